@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace kelvane {
+
+class Runtime;
+
+// Wires one run of the game from the command line: the runtime, its systems and scenes, and the loop.
+class Game {
+public:
+    explicit Game(const CommandLine& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Runs until quit (or --max-seconds of simulated time); returns the process exit status.
+    int Run();
+
+private:
+    void RegisterScenes();
+
+    CommandLine m_options;
+    std::unique_ptr<Runtime> m_runtime;
+};
+
+} // namespace kelvane

@@ -1,0 +1,14 @@
+# Libraries come from Debian packages (scripts/packages.txt); nothing is downloaded at build time.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+if(KELVANE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(KELVANE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,7 @@
+#include "foundation/SingletonRegistry.h"
+
+namespace kelvane {
+
+SingletonRegistry& SingletonRegistry::Current() { return Runtime::Current().Extension<SingletonRegistry>(); }
+
+} // namespace kelvane

@@ -1,0 +1,52 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace kelvane {
+
+// Whole files in one folder (the persistent data folder). Writes go to a temporary file in the same
+// folder, are flushed to disk, then renamed over the old file: at any moment the file on disk is either
+// the old one or the new one, never a torn mix.
+class FileStorage {
+public:
+    struct Result {
+        bool ok = false;
+        std::string error; // what went wrong, empty when ok
+    };
+
+    explicit FileStorage(std::string folder) : m_folder(std::move(folder)) {}
+
+    const std::string& folder() const { return m_folder; }
+    std::string PathOf(const std::string& name) const;
+
+    bool Exists(const std::string& name) const;
+    // The file's bytes; nullopt when it does not exist or cannot be read (`error` says which).
+    std::optional<std::string> Read(const std::string& name, std::string* error = nullptr) const;
+    Result Write(const std::string& name, const std::string& bytes) const;
+    Result Rename(const std::string& from, const std::string& to) const;
+    Result Remove(const std::string& name) const;
+
+    // Tests use this to stop a write between the temporary file and the rename.
+    enum class FailPoint : int { None = 0, BeforeRename = 1 };
+    void SetFailPointForTests(FailPoint point) { m_failPoint = point; }
+
+private:
+    std::string m_folder;
+    FailPoint m_failPoint = FailPoint::None;
+};
+
+// Text resources by name from the installed data folder (read-only).
+class Resources {
+public:
+    explicit Resources(std::string folder) : m_folder(std::move(folder)) {}
+    const std::string& folder() const { return m_folder; }
+
+    // nullopt when the resource does not exist; an empty string when it exists and is empty.
+    std::optional<std::string> LoadText(const std::string& name) const;
+    std::string PathOf(const std::string& name) const;
+
+private:
+    std::string m_folder;
+};
+
+} // namespace kelvane

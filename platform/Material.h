@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+namespace kelvane {
+
+// What a renderer draws a surface with: a shader variant and its named properties. A plain value:
+// copying a material makes an independent instance (pools hand out such copies).
+struct Material {
+    std::string name;
+    std::string shader = "Lit";   // "Lit", "Unlit", "Sprite", "Particle", "Text", "Line"
+    glm::vec4 color{1.0f};        // linear RGBA, the "_Color" property
+    std::string texture;          // texture name, empty for none
+    bool transparent = false;     // alpha blending
+    bool alwaysOnTop = false;     // drawn without depth test, over everything of its camera
+    std::map<std::string, float> floats;
+    std::map<std::string, glm::vec4> colors;
+
+    float GetFloat(const std::string& key, float fallback = 0.0f) const
+    {
+        auto it = floats.find(key);
+        return it == floats.end() ? fallback : it->second;
+    }
+    void SetFloat(const std::string& key, float value) { floats[key] = value; }
+    glm::vec4 GetColor(const std::string& key) const
+    {
+        if (key == "_Color") {
+            return color;
+        }
+        auto it = colors.find(key);
+        return it == colors.end() ? glm::vec4(1.0f) : it->second;
+    }
+    void SetColor(const std::string& key, const glm::vec4& value)
+    {
+        if (key == "_Color") {
+            color = value;
+        } else {
+            colors[key] = value;
+        }
+    }
+};
+
+} // namespace kelvane

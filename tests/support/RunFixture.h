@@ -1,0 +1,39 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "foundation/EventHandler.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+
+namespace kelvane::test {
+
+// A fresh headless run per test, with the log captured. At teardown it checks that nothing is still
+// subscribed to the event hub once the run's objects are gone.
+class RunFixture : public ::testing::Test {
+protected:
+    RunFixture() : run(std::make_unique<Runtime>(Runtime::Options{})) {}
+
+    void TearDown() override
+    {
+        run.reset();
+        EXPECT_EQ(EventHandler::ListenerCount(), 0u) << "listeners still subscribed after the run ended";
+        EventHandler::ClearAll();
+    }
+
+    Scene& scene() { return run->activeScene(); }
+    GameObject& Make(const std::string& name) { return scene().CreateObject(name); }
+    // Runs `count` frames of `seconds` each.
+    void Frames(int count, double seconds = 1.0 / 60.0)
+    {
+        for (int i = 0; i < count; ++i) {
+            run->Frame(seconds);
+        }
+    }
+
+    LogCapture log;
+    std::unique_ptr<Runtime> run;
+};
+
+} // namespace kelvane::test
