@@ -230,7 +230,7 @@ TEST(BrickGridLayout, VerticalBricksSitHalfARowLower)
     grid.cells[{0, 2}] = -1; // vertical in column 2, rows 0-1
     grid.cells[{0, 7}] = 1;  // horizontal on the last column: would hang over the edge
     grid.cells[{1, 7}] = -1; // vertical on the last column fits
-    grid.cells[{0, 3}] = 3;  // an odd rotation is reported (the fake hands 0 or 90, so patch below)
+    grid.cells[{0, 3}] = 3;  // horizontal from an odd half column
     BrickGridLayout layout(rules, Field(TABLET));
     layout.Walk(grid);
     ASSERT_EQ(grid.bricks.size(), 4u);
