@@ -1,0 +1,173 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RunFixture.h"
+#include "core/Brick.h"
+#include "foundation/ServiceSlot.h"
+
+namespace kelvane {
+namespace {
+
+class PlainBrick : public Cloneable<PlainBrick, Brick> {};
+
+class ExplosiveTestBrick : public Cloneable<ExplosiveTestBrick, Brick> {
+public:
+    bool IsExplosive() const override { return true; }
+};
+
+// Records what bricks ask of the play session.
+class WorldSpy : public BrickWorld {
+public:
+    int combo = 0;
+    float speedRate = 1.0f;
+    float coinBonus = 0.0f;
+    bool detonates = false;
+    std::vector<std::string> calls;
+    int score = 0;
+
+    void AddCombo() override { ++combo; }
+    int ComboCount() const override { return combo; }
+    float SpeedRate() const override { return speedRate; }
+    void AddScore(Brick&, int points) override
+    {
+        score += points;
+        calls.push_back("Score(" + std::to_string(points) + ")");
+    }
+    void OnBrickDestroyed(Brick&, bool laser) override { calls.push_back(laser ? "Destroyed(laser)" : "Destroyed"); }
+    bool DetonateSwitch(Brick&) override
+    {
+        calls.push_back("Detonate");
+        return detonates;
+    }
+    void AddBrickExplosionTask(const glm::vec3&, float radius, ExplosionHit hit) override
+    {
+        calls.push_back("Task(" + std::to_string(static_cast<int>(hit)) + "," + std::to_string(radius).substr(0, 4) + ")");
+    }
+    void AddBrickExplosionImmediate(const glm::vec3&, float radius, ExplosionHit hit) override
+    {
+        calls.push_back("Now(" + std::to_string(static_cast<int>(hit)) + "," + std::to_string(radius).substr(0, 4) + ")");
+    }
+    void SpawnPowerUp(int type, const glm::vec3&) override { calls.push_back("PowerUp(" + std::to_string(type) + ")"); }
+    void TrySpawnRandomPowerUp(const glm::vec3&, const glm::vec3&) override { calls.push_back("RandomPowerUp"); }
+    float CoinDropRateBonus() const override { return coinBonus; }
+    void SpawnCoinBurst(const glm::vec3&, int lives) override { calls.push_back("Coins(" + std::to_string(lives) + ")"); }
+};
+
+class BrickTest : public test::RunFixture {
+protected:
+    BrickTest() : world(std::make_shared<WorldSpy>()) { ServiceSlot<BrickWorld>::Set(world); }
+
+    template <class Kind = PlainBrick>
+    Kind& Spawn(Brick::Setup setup, float scale = 1.0f)
+    {
+        GameObject& object = Make("Brick");
+        object.SetTag(Brick::TAG);
+        auto& brick = object.AddComponent<Kind>();
+        brick.Configure(setup, scale);
+        return brick;
+    }
+
+    std::shared_ptr<WorldSpy> world;
+    const BrickHitBall normal{};
+};
+
+TEST_F(BrickTest, ScoreAfterDestructionFollowsLivesSpeedAndCombo)
+{
+    struct Case {
+        int colors;
+        int comboBefore; // the destroying hit adds one
+        float speedRate;
+        int points;
+    };
+    const Case cases[] = {
+        {1, 0, 1.0f, 10},  // combo 1 counts as 1
+        {1, 4, 1.0f, 50},  // combo 5
+        {3, 0, 1.5f, 45},  // 30 base points at speed rate 1.5
+        {2, 1, 1.0f, 40},  // combo 2 doubles
+    };
+    for (const Case& c : cases) {
+        world->combo = c.comboBefore;
+        world->speedRate = c.speedRate;
+        world->score = 0;
+        world->calls.clear();
+        Brick& brick = Spawn({c.colors, true, false, 0.0f});
+        EXPECT_EQ(brick.GetBaseScorePoints(), 10 * c.colors);
+        for (int i = 0; i < c.colors; ++i) {
+            brick.OnHit(&normal, {}, false);
+            if (i + 1 < c.colors) {
+                world->combo = c.comboBefore; // each hit raises the combo: keep the case's count
+            }
+        }
+        EXPECT_TRUE(brick.isDestroyed());
+        EXPECT_EQ(world->score, c.points) << c.colors << " colours, combo " << c.comboBefore + 1;
+        EXPECT_EQ(world->calls.back(), "Destroyed");
+    }
+}
+
+TEST_F(BrickTest, DestructionReleasesPowerUpCoinsScoreInOrder)
+{
+    world->coinBonus = 10.0f; // a certain coin burst
+    Brick& fixed = Spawn({2, true, false, 0.0f});
+    fixed.SetPowerUpToSpawn(4);
+    fixed.OnHitByExplosion({}, ExplosionHit::FireballIndirectHit);
+    EXPECT_EQ(world->calls, (std::vector<std::string>{"PowerUp(4)", "Coins(2)", "Score(20)", "Destroyed"}));
+    EXPECT_EQ(world->combo, 1);
+
+    world->calls.clear();
+    Brick& unbreakable = Spawn({1, false, false, 0.0f});
+    unbreakable.OnHitByExplosion({}, ExplosionHit::ExplosiveBrickIndirectHit);
+    EXPECT_TRUE(unbreakable.isDestroyed());
+    EXPECT_EQ(world->calls.front(), "RandomPowerUp");
+    unbreakable.OnHitByExplosion({}, ExplosionHit::ExplosiveBrickIndirectHit); // gone already: nothing
+    EXPECT_EQ(world->combo, 2);
+}
+
+TEST_F(BrickTest, ExplosiveBricksAndFireballsSetOffExplosions)
+{
+    // A multi-colour explosive brick goes with one hit and explodes at once; an explosion sets off a
+    // delayed one. Radius 0.6 x the larger drawn side (scale 2 here).
+    ExplosiveTestBrick& direct = Spawn<ExplosiveTestBrick>({3, true, false, 0.0f}, 2.0f);
+    direct.OnHit(&normal, {}, false);
+    EXPECT_TRUE(direct.isDestroyed());
+    EXPECT_EQ(world->calls.front(), "RandomPowerUp");
+    EXPECT_EQ(world->calls[1], "Now(1,1.20)");
+
+    world->calls.clear();
+    Spawn<ExplosiveTestBrick>({1, true, false, 0.0f}, 2.0f).OnHitByExplosion({}, ExplosionHit::ExplosiveBrickIndirectHit);
+    EXPECT_EQ(world->calls[1], "Task(1,1.20)");
+
+    world->calls.clear();
+    BrickHitBall fire;
+    fire.fireball = true;
+    Spawn({3, true, false, 0.0f}).OnHit(&fire, {}, false);
+    EXPECT_EQ(world->calls[1], "Now(2,0.60)");
+}
+
+TEST_F(BrickTest, SwitchDestroyedOtherwiseAsksForDetonation)
+{
+    world->detonates = true;
+    Spawn({2, false, false, 0.0f}).OnHitByExplosion({}, ExplosionHit::ExplosiveBrickIndirectHit);
+    EXPECT_EQ(world->calls, (std::vector<std::string>{"RandomPowerUp", "Detonate", "Score(20)", "Destroyed"}));
+
+    world->calls.clear();
+    Spawn({2, false, false, 0.0f}).OnHitByExplosion({}, ExplosionHit::ActivatedAllBrickSwitches);
+    // The second explosion hit makes a combo of 2, which doubles the points.
+    EXPECT_EQ(world->calls, (std::vector<std::string>{"RandomPowerUp", "Score(40)", "Destroyed"}));
+}
+
+TEST_F(BrickTest, InvisibleBrickIsRevealedByItsFirstHit)
+{
+    Brick& brick = Spawn({1, true, true, 0.0f});
+    brick.OnHit(&normal, {}, false);
+    EXPECT_FALSE(brick.isInvisible());
+    EXPECT_FALSE(brick.isDestroyed());
+    EXPECT_EQ(brick.GetHealthPoints(), 1);
+    brick.OnHit(&normal, {}, false);
+    EXPECT_TRUE(brick.isDestroyed());
+}
+
+} // namespace
+} // namespace kelvane
