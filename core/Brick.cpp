@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -25,7 +26,7 @@ public:
     void ShowInvisibleHitParticles() override {}
     void ShowImmuneHitParticles() override {}
     void Reveal() override { m_brick.SetInvisible(false); }
-    void StartColorChange(int /*previousColorIndex*/) override {}
+    void StartColorChange(int previousColorIndex) override { m_brick.OnLoseHealth(previousColorIndex, m_contact); }
     bool DetonateSwitch() override { return World().DetonateSwitch(m_brick); }
     void Destroy() override { m_brick.Destroy(m_contact, m_ball, m_laser, ExplosionHit::None); }
 
@@ -58,6 +59,7 @@ void Brick::Configure(const Setup& setup, float scale)
     m_lives.invisible = setup.invisible;
     m_lives.explosive = IsExplosive();
     transform().SetLocalEulerAngles({0.0f, 0.0f, setup.rotation});
+    m_restRotation = GetRendererTransform().localRotation();
     m_scorePoints = m_lives.health * BASE_POINTS_PER_LIFE;
 }
 
@@ -95,6 +97,8 @@ void Brick::OnHitByExplosion(const glm::vec3& position, ExplosionHit explosionHi
 void Brick::Destroy(const glm::vec3& contactPoint, const BrickHitBall* ball, bool hitByLaserBeam, ExplosionHit explosionHit)
 {
     m_lives.destroyCalled = true;
+    StopColorChange();
+    ReturnPooledMaterial();
     BrickWorld& world = ServiceSlot<BrickWorld>::Get();
     const glm::vec3 position = transform().position();
     if (m_powerUpToSpawn == POWER_UP_NONE) {
@@ -140,5 +144,104 @@ void Brick::OnDestroyed(const glm::vec3& /*contactPoint*/, const BrickHitBall* b
 }
 
 void Brick::GenerateDestroyParticles(const BrickHitBall* /*ball*/) {}
+
+} // namespace kelvane
+
+namespace kelvane {
+
+Transform& Brick::GetRendererTransform() const
+{
+    Transform& own = transform();
+    return own.childCount() > 0 ? *own.GetChild(0) : own;
+}
+
+glm::vec4 Brick::BrickColor(int colorIndex) const
+{
+    const auto& colors = m_setup.brickColors;
+    if (colorIndex < 0 || colorIndex >= static_cast<int>(colors.size())) {
+        return glm::vec4(1.0f);
+    }
+    return colors[static_cast<std::size_t>(colorIndex)];
+}
+
+void Brick::CreateMaterialPoolForExtraLives() const
+{
+    if (const Material* original = GetOriginalBrickMaterial_ZTestAlways()) {
+        PoolManager::instance()->CreatePoolIfNotExists(*original, EXTRA_LIVES_MATERIAL_POOL_SIZE);
+    }
+}
+
+void Brick::OnDisable()
+{
+    StopColorChange();
+    ReturnPooledMaterial();
+}
+
+void Brick::OnLoseHealth(int previousColorIndex, const glm::vec3& contactPoint)
+{
+    if (m_lives.health <= 0) {
+        return;
+    }
+    StopColorChange();
+    const glm::vec4 from = BrickColor(previousColorIndex);
+    const glm::vec4 to = BrickColor(m_lives.ColorIndex());
+    // A kind without an always-on-top material keeps its own material through the change.
+    if (!m_pooledMaterial) {
+        if (const Material* original = GetOriginalBrickMaterial_ZTestAlways()) {
+            m_pooledMaterial = PoolManager::instance()->GetInstance(*original);
+            if (m_pooledMaterial) {
+                m_pooledMaterial->color = from;
+            }
+        }
+    }
+    const glm::vec3 center = transform().position();
+    const glm::vec3 half = DrawnSize() * 0.5f;
+    const ColliderSidePrecise side =
+        BrickColorChange::SideOfHit({center.x, center.y}, {half.x, half.y}, {contactPoint.x, contactPoint.y});
+    const glm::vec3 rest = glm::degrees(glm::eulerAngles(m_restRotation));
+    const glm::vec3 start = rest + BrickColorChange::AngleOffset(side, isVertical());
+    m_colorChangeRunning = true;
+    m_colorChange = StartSequence(ColorChange(from, to, start, rest));
+}
+
+Sequence Brick::ColorChange(glm::vec4 from, glm::vec4 to, glm::vec3 startAngles, glm::vec3 endAngles)
+{
+    Transform& visual = GetRendererTransform();
+    const bool ownTransform = &visual == &transform();
+    float elapsed = 0.0f;
+    while (elapsed < BrickColorChange::DURATION) {
+        const float t = elapsed / BrickColorChange::DURATION;
+        if (m_pooledMaterial) {
+            m_pooledMaterial->color = glm::mix(from, to, t);
+        }
+        const float size = BrickColorChange::SizeFactor(t) * (ownTransform ? m_defaultScale : 1.0f);
+        visual.SetLocalScale(glm::vec3(size));
+        visual.SetLocalEulerAngles(glm::mix(startAngles, endAngles, t));
+        co_await NextFrame();
+        elapsed += time().deltaTime();
+    }
+    m_colorChangeRunning = false;
+    ReturnPooledMaterial();
+    StopColorChange();
+}
+
+void Brick::StopColorChange()
+{
+    if (m_colorChangeRunning) {
+        StopSequence(m_colorChange);
+        m_colorChangeRunning = false;
+    }
+    Transform& visual = GetRendererTransform();
+    visual.SetLocalScale(&visual == &transform() ? GetDefaultScaleVector() : glm::vec3(1.0f));
+    visual.SetLocalRotation(m_restRotation);
+}
+
+void Brick::ReturnPooledMaterial()
+{
+    if (m_pooledMaterial) {
+        PoolManager::instance()->ReturnInstance(*m_pooledMaterial);
+        m_pooledMaterial = nullptr;
+    }
+}
 
 } // namespace kelvane

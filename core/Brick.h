@@ -3,10 +3,17 @@
 
 #include <glm/vec3.hpp>
 
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec4.hpp>
+
 #include "core/BrickHitRules.h"
 #include "core/BrickWorld.h"
 #include "platform/Component.h"
+#include "platform/Material.h"
 #include "platform/Ref.h"
+#include "platform/Sequence.h"
 
 namespace kelvane {
 
@@ -34,6 +41,7 @@ public:
         bool breakable = true;
         bool invisible = false;
         float rotation = 0.0f; // degrees about the view axis: 0 horizontal, 90 vertical
+        std::vector<glm::vec4> brickColors; // one per life, full health first; white when missing
     };
 
     // Scene data: particles for destruction, for a hit that does no harm, for revealing an invisible brick.
@@ -74,6 +82,19 @@ public:
 
     virtual int GetDestroyParticlePoolAllocationSize() const { return 30; }
 
+    // The transform the colour change swells and turns: the visual child (the mesh) when there is one,
+    // else the brick's own. The collider stays on the brick's own object and never moves with it.
+    Transform& GetRendererTransform() const;
+    bool IsColorChangeRunning() const { return m_colorChangeRunning; }
+    // The private copy shown during a colour change, or null.
+    const Material* pooledMaterial() const { return m_pooledMaterial; }
+
+    // Called on the templates at level start: copies of the colour-change material for multi-life bricks.
+    void CreateMaterialPoolForExtraLives() const;
+    static constexpr int EXTRA_LIVES_MATERIAL_POOL_SIZE = 10;
+
+    void OnDisable() override;
+
 protected:
     // What destruction leaves on screen; the base brick shows its destroy particles.
     virtual void OnDestroyed(const glm::vec3& contactPoint, const BrickHitBall* ball, ExplosionHit explosionHit);
@@ -81,6 +102,9 @@ protected:
     virtual void OnSetScale(float /*scale*/) {}
     // Size of the drawn brick in world units (x, y), for the explosion radius.
     virtual glm::vec3 DrawnSize() const;
+    // The always-on-top base material a colour change copies; null for a kind that has none.
+    virtual const Material* GetOriginalBrickMaterial_ZTestAlways() const { return nullptr; }
+    glm::vec4 BrickColor(int colorIndex) const;
 
     Brick() = default;
     Brick(const Brick& other);
@@ -93,6 +117,15 @@ protected:
 
 private:
     class HitEffects;
+    void OnLoseHealth(int previousColorIndex, const glm::vec3& contactPoint);
+    void StopColorChange();
+    void ReturnPooledMaterial();
+    Sequence ColorChange(glm::vec4 from, glm::vec4 to, glm::vec3 startAngles, glm::vec3 endAngles);
+
+    SequenceHandle m_colorChange;
+    bool m_colorChangeRunning = false;
+    Material* m_pooledMaterial = nullptr;
+    glm::quat m_restRotation{1.0f, 0.0f, 0.0f, 0.0f}; // of the renderer transform
     void Destroy(const glm::vec3& contactPoint, const BrickHitBall* ball, bool hitByLaserBeam, ExplosionHit explosionHit);
 };
 

@@ -11,7 +11,14 @@
 namespace kelvane {
 namespace {
 
-class PlainBrick : public Cloneable<PlainBrick, Brick> {};
+// A brick kind with an always-on-top material for its colour change.
+class PlainBrick : public Cloneable<PlainBrick, Brick> {
+public:
+    Material overlay{.name = "BrickZTestAlways", .alwaysOnTop = true};
+
+protected:
+    const Material* GetOriginalBrickMaterial_ZTestAlways() const override { return &overlay; }
+};
 
 class ExplosiveTestBrick : public Cloneable<ExplosiveTestBrick, Brick> {
 public:
@@ -167,6 +174,56 @@ TEST_F(BrickTest, InvisibleBrickIsRevealedByItsFirstHit)
     EXPECT_EQ(brick.GetHealthPoints(), 1);
     brick.OnHit(&normal, {}, false);
     EXPECT_TRUE(brick.isDestroyed());
+}
+
+TEST_F(BrickTest, ColourChangeSwellsAndTurnsTheVisualChildOnly)
+{
+    const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
+    GameObject& object = Make("Brick");
+    GameObject& mesh = Make("Mesh");
+    mesh.transform().SetParent(&object.transform(), false);
+    auto& brick = object.AddComponent<PlainBrick>();
+    brick.Configure({3, true, false, 90.0f, {red, green, blue}}, 0.5f);
+    brick.CreateMaterialPoolForExtraLives();
+    const glm::quat restRotation = object.transform().localRotation();
+
+    // Hit on the left face: the mesh turns about y (x for a vertical brick) and swells.
+    brick.OnHit(&normal, object.transform().position() + glm::vec3(-0.25f, 0.0f, 0.0f), false);
+    ASSERT_TRUE(brick.IsColorChangeRunning());
+    ASSERT_NE(brick.pooledMaterial(), nullptr);
+    EXPECT_TRUE(brick.pooledMaterial()->alwaysOnTop);
+    Frames(10);
+    EXPECT_GT(mesh.transform().localScale().x, 1.2f);
+    EXPECT_GT(std::abs(mesh.transform().localEulerAngles().x), 1.0f);
+    const glm::vec4 shown = brick.pooledMaterial()->color;
+    EXPECT_GT(shown.r, 0.0f);
+    EXPECT_GT(shown.g, 0.0f);
+    // The brick's own object, which carries the collider, stays at rest throughout.
+    EXPECT_EQ(object.transform().localScale(), glm::vec3(0.5f));
+    EXPECT_EQ(object.transform().localRotation(), restRotation);
+
+    Frames(20);
+    EXPECT_FALSE(brick.IsColorChangeRunning());
+    EXPECT_EQ(brick.pooledMaterial(), nullptr);
+    EXPECT_EQ(mesh.transform().localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(mesh.transform().localRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(brick.GetColorIndex(), 1);
+}
+
+TEST_F(BrickTest, KindWithoutOverlayMaterialKeepsItsOwnThroughTheChange)
+{
+    // A breakable test kind without the always-on-top material (like the explosive brick).
+    class NoOverlay : public Cloneable<NoOverlay, Brick> {};
+    GameObject& object = Make("Brick");
+    Make("Mesh").transform().SetParent(&object.transform(), false);
+    auto& brick = object.AddComponent<NoOverlay>();
+    brick.Configure({2, true, false, 0.0f, {}}, 1.0f);
+    brick.OnHit(&normal, {}, false);
+    EXPECT_TRUE(brick.IsColorChangeRunning());
+    EXPECT_EQ(brick.pooledMaterial(), nullptr);
+    Frames(30);
+    EXPECT_FALSE(brick.IsColorChangeRunning());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 } // namespace
