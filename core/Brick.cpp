@@ -166,6 +166,9 @@ glm::vec4 Brick::BrickColor(int colorIndex) const
 
 void Brick::CreateMaterialPoolForExtraLives() const
 {
+    if (!HasOverlayMaterial()) {
+        return;
+    }
     if (const Material* original = GetOriginalBrickMaterial_ZTestAlways()) {
         PoolManager::instance()->CreatePoolIfNotExists(*original, EXTRA_LIVES_MATERIAL_POOL_SIZE);
     }
@@ -186,7 +189,7 @@ void Brick::OnLoseHealth(int previousColorIndex, const glm::vec3& contactPoint)
     const glm::vec4 from = BrickColor(previousColorIndex);
     const glm::vec4 to = BrickColor(m_lives.ColorIndex());
     // A kind without an always-on-top material keeps its own material through the change.
-    if (!m_pooledMaterial) {
+    if (!m_pooledMaterial && HasOverlayMaterial()) {
         if (const Material* original = GetOriginalBrickMaterial_ZTestAlways()) {
             m_pooledMaterial = PoolManager::instance()->GetInstance(*original);
             if (m_pooledMaterial) {

@@ -104,6 +104,8 @@ protected:
     virtual glm::vec3 DrawnSize() const;
     // The always-on-top base material a colour change copies; null for a kind that has none.
     virtual const Material* GetOriginalBrickMaterial_ZTestAlways() const { return nullptr; }
+    // Whether the kind has that material at all; asked before it, so a kind without one stays quiet.
+    virtual bool HasOverlayMaterial() const { return true; }
     glm::vec4 BrickColor(int colorIndex) const;
 
     Brick() = default;

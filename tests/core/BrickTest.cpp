@@ -6,6 +6,7 @@
 
 #include "RunFixture.h"
 #include "core/Brick.h"
+#include "core/BrickExplosive.h"
 #include "foundation/ServiceSlot.h"
 
 namespace kelvane {
@@ -224,6 +225,24 @@ TEST_F(BrickTest, KindWithoutOverlayMaterialKeepsItsOwnThroughTheChange)
     Frames(30);
     EXPECT_FALSE(brick.IsColorChangeRunning());
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(BrickTest, ExplosiveBrickHasNoOverlayAndSizesItsParticlePool)
+{
+    GameObject& object = Make("Brick");
+    Make("Mesh").transform().SetParent(&object.transform(), false);
+    auto& brick = object.AddComponent<BrickExplosive>();
+    brick.Configure({3, true, false, 0.0f, {}}, 1.0f);
+    brick.CreateMaterialPoolForExtraLives();
+    brick.OnHit(&normal, {}, false);
+    EXPECT_TRUE(brick.isDestroyed());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+
+    const std::pair<int, int> sizes[] = {{0, 10}, {25, 25}, {90, 60}};
+    for (auto [explosives, size] : sizes) {
+        brick.explosiveBricksInLevel = explosives;
+        EXPECT_EQ(brick.GetDestroyParticlePoolAllocationSize(), size);
+    }
 }
 
 } // namespace
