@@ -241,10 +241,11 @@ void Brick::StopColorChange()
 
 void Brick::ReturnPooledMaterial()
 {
-    if (m_pooledMaterial) {
+    // While the scene is torn down the pools may already be gone: nothing to return to then.
+    if (m_pooledMaterial && PoolManager::IsInstanced()) {
         PoolManager::instance()->ReturnInstance(*m_pooledMaterial);
-        m_pooledMaterial = nullptr;
     }
+    m_pooledMaterial = nullptr;
 }
 
 } // namespace kelvane
