@@ -77,6 +77,9 @@ int Depth(const Transform& transform)
 PlanarPose ColliderPose(const Collider& collider)
 {
     const Transform& t = collider.transform();
+    if (collider.center == glm::vec3(0.0f)) {
+        return PlanarPose::Of(t);
+    }
     const glm::vec3 p = t.TransformPoint(collider.center);
     return {{p.x, p.y}, PlanarPose::AngleOf(t.rotation())};
 }
@@ -306,6 +309,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body)
     body.m_movedPosition = body.m_movedRotation = false;
     body.m_worldIndex = m_rigidbodies.size();
     m_rigidbodies.push_back(&body);
+    m_bodyByObject.emplace(&body.gameObject(), &body);
     body.ApplyMass();
     RefreshAttachments(body.gameObject());
 }
@@ -331,6 +335,16 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& body)
     m_rigidbodies[index]->m_worldIndex = index;
     m_rigidbodies.pop_back();
     body.m_world = nullptr;
+    if (auto it = m_bodyByObject.find(&body.gameObject()); it != m_bodyByObject.end() && it->second == &body) {
+        m_bodyByObject.erase(it);
+        // A second body on the same object takes over.
+        for (Rigidbody* other : m_rigidbodies) {
+            if (&other->gameObject() == &body.gameObject()) {
+                m_bodyByObject.emplace(&other->gameObject(), other);
+                break;
+            }
+        }
+    }
 
     // Colliders that stay enabled fall back to a body further up, or become fixed.
     for (Collider* collider : colliders) {
@@ -362,21 +376,18 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     collider.m_world = nullptr;
 }
 
-namespace {
-// The nearest enabled Rigidbody with a body at or above the collider's object.
-Rigidbody* FindOwner(const Collider& collider)
+Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const
 {
+    if (m_bodyByObject.empty()) {
+        return nullptr;
+    }
     for (const Transform* t = &collider.transform(); t; t = t->parent()) {
-        for (const auto& component : t->gameObject().components()) {
-            if (auto* body = dynamic_cast<Rigidbody*>(component.get());
-                body && body->isSimulating() && body->isActiveAndEnabled()) {
-                return body;
-            }
+        if (auto it = m_bodyByObject.find(&t->gameObject()); it != m_bodyByObject.end()) {
+            return it->second;
         }
     }
     return nullptr;
 }
-} // namespace
 
 void PhysicsWorld::RefreshAttachments(GameObject& root)
 {

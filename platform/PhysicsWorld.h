@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -102,6 +103,8 @@ private:
     void RemoveCollider(Collider& collider);
     // Attaches every enabled collider at and below `root` to the body it now belongs to.
     void RefreshAttachments(GameObject& root);
+    // The nearest enabled body at or above the collider's object.
+    Rigidbody* FindOwner(const Collider& collider) const;
     void Attach(Collider& collider);
     void Detach(Collider& collider);
     void BuildFixtures(Collider& collider);
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<Detail> m_detail;
     std::vector<Rigidbody*> m_rigidbodies;
     std::vector<Collider*> m_colliders;
+    std::unordered_map<const GameObject*, Rigidbody*> m_bodyByObject;
     std::array<std::uint32_t, 32> m_collisionMasks;
     float m_bounceThreshold = 0.05f;
     std::uint64_t m_nextSerial = 1;

@@ -44,7 +44,10 @@ TEST_P(BallBounceTest, ElasticFrictionlessBallKeepsItsSpeedOverManyBounces)
 
 INSTANTIATE_TEST_SUITE_P(Speeds, BallBounceTest,
                          ::testing::Values(BounceCase{0.5f, 37.0f}, BounceCase{7.0f, 61.0f},
-                                           BounceCase{25.0f, 13.0f}));
+                                           BounceCase{25.0f, 13.0f}),
+                         [](const auto& testInfo) {
+                             return "speed" + std::to_string(static_cast<int>(testInfo.param.speed * 10.0f));
+                         });
 
 TEST_F(PhysicsWorldTest, GrazingBallBouncesOffTheWallInsteadOfSliding)
 {

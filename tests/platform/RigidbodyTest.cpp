@@ -144,7 +144,9 @@ TEST_F(RigidbodyTest, ColliderOnAChildMovesWithTheBodyAndBothObjectsHearContacts
     Steps(30);
     EXPECT_EQ(ContactsOf("root").size(), 1u);
     EXPECT_EQ(ContactsOf("child").size(), 1u);
-    EXPECT_LT(body.velocity().x, 0.0f);
+    // A dead collider (restitution 0) stops at the wall's face (x = 1.75) less its radius.
+    EXPECT_NEAR(body.velocity().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(root.transform().position().x, 1.55f, 0.01f);
     EXPECT_NEAR(child.transform().position().y, 0.5f, 1e-4f);
 
     // Without the body, the collider is a fixed one of its own.
