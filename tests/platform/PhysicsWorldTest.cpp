@@ -252,9 +252,12 @@ TEST_F(PhysicsWorldTest, CallbacksMayDestroyMoveAndCreateBodies)
     for (GameObject* brick : {&left, &right}) {
         brick->GetComponent<ContactRecorder>()->onCollision = [brick](const Collision&) { Destroy(*brick); };
     }
+    Ref<GameObject> rightRef = right.ref();
     ball.GetComponent<ContactRecorder>()->onCollision = [&](const Collision& collision) {
         EXPECT_EQ(collision.rigidbody, nullptr) << "bricks have no body of their own";
-        Destroy(right);
+        if (GameObject* r = rightRef.get()) {
+            Destroy(*r);
+        }
         if (made++ == 0) {
             MakeBox("new", {0, -3, 0}, {4, 0.5f});
             ball.GetComponent<Rigidbody>()->SetPosition({0, 0.2f, 0});
@@ -263,7 +266,7 @@ TEST_F(PhysicsWorldTest, CallbacksMayDestroyMoveAndCreateBodies)
     Steps(30);
 
     EXPECT_EQ(scene().Find("left"), nullptr);
-    EXPECT_EQ(scene().Find("right"), nullptr);
+    EXPECT_EQ(rightRef.get(), nullptr);
     ASSERT_NE(scene().Find("new"), nullptr);
     // The ball bounced off the bricks once and then off the brick made in the callback.
     // The ball still hears of the brick destroyed by the first call (it lives to the end of the frame).

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "support/PhysicsFixture.h"
@@ -50,6 +52,32 @@ TEST_F(RigidbodyTest, MovePositionTakesEffectAtTheNextStepAndReportsItsSpeed)
     Steps(1);
     EXPECT_NEAR(body.position().x, 0.5f, 1e-5f) << "a kinematic move lasts one step";
     EXPECT_EQ(body.velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(RigidbodyTest, MoveRotationTurnsInThePlaneAndKeepsATiltForDrawing)
+{
+    GameObject& bar = Make("bar");
+    bar.AddComponent<Rigidbody>().SetKinematic(true);
+    bar.AddComponent<BoxCollider>().size = {2.0f, 0.2f, 1.0f};
+    Rigidbody& body = *bar.GetComponent<Rigidbody>();
+
+    // A tilt about the vertical axis is only drawn: the Transform takes it, the shape stays flat.
+    const glm::quat tilt = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    body.MoveRotation(tilt);
+    Steps(1);
+    EXPECT_NEAR(std::abs(glm::dot(bar.transform().rotation(), tilt)), 1.0f, 1e-6f);
+    EXPECT_EQ(physics().OverlapSphere({0.95f, 0, 0}, 0.01f).size(), 1u);
+
+    // A quarter turn about z stands the bar up, at pi/2 / (1/60 s) for one step.
+    const glm::quat upright = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    body.MoveRotation(upright);
+    Steps(1);
+    EXPECT_NEAR(body.angularVelocity().z, 1.5707963f * 60.0f, 1e-2f);
+    EXPECT_NEAR(std::abs(glm::dot(bar.transform().rotation(), upright)), 1.0f, 1e-6f);
+    EXPECT_EQ(physics().OverlapSphere({0.95f, 0, 0}, 0.01f).size(), 0u);
+    EXPECT_EQ(physics().OverlapSphere({0, 0.95f, 0}, 0.01f).size(), 1u);
+    Steps(1);
+    EXPECT_EQ(body.angularVelocity().z, 0.0f);
 }
 
 TEST_F(RigidbodyTest, KinematicPaddleMovedUpPushesAndDeflectsABall)
