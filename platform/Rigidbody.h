@@ -19,7 +19,7 @@ class PhysicsWorld;
 // exists while the component is enabled; the object's Transform follows the body after every physics
 // step, and moving the Transform from code teleports the body before the next one.
 //
-// Units: world units, seconds of game time, radians for angular speeds, degrees nowhere.
+// Units: world units, seconds of game time, radians for angles and angular speeds.
 class Rigidbody final : public Cloneable<Rigidbody> {
 public:
     enum class BodyType : int {
