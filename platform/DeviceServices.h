@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <memory>
 #include <type_traits>
 
@@ -44,6 +45,7 @@ public:
     template <class S>
     S& Install(std::unique_ptr<S> service)
     {
+        assert(service && "install a service, not null");
         S& ref = *service;
         if constexpr (std::is_base_of_v<Vibrator, S>) {
             m_vibrator = std::move(service);
