@@ -39,7 +39,7 @@ public:
 
     static bool IsInstanced()
     {
-        const SingletonRegistry::Entry& entry = SingletonRegistry::Current().For<T>();
+        SingletonRegistry::Entry& entry = SingletonRegistry::Current().For<T>();
         return entry.instance.get() != nullptr && !IsQuitting(entry);
     }
 
