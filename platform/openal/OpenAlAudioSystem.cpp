@@ -3,6 +3,8 @@
 #include <al.h>
 #include <alc.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include "platform/Paths.h"
 
@@ -138,6 +140,9 @@ private:
 std::unique_ptr<OpenAlAudioSystem> OpenAlAudioSystem::Open(std::string resourceDir, const std::string& deviceName,
                                                            std::string& error)
 {
+    // A missing device is reported once, by the caller, in the game's own log; the library keeps quiet
+    // unless the user asked it to speak.
+    SDL_setenv("ALSOFT_LOGLEVEL", "0", 0);
     auto device = std::make_shared<OpenAlDevice>();
     device->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device->device) {
