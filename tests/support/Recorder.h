@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace kelvane::test {
+
+// A component that writes each lifecycle call into a shared journal as "name.Call".
+class Recorder : public Cloneable<Recorder> {
+public:
+    Recorder() = default;
+    explicit Recorder(std::vector<std::string>* journal, std::string label = {})
+        : journal(journal), label(std::move(label))
+    {
+    }
+
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    bool recordUpdates = true;
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override
+    {
+        if (recordUpdates) {
+            Note("FixedUpdate");
+        }
+    }
+    void Update() override
+    {
+        if (recordUpdates) {
+            Note("Update");
+        }
+    }
+    void LateUpdate() override
+    {
+        if (recordUpdates) {
+            Note("LateUpdate");
+        }
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* call)
+    {
+        if (journal) {
+            journal->push_back((label.empty() ? gameObject().name() : label) + "." + call);
+        }
+    }
+};
+
+} // namespace kelvane::test
