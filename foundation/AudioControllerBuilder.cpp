@@ -56,6 +56,10 @@ void Configure(AudioController& controller, AudioSystem& audio, const nlohmann::
 
 AudioController& BuildAudioController(Scene& scene)
 {
+    // A scene made again (the intro reloaded) finds the run's controller and loads nothing twice.
+    if (AudioController::IsInstanced()) {
+        return *AudioController::instance();
+    }
     Runtime& run = Runtime::Current();
     GameObject& object = scene.CreateObject("AudioController");
     // Configured while asleep: the controller checks its clips when it wakes.

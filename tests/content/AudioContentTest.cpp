@@ -129,5 +129,12 @@ TEST_F(AudioContent, MusicLoopsWithoutASeam)
         << "each world has its own track";
 }
 
+TEST_F(AudioContent, ASecondBuildFindsTheRunsController)
+{
+    log.Clear();
+    EXPECT_EQ(&BuildAudioController(run->activeScene()), controller);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 } // namespace
 } // namespace kelvane
