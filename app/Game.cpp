@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/desktop/DesktopServices.h"
 
 namespace kelvane {
 
@@ -21,6 +22,7 @@ Game::Game(const CommandLine& options) : m_options(options)
     runtimeOptions.resourceDir = Paths::ResourceDir();
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
+    InstallDesktopServices(*m_runtime);
 
     std::ifstream project(runtimeOptions.resourceDir + "/project.json");
     if (project) {
