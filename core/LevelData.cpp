@@ -237,17 +237,12 @@ void LevelData::OnAwake()
     CheckIntegrity();
 }
 
-void LevelData::CheckWorldIds() const
+void LevelData::CheckWorldId(std::size_t position) const
 {
-    if (!worlds) {
-        return;
-    }
-    for (std::size_t i = 0; i < worlds->size(); ++i) {
-        const int expected = static_cast<int>(i) + 1;
-        if ((*worlds)[i].id != expected) {
-            Log::Info("[LevelData] worlds[" + Str(static_cast<int>(i)) + "].id = " + Str((*worlds)[i].id) +
-                      ", but should be " + Str(expected));
-        }
+    const int expected = static_cast<int>(position) + 1;
+    if ((*worlds)[position].id != expected) {
+        Log::Info("[LevelData] worlds[" + Str(static_cast<int>(position)) + "].id = " + Str((*worlds)[position].id) +
+                  ", but should be " + Str(expected));
     }
 }
 
@@ -256,8 +251,8 @@ void LevelData::CheckIntegrity() const
     if (!worlds) {
         return;
     }
-    CheckWorldIds();
     for (std::size_t i = 0; i < worlds->size(); ++i) {
+        CheckWorldId(i);
         const World& world = (*worlds)[i];
         const std::string worldTag = "worlds[" + Str(static_cast<int>(i)) + "]";
         for (std::size_t j = 0; j < world.levels.size(); ++j) {
@@ -330,7 +325,9 @@ void LevelData::CheckIntegrity_OnGameStarted(const std::function<int(int, const 
     if (!worlds) {
         return;
     }
-    CheckWorldIds();
+    for (std::size_t i = 0; i < worlds->size(); ++i) {
+        CheckWorldId(i);
+    }
     for (const World& world : *worlds) {
         for (const Level& level : world.levels) {
             const int maximum = maxBrickRows(level.ColumnCount(), level);

@@ -176,7 +176,7 @@ public:
 
 private:
     void CheckIntegrity() const;
-    void CheckWorldIds() const;
+    void CheckWorldId(std::size_t position) const;
     static void CheckLayoutIntegrity(int worldId, const Level& level);
 };
 
