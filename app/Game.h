@@ -19,6 +19,7 @@ public:
     int Run();
 
 private:
+    void ApplyStartOptions();
     void RegisterScenes();
 
     CommandLine m_options;
