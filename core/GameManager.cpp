@@ -243,6 +243,10 @@ void GameManager::OnBallLost(Ball* ball)
     Links::Balls& balls = Link<Links::Balls>();
     const bool wasEnergyball = balls.IsEnergyball(ball);
     balls.Remove(ball);
+    // After a clear the balls turn into coins; one that still falls out costs nothing and brings no new ball.
+    if (IsLevelCleared()) {
+        return;
+    }
     Links::Audio& audio = Link<Links::Audio>();
     if (balls.HasActiveBalls() || Link<Links::Paddle>().HasAttachedBall()) {
         audio.PlayBallLost();

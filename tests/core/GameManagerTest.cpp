@@ -360,6 +360,12 @@ TEST_F(GameManagerTest, AContinuedLevelKeepsItsRecordsAndIsNeverPerfect)
 
     manager.ResurrectGame(); // a cleared level stays cleared
     EXPECT_TRUE(manager.IsLevelCleared());
+    log.Clear();
+    manager.OnBallLost(nullptr); // a ball that falls out after the clear brings no new ball
+    Frames(2);
+    EXPECT_EQ(balls->served, 3);
+    EXPECT_TRUE(manager.IsLevelCleared());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 TEST_F(GameManagerTest, NavigatesAcrossWorldsAndBackToTheMenuAtTheEnds)
