@@ -42,6 +42,23 @@ void ReadEnum(const json& object, const char* key, E& field)
     }
 }
 
+// The reader is strict about shapes: a record must be an object and a list an array.
+const json& Object(const json& value, const char* what)
+{
+    if (!value.is_object()) {
+        throw std::invalid_argument(std::string("a ") + what + " must be a JSON object, not " + value.type_name());
+    }
+    return value;
+}
+
+const json& Array(const json& value, const char* key)
+{
+    if (!value.is_array()) {
+        throw std::invalid_argument(std::string("'") + key + "' must be an array, not " + value.type_name());
+    }
+    return value;
+}
+
 // A two-dimensional array written as rows; every row must have the length of the first.
 std::vector<std::vector<int>> ReadGrid(const json& value, const char* key)
 {
@@ -69,7 +86,7 @@ void ReadRecords(const json& object, const char* key, std::optional<std::vector<
 {
     if (auto it = object.find(key); it != object.end() && !it->is_null()) {
         std::vector<T> records;
-        for (const json& entry : *it) {
+        for (const json& entry : Array(*it, key)) {
             records.push_back(readOne(entry));
         }
         field = std::move(records);
@@ -78,6 +95,7 @@ void ReadRecords(const json& object, const char* key, std::optional<std::vector<
 
 LevelData::SerializedBrickConfiguration ReadBrick(const json& object)
 {
+    Object(object, "brick definition");
     LevelData::SerializedBrickConfiguration brick;
     Read(object, "type", brick.type);
     Read(object, "color", brick.color);
@@ -89,6 +107,7 @@ LevelData::SerializedBrickConfiguration ReadBrick(const json& object)
 
 LevelData::Movement ReadMovement(const json& object)
 {
+    Object(object, "movement");
     LevelData::Movement movement;
     Read(object, "allBricks", movement.allBricks);
     Read(object, "rows", movement.rows);
@@ -110,6 +129,7 @@ LevelData::Movement ReadMovement(const json& object)
 
 LevelData::PowerUp ReadPowerUp(const json& object)
 {
+    Object(object, "power-up");
     LevelData::PowerUp powerUp;
     Read(object, "rows", powerUp.rows);
     Read(object, "columns", powerUp.columns);
@@ -120,6 +140,7 @@ LevelData::PowerUp ReadPowerUp(const json& object)
 
 LevelData::Teleporter ReadTeleporter(const json& object)
 {
+    Object(object, "teleporter");
     LevelData::Teleporter teleporter;
     Read(object, "x", teleporter.x);
     Read(object, "y", teleporter.y);
@@ -129,6 +150,7 @@ LevelData::Teleporter ReadTeleporter(const json& object)
 
 Level ReadLevel(const json& object)
 {
+    Object(object, "level");
     Level level;
     Read(object, "id", level.id);
     ReadEnum(object, "verticalAlign", level.verticalAlign);
@@ -149,10 +171,11 @@ Level ReadLevel(const json& object)
 
 LevelData::World ReadWorld(const json& object)
 {
+    Object(object, "world");
     LevelData::World world;
     Read(object, "id", world.id);
     if (auto it = object.find("levels"); it != object.end() && !it->is_null()) {
-        for (const json& entry : *it) {
+        for (const json& entry : Array(*it, "levels")) {
             world.levels.push_back(ReadLevel(entry));
         }
     }
@@ -210,7 +233,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, std::string* er
         LevelData data;
         if (auto it = document.find("worlds"); it != document.end() && !it->is_null()) {
             std::vector<World> worlds;
-            for (const json& entry : *it) {
+            for (const json& entry : Array(*it, "worlds")) {
                 worlds.push_back(ReadWorld(entry));
             }
             data.worlds = std::move(worlds);

@@ -44,7 +44,8 @@ TEST_F(LevelDataTest, ParsesMemberByMemberAndKeepsDefaultsForAbsentOrNullMembers
 TEST_F(LevelDataTest, RefusesTextThatIsNotACatalogueWithTheParsersMessage)
 {
     for (const char* bad : {R"({"worlds":[)", R"({"worlds":[{"levels":[{"layout":[[1,1],[1]]}]}]})",
-                            R"({"worlds":[{"id":"one"}]})", "[1,2]"}) {
+                            R"({"worlds":[{"id":"one"}]})", "[1,2]", R"({"worlds":5})",
+                            R"({"worlds":[{"levels":[{"bricks":[1]}]}]})"}) {
         std::string error;
         EXPECT_FALSE(LevelData::Parse(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
