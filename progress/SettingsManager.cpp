@@ -4,7 +4,8 @@
 
 #include "foundation/EventHandler.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/SystemLocale.h"
+#include "foundation/AudioController.h"
+#include "platform/Runtime.h"
 
 namespace kelvane {
 namespace {
@@ -20,9 +21,16 @@ SettingsManager::Hooks& SettingsHooks() { return ServiceSlot<SettingsManager::Ho
 
 void SettingsManager::Hooks::OnChangeLanguage(Languages /*language*/) { EventHandler::LocalizationChange(); }
 
+void SettingsManager::Hooks::OnChangeEnableMusic(bool enabled)
+{
+    if (AudioController* audio = AudioController::instance()) {
+        audio->OnChangeEnableMusic(enabled);
+    }
+}
+
 Languages SettingsManager::Hooks::GetDeviceLanguage() const
 {
-    return SystemLanguageCode() == "es" ? Languages::Spanish : Languages::English;
+    return Runtime::Current().services().locale().LanguageCode() == "es" ? Languages::Spanish : Languages::English;
 }
 
 SettingsManager::SettingsManager()

@@ -14,13 +14,13 @@ class SettingsManager : public Singleton<SettingsManager> {
 public:
     enum class Difficulty : int { Easy = 0, Normal = 1, Hard = 2 };
 
-    // What a change of some settings sets off elsewhere. The defaults stand in until the audio
-    // controller and the localization manager plug theirs into ServiceSlot<SettingsManager::Hooks>.
+    // What a change of some settings sets off elsewhere: the defaults reach the audio controller, the
+    // event hub and the device; tests plug recording ones into ServiceSlot<SettingsManager::Hooks>.
     class Hooks {
     public:
         virtual ~Hooks() = default;
         // The music setting took a different value (the audio controller starts or stops the music).
-        virtual void OnChangeEnableMusic(bool /*enabled*/) {}
+        virtual void OnChangeEnableMusic(bool enabled);
         // The language took a different value: texts re-apply themselves on LocalizationChange.
         virtual void OnChangeLanguage(Languages language);
         // The first-run default of the language: Spanish when the device says so, else English.
