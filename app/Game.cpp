@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "progress/DataManager.h"
 
 namespace kelvane {
 
@@ -41,6 +42,8 @@ int Game::Run()
 {
     Runtime& run = *m_runtime;
     run.scenes().LoadScene(0);
+    // The catalogue and the player's progress are read once, before the first screen asks for them.
+    DataManager::instance();
     const double step = run.time().fixedDeltaTime();
     double simulated = 0.0;
     double previous = MonotonicSeconds();
