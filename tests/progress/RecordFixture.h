@@ -20,7 +20,10 @@ protected:
     };
 
     RecordFixture() : RecordFixture(Runtime::Options{}) {}
-    explicit RecordFixture(Runtime::Options options) : RunFixture(std::move(options))
+    explicit RecordFixture(Runtime::Options options) : RunFixture(std::move(options)) { InstallLinks(); }
+
+    // The fixture's catalogue, clock, difficulty and analytics, in the current run.
+    void InstallLinks()
     {
         ProgressLinks& links = ProgressLinks::Current();
         links.catalogue = std::make_shared<TestCatalogue>(std::vector<int>{10, 10});
