@@ -3,10 +3,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GameManager.h"
+#include "foundation/AudioControllerBuilder.h"
+#include "foundation/AudioPlaybackLog.h"
+#include "platform/AudioSystem.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/desktop/DesktopServices.h"
+#include "progress/DataManager.h"
+#include "progress/SettingsManager.h"
 
 namespace kelvane {
 
@@ -18,6 +25,7 @@ Game::Game(const CommandLine& options) : m_options(options)
     runtimeOptions.resourceDir = Paths::ResourceDir();
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
+    InstallDesktopServices(*m_runtime);
 
     std::ifstream project(runtimeOptions.resourceDir + "/project.json");
     if (project) {
@@ -27,20 +35,68 @@ Game::Game(const CommandLine& options) : m_options(options)
     } else {
         Log::Warning("[Game] No project.json in " + runtimeOptions.resourceDir + "; using the built-in layers");
     }
+    m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
+    OpenAudioLog();
+    ApplyStartOptions();
     RegisterScenes();
 }
 
-Game::~Game() = default;
+// --difficulty and --lang are stored as the settings menus would store them, so every scene's settings
+// read them; --level chooses the level the play scene opens with.
+void Game::ApplyStartOptions()
+{
+    Preferences& preferences = m_runtime->preferences();
+    if (const auto difficulty = SettingsManager::DifficultyFromName(m_options.difficulty)) {
+        preferences.SetInt(SettingsManager::PrefsKey_Difficulty, static_cast<int>(*difficulty));
+    }
+    if (!m_options.language.empty()) {
+        const Languages language = m_options.language == "es" ? Languages::Spanish : Languages::English;
+        preferences.SetInt(SettingsManager::PrefsKey_Language, static_cast<int>(language));
+    }
+    if (m_options.level) {
+        GameManager::SetCurrentLevel(m_options.level->first, m_options.level->second);
+    }
+}
+
+Game::~Game()
+{
+    // The run goes first: its last music changes still reach the audio log.
+    m_runtime.reset();
+    if (m_audioLog && m_audioLog != stdout) {
+        std::fclose(m_audioLog);
+    }
+}
+
+void Game::OpenAudioLog()
+{
+    if (m_options.audioLog.empty()) {
+        return;
+    }
+    m_audioLog = m_options.audioLog == "-" ? stdout : std::fopen(m_options.audioLog.c_str(), "w");
+    if (!m_audioLog) {
+        Log::Error("[Game] Cannot write the audio log " + m_options.audioLog);
+        return;
+    }
+    std::FILE* out = m_audioLog;
+    AudioPlaybackLog::Current().SetWriter([out](const std::string& line) {
+        std::fputs(line.c_str(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    });
+}
 
 void Game::RegisterScenes()
 {
-    m_runtime->scenes().Register(0, "Intro", [](Scene&) {});
+    // The intro makes the run-wide services; they move to the persistent scene as they wake.
+    m_runtime->scenes().Register(0, "Intro", [](Scene& scene) { BuildAudioController(scene); });
 }
 
 int Game::Run()
 {
     Runtime& run = *m_runtime;
     run.scenes().LoadScene(0);
+    // The catalogue and the player's progress are read once, before the first screen asks for them.
+    DataManager::instance();
     const double step = run.time().fixedDeltaTime();
     double simulated = 0.0;
     double previous = MonotonicSeconds();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -19,10 +20,14 @@ public:
     int Run();
 
 private:
+    void ApplyStartOptions();
     void RegisterScenes();
+    // --audio-log: a file, or standard output for "-".
+    void OpenAudioLog();
 
     CommandLine m_options;
     std::unique_ptr<Runtime> m_runtime;
+    std::FILE* m_audioLog = nullptr;
 };
 
 } // namespace kelvane

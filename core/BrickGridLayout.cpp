@@ -15,11 +15,11 @@ std::string FormatNumber(float value)
     return text;
 }
 
-BrickGridLayout::ColumnsToRemove BrickGridLayout::GetColumnsToRemove(int columns, const BrickGridRules& rules,
+BrickGridLayout::ColumnsToRemove BrickGridLayout::GetColumnsToRemove(int columns, const LevelData::Level& level,
                                                                      float cameraAspect, float designAspect)
 {
     ColumnsToRemove result;
-    if (rules.dynamicColumns == BrickGridRules::DynamicColumns::None && !rules.dynamicColumnsCustom) {
+    if (level.dynamicColumns == LevelData::Level::DynamicColumns::None && !level.dynamicColumnsCustom) {
         return result;
     }
     const float aspect = std::min(std::max(cameraAspect, designAspect), FULL_GRID_ASPECT);
@@ -27,13 +27,13 @@ BrickGridLayout::ColumnsToRemove BrickGridLayout::GetColumnsToRemove(int columns
         result.accelerationMultiplier = aspect / designAspect;
     }
 
-    const std::string version = std::to_string(rules.layoutVersion);
-    if (rules.halfColumns()) {
+    const std::string version = std::to_string(level.layoutVersion);
+    if (level.layoutVersion > 1) {
         if (columns % 2 != 0) {
             Log::Error("[GetColumnsToRemove] layoutVersion " + version +
                        " requires total columns to be a pair number!");
         }
-        if (rules.dynamicColumnsCustom && rules.dynamicColumnsCustom->size() % 2 != 0) {
+        if (level.dynamicColumnsCustom && level.dynamicColumnsCustom->size() % 2 != 0) {
             Log::Error("[GetColumnsToRemove] layoutVersion " + version +
                        " requires size of dynamicColumnsCustom to be a pair number!");
         }
@@ -43,26 +43,26 @@ BrickGridLayout::ColumnsToRemove BrickGridLayout::GetColumnsToRemove(int columns
     // nearbyint rounds halves to the even neighbour under the default rounding mode.
     int n = static_cast<int>(std::nearbyint((1.0f - aspect / FULL_GRID_ASPECT) * static_cast<float>(columns)));
     const int left = columns - n;
-    switch (rules.dynamicColumnsRestriction) {
-    case BrickGridRules::DynamicColumnsRestriction::ForceEvenNumber:
+    switch (level.dynamicColumnsRestriction) {
+    case LevelData::Level::DynamicColumnsRestriction::ForceEvenNumber:
         if (n > 0 && left % 2 != 0) {
             --n;
         }
         break;
-    case BrickGridRules::DynamicColumnsRestriction::ForceOddNumber:
+    case LevelData::Level::DynamicColumnsRestriction::ForceOddNumber:
         if (n > 0 && left % 2 == 0) {
             --n;
         }
         break;
-    case BrickGridRules::DynamicColumnsRestriction::None:
+    case LevelData::Level::DynamicColumnsRestriction::None:
         break;
     }
-    if (rules.halfColumns()) {
+    if (level.layoutVersion > 1) {
         n *= 2;
     }
 
-    if (rules.dynamicColumnsCustom && static_cast<int>(rules.dynamicColumnsCustom->size()) < n) {
-        const int entries = static_cast<int>(rules.dynamicColumnsCustom->size());
+    if (level.dynamicColumnsCustom && static_cast<int>(level.dynamicColumnsCustom->size()) < n) {
+        const int entries = static_cast<int>(level.dynamicColumnsCustom->size());
         Log::Warning("[GetColumnsToRemove] 'dynamicColumnsCustom' array doesn't have enough data! " +
                      std::to_string(n - entries) +
                      " columns won't be removed. Add more columns to 'dynamicColumnsCustom'");
@@ -72,11 +72,11 @@ BrickGridLayout::ColumnsToRemove BrickGridLayout::GetColumnsToRemove(int columns
     return result;
 }
 
-int BrickGridLayout::GetMaxBrickRows(int columns, const BrickGridRules& rules, const BrickPlayField& field)
+int BrickGridLayout::GetMaxBrickRows(int columns, const LevelData::Level& level, const BrickPlayField& field)
 {
-    const int n = GetColumnsToRemove(columns, rules, field.cameraAspect, field.designAspect).count;
+    const int n = GetColumnsToRemove(columns, level, field.cameraAspect, field.designAspect).count;
     int visible = columns - n;
-    if (rules.halfColumns()) {
+    if (level.layoutVersion > 1) {
         visible /= 2;
     }
     if (visible <= 0 || field.screenWidth <= 0.0f) {
@@ -86,33 +86,36 @@ int BrickGridLayout::GetMaxBrickRows(int columns, const BrickGridRules& rules, c
     return static_cast<int>(std::floor((field.topLine - field.bricksMinY) / rowHeight));
 }
 
-BrickGridLayout::BrickGridLayout(const BrickGridRules& rules, const BrickPlayField& field)
-    : m_rules(rules), m_field(field)
+BrickGridLayout::BrickGridLayout(const LevelData::Level& level, const BrickPlayField& field)
+    : m_level(&level), m_field(field)
 {
-    const int columns = rules.columns;
-    m_toRemove = GetColumnsToRemove(columns, rules, field.cameraAspect, field.designAspect);
+    m_rows = level.RowCount();
+    m_columns = level.ColumnCount();
+    m_halfColumns = level.layoutVersion > 1;
+    const int columns = m_columns;
+    m_toRemove = GetColumnsToRemove(columns, level, field.cameraAspect, field.designAspect);
     const int n = m_toRemove.count;
-    const std::string version = std::to_string(rules.layoutVersion);
-    if (rules.halfColumns()) {
+    const std::string version = std::to_string(level.layoutVersion);
+    if (level.layoutVersion > 1) {
         if ((columns - n) % 2 != 0) {
             Log::Error("columns must be a pair number in layoutVersion " + version);
         }
         if (n % 2 != 0) {
             Log::Error("columnsToRemove must be a pair number in layoutVersion " + version);
         }
-        if (rules.dynamicColumnsCustom && rules.dynamicColumnsCustom->size() % 2 != 0) {
+        if (level.dynamicColumnsCustom && level.dynamicColumnsCustom->size() % 2 != 0) {
             Log::Error("size of dynamicColumnsPriority must be a pair number in layoutVersion " + version);
         }
     }
 
-    m_visibleBrickColumns = rules.halfColumns() ? (columns - n) / 2 : columns - n;
-    m_step = rules.halfColumns() ? 2 : 1;
+    m_visibleBrickColumns = m_halfColumns ? (columns - n) / 2 : columns - n;
+    m_step = m_halfColumns ? 2 : 1;
     if (m_visibleBrickColumns > 0 && field.brickSize.x > 0.0f) {
         m_scale = field.screenWidth / static_cast<float>(m_visibleBrickColumns) / field.brickSize.x;
     }
     m_cellWidth = field.brickSize.x * m_scale;
     m_cellHeight = field.brickSize.y * m_scale;
-    m_columnStep = rules.halfColumns() ? m_cellWidth * 0.5f : m_cellWidth;
+    m_columnStep = m_halfColumns ? m_cellWidth * 0.5f : m_cellWidth;
 
     m_dropped.assign(static_cast<std::size_t>(std::max(columns, 0)), false);
     m_first = 0;
@@ -155,15 +158,15 @@ std::vector<int> BrickGridLayout::KeptColumns() const
 void BrickGridLayout::DropColumns()
 {
     const int n = m_toRemove.count;
-    const int columns = m_rules.columns;
+    const int columns = m_columns;
     const int q = m_step;
     if (n <= 0) {
         return;
     }
-    if (m_rules.dynamicColumnsCustom) {
+    if (m_level->dynamicColumnsCustom) {
         // An entry outside the grid or named twice drops nothing, so it cannot shrink the visible grid
         // below the width the bricks were scaled for.
-        for (int column : *m_rules.dynamicColumnsCustom) {
+        for (int column : *m_level->dynamicColumnsCustom) {
             if (m_droppedCount >= n) {
                 break;
             }
@@ -175,8 +178,8 @@ void BrickGridLayout::DropColumns()
         }
         return;
     }
-    switch (m_rules.dynamicColumns) {
-    case BrickGridRules::DynamicColumns::Center: {
+    switch (m_level->dynamicColumns) {
+    case LevelData::Level::DynamicColumns::Center: {
         int right = columns / 2;
         int left = right - 1;
         bool rightTurn = true;
@@ -192,7 +195,7 @@ void BrickGridLayout::DropColumns()
         }
         break;
     }
-    case BrickGridRules::DynamicColumns::Sides: {
+    case LevelData::Level::DynamicColumns::Sides: {
         bool leftTurn = true;
         while (m_droppedCount < n && m_first <= m_last) {
             for (int i = 0; i < q && m_droppedCount < n && m_first <= m_last; ++i) {
@@ -206,7 +209,7 @@ void BrickGridLayout::DropColumns()
         }
         break;
     }
-    case BrickGridRules::DynamicColumns::Left: {
+    case LevelData::Level::DynamicColumns::Left: {
         const int drop = (n + q - 1) / q * q;
         for (int c = 0; c < drop; ++c) {
             Drop(c);
@@ -214,7 +217,7 @@ void BrickGridLayout::DropColumns()
         m_first = drop;
         break;
     }
-    case BrickGridRules::DynamicColumns::Right: {
+    case LevelData::Level::DynamicColumns::Right: {
         const int drop = (n + q - 1) / q * q;
         for (int c = m_last - drop + 1; c <= m_last; ++c) {
             Drop(c);
@@ -222,7 +225,7 @@ void BrickGridLayout::DropColumns()
         m_last -= drop;
         break;
     }
-    case BrickGridRules::DynamicColumns::None:
+    case LevelData::Level::DynamicColumns::None:
         break;
     }
 }
@@ -231,7 +234,7 @@ void BrickGridLayout::Walk(Cells& cells) const
 {
     const float w = m_cellWidth;
     const float h = m_cellHeight;
-    for (int r = 0; r < m_rules.rows; ++r) {
+    for (int r = 0; r < m_rows; ++r) {
         float x = m_field.xMin;
         const float y = -(static_cast<float>(r) + 0.5f) * h;
         for (int c = m_first; c <= m_last; ++c) {
@@ -241,7 +244,7 @@ void BrickGridLayout::Walk(Cells& cells) const
             const std::optional<float> rotation = cells.ResolveBrick(r, c);
             // With half columns a horizontal brick covers this column and the next: the last kept column
             // has no next one, so such a brick would hang over the screen edge.
-            if (rotation && (!m_rules.halfColumns() || c != m_lastKept || *rotation != 0.0f)) {
+            if (rotation && (!m_halfColumns || c != m_lastKept || *rotation != 0.0f)) {
                 BrickPlacement placement;
                 placement.row = r;
                 placement.column = c;
@@ -258,7 +261,7 @@ void BrickGridLayout::Walk(Cells& cells) const
                     placement.position = {x + w * 0.5f, y};
                 }
                 cells.PlaceBrick(placement);
-            } else if (const std::optional<TeleporterCell> teleporter = cells.ResolveTeleporter(r, c)) {
+            } else if (const LevelData::Teleporter* teleporter = cells.ResolveTeleporter(r, c)) {
                 if (const auto placement = PlaceTeleporter(r, c, x, y, *teleporter)) {
                     cells.PlaceTeleporter(*placement);
                 }
@@ -269,10 +272,10 @@ void BrickGridLayout::Walk(Cells& cells) const
 }
 
 std::optional<BrickGridLayout::TeleporterPlacement> BrickGridLayout::PlaceTeleporter(
-    int row, int column, float x, float y, const TeleporterCell& teleporter) const
+    int row, int column, float x, float y, const LevelData::Teleporter& teleporter) const
 {
     const int destinationRow = row - teleporter.y;
-    if (destinationRow < 0 || destinationRow > m_rules.rows - 1) {
+    if (destinationRow < 0 || destinationRow > m_rows - 1) {
         Log::Error("Invalid teleport destination (row " + std::to_string(destinationRow) + " not found)");
         return std::nullopt;
     }
@@ -292,7 +295,7 @@ std::optional<BrickGridLayout::TeleporterPlacement> BrickGridLayout::PlaceTelepo
             passed += m_dropped[c] ? 1 : 0;
         }
     }
-    const float columnWidth = m_rules.halfColumns() ? m_cellWidth * 0.5f : m_cellWidth;
+    const float columnWidth = m_halfColumns ? m_cellWidth * 0.5f : m_cellWidth;
     TeleporterPlacement placement;
     placement.row = row;
     placement.column = column;
@@ -306,13 +309,13 @@ float BrickGridLayout::ContainerHeight() const
 {
     const float top = m_field.topLine;
     const float bottom = m_field.bricksMinY;
-    const float grid = static_cast<float>(m_rules.rows) * m_cellHeight;
-    switch (m_rules.verticalAlign) {
-    case BrickGridRules::VerticalAlign::Top:
+    const float grid = static_cast<float>(m_rows) * m_cellHeight;
+    switch (m_level->verticalAlign) {
+    case LevelData::Level::VerticalAlign::Top:
         return top;
-    case BrickGridRules::VerticalAlign::Bottom:
+    case LevelData::Level::VerticalAlign::Bottom:
         return bottom + grid;
-    case BrickGridRules::VerticalAlign::Middle:
+    case LevelData::Level::VerticalAlign::Middle:
         break;
     }
     return (bottom + top) * 0.5f + grid * 0.5f;

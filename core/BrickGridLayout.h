@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/BrickGridRules.h"
+#include "core/LevelData.h"
 
 namespace kelvane {
 
@@ -61,19 +61,20 @@ public:
         // The rotation of the cell's brick (0 or 90 degrees) or none; the caller keeps what it resolved
         // until the matching PlaceBrick, which follows at once if the brick is placed.
         virtual std::optional<float> ResolveBrick(int row, int column) = 0;
-        virtual std::optional<TeleporterCell> ResolveTeleporter(int row, int column) = 0;
+        // The cell's teleporter record, or null.
+        virtual const LevelData::Teleporter* ResolveTeleporter(int row, int column) = 0;
         virtual void PlaceBrick(const BrickPlacement& placement) = 0;
         virtual void PlaceTeleporter(const TeleporterPlacement& placement) = 0;
     };
 
     // Columns (half columns from layoutVersion 2) a screen of this aspect drops. Logs the level's faults.
-    static ColumnsToRemove GetColumnsToRemove(int columns, const BrickGridRules& rules, float cameraAspect,
+    static ColumnsToRemove GetColumnsToRemove(int columns, const LevelData::Level& level, float cameraAspect,
                                               float designAspect);
     // Rows of this level that fit between the top line and the lowest brick height.
-    static int GetMaxBrickRows(int columns, const BrickGridRules& rules, const BrickPlayField& field);
+    static int GetMaxBrickRows(int columns, const LevelData::Level& level, const BrickPlayField& field);
 
     // Fits the grid; logs the layout faults of the level (odd counts with half columns, short drop lists).
-    BrickGridLayout(const BrickGridRules& rules, const BrickPlayField& field);
+    BrickGridLayout(const LevelData::Level& level, const BrickPlayField& field);
 
     // Walks every kept cell, top row first, left to right: places its brick, or else its teleporter.
     void Walk(Cells& cells) const;
@@ -96,9 +97,13 @@ private:
     void DropColumns();
     void Drop(int column);
     std::optional<TeleporterPlacement> PlaceTeleporter(int row, int column, float x, float y,
-                                                       const TeleporterCell& teleporter) const;
+                                                       const LevelData::Teleporter& teleporter) const;
 
-    BrickGridRules m_rules;
+    // The level being laid out; the catalogue outlives every layout made from it.
+    const LevelData::Level* m_level;
+    int m_rows = 0;
+    int m_columns = 0;
+    bool m_halfColumns = false; // layoutVersion 2 and above: a cell is half a brick wide
     BrickPlayField m_field;
     ColumnsToRemove m_toRemove;
     int m_visibleBrickColumns = 0;

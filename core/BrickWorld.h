@@ -1,11 +1,14 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include "core/BrickColorConfiguration.h"
 #include "core/BrickHitRules.h"
 
 namespace kelvane {
 
+class Ball;
 class Brick;
+class GameObject;
 
 // Why a brick is destroyed by something other than a direct hit.
 enum class ExplosionHit : int {
@@ -46,6 +49,30 @@ public:
     virtual float CoinDropRateBonus() const { return 0.0f; }
     // Starts a burst of coins sized by the brick's lives at spawn (1, 2, or 3 and more).
     virtual void SpawnCoinBurst(const glm::vec3& /*position*/, int /*initialHealth*/) {}
+    // The base materials every brick colour is a copy of (the game manager's scene data).
+    virtual const BrickBaseMaterials& BaseMaterials() const { return m_noMaterials; }
+    // Particles of a fireball's hit, shown instead of a brick's own destroy particles; null for none.
+    virtual GameObject* FireballHitParticlesTemplate() const { return nullptr; }
+    // Particles where a laser beam strikes a brick; null for none.
+    virtual GameObject* LaserHitParticlesTemplate() const { return nullptr; }
+    // Explosive bricks in the level being played (sizes the explosion particles' pool).
+    virtual int ExplosiveBricksInLevel() const { return 0; }
+
+private:
+    BrickBaseMaterials m_noMaterials;
+};
+
+// How a brick reads the ball that hit it. The ball controller plugs its implementation into
+// ServiceSlot<BrickBalls>; until then a ball counts as an ordinary one.
+class BrickBalls {
+public:
+    virtual ~BrickBalls() = default;
+    // Fire mode, giant size, and whether the ball reports itself stuck.
+    virtual BrickHitBall Describe(const Ball& /*ball*/) const { return {}; }
+    // The ball touched something that counts as play: now is its last normal activity.
+    virtual void UpdateLastNormalActivityTime(Ball& /*ball*/) {}
+    // The common ball speed over the start speed (1 at the start), for how hard fragments fly.
+    virtual float SpeedRatio() const { return 1.0f; }
 };
 
 } // namespace kelvane

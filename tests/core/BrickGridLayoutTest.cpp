@@ -12,13 +12,12 @@ namespace {
 constexpr float PORTRAIT = 9.0f / 16.0f;
 constexpr float TABLET = 3.0f / 4.0f;
 
-BrickGridRules Rules(int columns, BrickGridRules::DynamicColumns drop,
-                     BrickGridRules::DynamicColumnsRestriction restriction = BrickGridRules::DynamicColumnsRestriction::None,
+LevelData::Level Rules(int columns, LevelData::Level::DynamicColumns drop,
+                     LevelData::Level::DynamicColumnsRestriction restriction = LevelData::Level::DynamicColumnsRestriction::None,
                      int layoutVersion = 1)
 {
-    BrickGridRules rules;
-    rules.rows = 4;
-    rules.columns = columns;
+    LevelData::Level rules;
+    rules.layout.assign(4, std::vector<int>(static_cast<std::size_t>(columns), 0));
     rules.layoutVersion = layoutVersion;
     rules.dynamicColumns = drop;
     rules.dynamicColumnsRestriction = restriction;
@@ -43,7 +42,7 @@ BrickPlayField Field(float aspect = PORTRAIT)
 class GridCells : public BrickGridLayout::Cells {
 public:
     std::map<std::pair<int, int>, int> cells; // (row, column) -> value
-    std::map<int, TeleporterCell> teleporters;
+    std::map<int, LevelData::Teleporter> teleporters;
     std::vector<BrickGridLayout::BrickPlacement> bricks;
     std::vector<BrickGridLayout::TeleporterPlacement> placedTeleporters;
 
@@ -60,13 +59,13 @@ public:
         }
         return v < 0 ? 90.0f : 0.0f;
     }
-    std::optional<TeleporterCell> ResolveTeleporter(int r, int c) override
+    const LevelData::Teleporter* ResolveTeleporter(int r, int c) override
     {
         const int v = At(r, c);
         if (std::abs(v) < 100) {
-            return std::nullopt;
+            return nullptr;
         }
-        return teleporters.at(std::abs(v) - 100);
+        return &teleporters.at(std::abs(v) - 100);
     }
     void PlaceBrick(const BrickGridLayout::BrickPlacement& p) override { bricks.push_back(p); }
     void PlaceTeleporter(const BrickGridLayout::TeleporterPlacement& p) override { placedTeleporters.push_back(p); }
@@ -74,7 +73,7 @@ public:
 
 TEST(BrickGridLayout, DroppedColumnCountFollowsAspectAndParity)
 {
-    using R = BrickGridRules::DynamicColumnsRestriction;
+    using R = LevelData::Level::DynamicColumnsRestriction;
     struct Case {
         float aspect;
         R restriction;
@@ -93,7 +92,7 @@ TEST(BrickGridLayout, DroppedColumnCountFollowsAspectAndParity)
     };
     LogCapture log;
     for (const Case& c : cases) {
-        const auto rules = Rules(12, BrickGridRules::DynamicColumns::Center, c.restriction);
+        const auto rules = Rules(12, LevelData::Level::DynamicColumns::Center, c.restriction);
         EXPECT_EQ(BrickGridLayout::GetColumnsToRemove(12, rules, c.aspect, PORTRAIT).count, c.expected)
             << "aspect " << c.aspect << " restriction " << static_cast<int>(c.restriction);
     }
@@ -102,12 +101,12 @@ TEST(BrickGridLayout, DroppedColumnCountFollowsAspectAndParity)
 
 TEST(BrickGridLayout, NoDropRuleKeepsEveryColumnAndWideScreensSpeedUpBalls)
 {
-    const auto none = Rules(12, BrickGridRules::DynamicColumns::None);
+    const auto none = Rules(12, LevelData::Level::DynamicColumns::None);
     const auto kept = BrickGridLayout::GetColumnsToRemove(12, none, TABLET, PORTRAIT);
     EXPECT_EQ(kept.count, 0);
     EXPECT_FALSE(kept.accelerationMultiplier);
 
-    const auto center = Rules(12, BrickGridRules::DynamicColumns::Center);
+    const auto center = Rules(12, LevelData::Level::DynamicColumns::Center);
     EXPECT_FALSE(BrickGridLayout::GetColumnsToRemove(12, center, PORTRAIT, PORTRAIT).accelerationMultiplier);
     const auto wide = BrickGridLayout::GetColumnsToRemove(12, center, 1.2f, PORTRAIT);
     ASSERT_TRUE(wide.accelerationMultiplier);
@@ -118,12 +117,12 @@ TEST(BrickGridLayout, CenterAndSidesDropFromTheirEnds)
 {
     LogCapture log;
     struct Case {
-        BrickGridRules::DynamicColumns drop;
+        LevelData::Level::DynamicColumns drop;
         int columns;
         float aspect;
         std::vector<int> kept;
     };
-    using D = BrickGridRules::DynamicColumns;
+    using D = LevelData::Level::DynamicColumns;
     const Case cases[] = {
         {D::Center, 11, 0.68f, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10}},
         {D::Center, 11, 0.62f, {0, 1, 2, 3, 6, 7, 8, 9, 10}},
@@ -143,7 +142,7 @@ TEST(BrickGridLayout, CenterAndSidesDropFromTheirEnds)
 TEST(BrickGridLayout, HalfColumnsDropWholeBricks)
 {
     LogCapture log;
-    const auto rules = Rules(24, BrickGridRules::DynamicColumns::Center, BrickGridRules::DynamicColumnsRestriction::None, 2);
+    const auto rules = Rules(24, LevelData::Level::DynamicColumns::Center, LevelData::Level::DynamicColumnsRestriction::None, 2);
     EXPECT_EQ(BrickGridLayout::GetColumnsToRemove(24, rules, PORTRAIT, PORTRAIT).count, 6);
 
     BrickGridLayout layout(rules, Field());
@@ -155,16 +154,16 @@ TEST(BrickGridLayout, HalfColumnsDropWholeBricks)
     EXPECT_TRUE(log.Lines().empty());
 
     // ForceOddNumber works on whole bricks: 12 bricks, 3 to drop leaves 9.
-    const auto odd = Rules(24, BrickGridRules::DynamicColumns::Center, BrickGridRules::DynamicColumnsRestriction::ForceOddNumber, 2);
+    const auto odd = Rules(24, LevelData::Level::DynamicColumns::Center, LevelData::Level::DynamicColumnsRestriction::ForceOddNumber, 2);
     EXPECT_EQ(BrickGridLayout::GetColumnsToRemove(24, odd, PORTRAIT, PORTRAIT).count, 6);
-    const auto even = Rules(24, BrickGridRules::DynamicColumns::Center, BrickGridRules::DynamicColumnsRestriction::ForceEvenNumber, 2);
+    const auto even = Rules(24, LevelData::Level::DynamicColumns::Center, LevelData::Level::DynamicColumnsRestriction::ForceEvenNumber, 2);
     EXPECT_EQ(BrickGridLayout::GetColumnsToRemove(24, even, PORTRAIT, PORTRAIT).count, 4);
 }
 
 TEST(BrickGridLayout, HalfColumnsWithOddCountsAreReported)
 {
     LogCapture log;
-    auto rules = Rules(23, BrickGridRules::DynamicColumns::Center, BrickGridRules::DynamicColumnsRestriction::None, 2);
+    auto rules = Rules(23, LevelData::Level::DynamicColumns::Center, LevelData::Level::DynamicColumnsRestriction::None, 2);
     rules.dynamicColumnsCustom = std::vector<int>{11, 12, 10};
     BrickGridLayout layout(rules, Field());
     EXPECT_EQ(log.Texts(LogLevel::Error),
@@ -179,7 +178,7 @@ TEST(BrickGridLayout, HalfColumnsWithOddCountsAreReported)
 TEST(BrickGridLayout, CustomDropListIsFollowedInOrder)
 {
     LogCapture log;
-    auto rules = Rules(12, BrickGridRules::DynamicColumns::Center);
+    auto rules = Rules(12, LevelData::Level::DynamicColumns::Center);
     rules.dynamicColumnsCustom = std::vector<int>{11, 0, 7, 3};
     BrickGridLayout layout(rules, Field());
     EXPECT_EQ(layout.KeptColumns(), (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 9, 10}));
@@ -204,7 +203,7 @@ TEST(BrickGridLayout, CustomDropListIsFollowedInOrder)
 
 TEST(BrickGridLayout, BricksFillTheScreenWidthRowByRow)
 {
-    BrickGridLayout layout(Rules(12, BrickGridRules::DynamicColumns::Center), Field());
+    BrickGridLayout layout(Rules(12, LevelData::Level::DynamicColumns::Center), Field());
     GridCells grid;
     for (int c = 0; c < 12; ++c) {
         grid.cells[{0, c}] = 1;
@@ -224,7 +223,7 @@ TEST(BrickGridLayout, BricksFillTheScreenWidthRowByRow)
 TEST(BrickGridLayout, VerticalBricksSitHalfARowLower)
 {
     LogCapture log;
-    auto rules = Rules(8, BrickGridRules::DynamicColumns::None, BrickGridRules::DynamicColumnsRestriction::None, 2);
+    auto rules = Rules(8, LevelData::Level::DynamicColumns::None, LevelData::Level::DynamicColumnsRestriction::None, 2);
     GridCells grid;
     grid.cells[{0, 0}] = 1;  // horizontal over columns 0-1
     grid.cells[{0, 2}] = -1; // vertical in column 2, rows 0-1
@@ -254,7 +253,7 @@ TEST(BrickGridLayout, UnknownRotationIsLoggedAndPlacedAsHorizontal)
         }
     } grid;
     LogCapture log;
-    BrickGridLayout layout(Rules(4, BrickGridRules::DynamicColumns::None), Field());
+    BrickGridLayout layout(Rules(4, LevelData::Level::DynamicColumns::None), Field());
     layout.Walk(grid);
     ASSERT_EQ(grid.bricks.size(), 1u);
     EXPECT_FLOAT_EQ(grid.bricks[0].position.x, -4.5f + layout.cellSize().x * 0.5f);
@@ -264,7 +263,7 @@ TEST(BrickGridLayout, UnknownRotationIsLoggedAndPlacedAsHorizontal)
 TEST(BrickGridLayout, TeleporterOffsetSkipsDroppedColumns)
 {
     LogCapture log;
-    auto rules = Rules(12, BrickGridRules::DynamicColumns::Center);
+    auto rules = Rules(12, LevelData::Level::DynamicColumns::Center);
     rules.dynamicColumnsCustom = std::vector<int>{4, 9, 10};
     GridCells grid;
     grid.teleporters[0] = {3, 0, false};   // right across column 4
@@ -295,16 +294,16 @@ TEST(BrickGridLayout, MaxRowsAndVerticalAlignment)
     LogCapture log;
     const BrickPlayField field = Field();
     // 9 bricks across 9 units: rows of 0.5 between heights 6 and -4.
-    EXPECT_EQ(BrickGridLayout::GetMaxBrickRows(12, Rules(12, BrickGridRules::DynamicColumns::Center), field), 20);
-    EXPECT_EQ(BrickGridLayout::GetMaxBrickRows(12, Rules(12, BrickGridRules::DynamicColumns::None), field), 26);
+    EXPECT_EQ(BrickGridLayout::GetMaxBrickRows(12, Rules(12, LevelData::Level::DynamicColumns::Center), field), 20);
+    EXPECT_EQ(BrickGridLayout::GetMaxBrickRows(12, Rules(12, LevelData::Level::DynamicColumns::None), field), 26);
     EXPECT_EQ(BrickGridLayout::GetMaxBrickRows(
-                  24, Rules(24, BrickGridRules::DynamicColumns::Center, BrickGridRules::DynamicColumnsRestriction::None, 2), field),
+                  24, Rules(24, LevelData::Level::DynamicColumns::Center, LevelData::Level::DynamicColumnsRestriction::None, 2), field),
               20);
 
-    using V = BrickGridRules::VerticalAlign;
+    using V = LevelData::Level::VerticalAlign;
     const std::pair<V, float> cases[] = {{V::Top, 6.0f}, {V::Middle, 2.0f}, {V::Bottom, -2.0f}};
     for (const auto& [align, height] : cases) {
-        auto rules = Rules(12, BrickGridRules::DynamicColumns::Center);
+        auto rules = Rules(12, LevelData::Level::DynamicColumns::Center);
         rules.verticalAlign = align;
         EXPECT_FLOAT_EQ(BrickGridLayout(rules, field).ContainerHeight(), height) << static_cast<int>(align);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BrickFixtures.h"
 #include "RunFixture.h"
 #include "core/Brick.h"
 #include "core/BrickExplosive.h"
@@ -61,23 +62,51 @@ public:
     void SpawnPowerUp(int type, const glm::vec3&) override { calls.push_back("PowerUp(" + std::to_string(type) + ")"); }
     void TrySpawnRandomPowerUp(const glm::vec3&, const glm::vec3&) override { calls.push_back("RandomPowerUp"); }
     float CoinDropRateBonus() const override { return coinBonus; }
+    int ExplosiveBricksInLevel() const override { return explosives; }
+    int explosives = 0;
     void SpawnCoinBurst(const glm::vec3&, int lives) override { calls.push_back("Coins(" + std::to_string(lives) + ")"); }
+};
+
+// What a test brick is made of: its lives (colours Red, Green, Blue in that order) and its preset.
+struct TestBrickSetup {
+    int colors = 1;
+    bool breakable = true;
+    bool invisible = false;
+    float rotation = 0.0f;
 };
 
 class BrickTest : public test::RunFixture {
 protected:
-    BrickTest() : world(std::make_shared<WorldSpy>()) { ServiceSlot<BrickWorld>::Set(world); }
+    BrickTest() : world(std::make_shared<WorldSpy>())
+    {
+        ServiceSlot<BrickWorld>::Set(world);
+        std::vector<BrickPreset> presets = test::SmallPresets();
+        presets.push_back({"Invisible", "Brick3D", "Brick3DDynamic", true, true, true, false});
+        tables.Build(presets, test::SmallColors(), {});
+    }
+
+    BrickConfiguration Configuration(const TestBrickSetup& setup)
+    {
+        const char* preset = setup.invisible ? "Invisible" : setup.breakable ? "Standard" : setup.colors > 1 ? "Switch" : "Unbreakable";
+        const char* names[] = {"Red", "Green", "Blue"};
+        std::vector<BrickColorConfiguration*> colors;
+        for (int i = 0; i < setup.colors; ++i) {
+            colors.push_back(tables.GetBrickColorConfiguration(std::string(names[i % 3])));
+        }
+        return BrickConfiguration(0, tables.GetBrickPreset(preset), colors, nullptr, nullptr, setup.rotation, 1.0f, false);
+    }
 
     template <class Kind = PlainBrick>
-    Kind& Spawn(Brick::Setup setup, float scale = 1.0f)
+    Kind& Spawn(TestBrickSetup setup, float scale = 1.0f)
     {
         GameObject& object = Make("Brick");
         object.SetTag(Brick::TAG);
         auto& brick = object.AddComponent<Kind>();
-        brick.Configure(setup, scale);
+        brick.Configure(Configuration(setup), scale, setup.rotation);
         return brick;
     }
 
+    BrickTables tables;
     std::shared_ptr<WorldSpy> world;
     const BrickHitBall normal{};
 };
@@ -109,7 +138,7 @@ TEST_F(BrickTest, ScoreAfterDestructionFollowsLivesSpeedAndCombo)
                 world->combo = c.comboBefore; // each hit raises the combo: keep the case's count
             }
         }
-        EXPECT_TRUE(brick.isDestroyed());
+        EXPECT_TRUE(brick.IsBeingDestroyed());
         EXPECT_EQ(world->score, c.points) << c.colors << " colours, combo " << c.comboBefore + 1;
         EXPECT_EQ(world->calls.back(), "Destroyed");
     }
@@ -127,7 +156,7 @@ TEST_F(BrickTest, DestructionReleasesPowerUpCoinsScoreInOrder)
     world->calls.clear();
     Brick& unbreakable = Spawn({1, false, false, 0.0f});
     unbreakable.OnHitByExplosion({}, ExplosionHit::ExplosiveBrickIndirectHit);
-    EXPECT_TRUE(unbreakable.isDestroyed());
+    EXPECT_TRUE(unbreakable.IsBeingDestroyed());
     EXPECT_EQ(world->calls.front(), "RandomPowerUp");
     unbreakable.OnHitByExplosion({}, ExplosionHit::ExplosiveBrickIndirectHit); // gone already: nothing
     EXPECT_EQ(world->combo, 2);
@@ -139,7 +168,7 @@ TEST_F(BrickTest, ExplosiveBricksAndFireballsSetOffExplosions)
     // delayed one. Radius 0.6 x the larger drawn side (scale 2 here).
     ExplosiveTestBrick& direct = Spawn<ExplosiveTestBrick>({3, true, false, 0.0f}, 2.0f);
     direct.OnHit(&normal, {}, false);
-    EXPECT_TRUE(direct.isDestroyed());
+    EXPECT_TRUE(direct.IsBeingDestroyed());
     EXPECT_EQ(world->calls.front(), "RandomPowerUp");
     EXPECT_EQ(world->calls[1], "Now(1,1.20)");
 
@@ -171,20 +200,19 @@ TEST_F(BrickTest, InvisibleBrickIsRevealedByItsFirstHit)
     Brick& brick = Spawn({1, true, true, 0.0f});
     brick.OnHit(&normal, {}, false);
     EXPECT_FALSE(brick.isInvisible());
-    EXPECT_FALSE(brick.isDestroyed());
+    EXPECT_FALSE(brick.IsBeingDestroyed());
     EXPECT_EQ(brick.GetHealthPoints(), 1);
     brick.OnHit(&normal, {}, false);
-    EXPECT_TRUE(brick.isDestroyed());
+    EXPECT_TRUE(brick.IsBeingDestroyed());
 }
 
 TEST_F(BrickTest, ColourChangeSwellsAndTurnsTheVisualChildOnly)
 {
-    const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
     GameObject& object = Make("Brick");
     GameObject& mesh = Make("Mesh");
     mesh.transform().SetParent(&object.transform(), false);
     auto& brick = object.AddComponent<PlainBrick>();
-    brick.Configure({3, true, false, 90.0f, {red, green, blue}}, 0.5f);
+    brick.Configure(Configuration({3, true, false, 90.0f}), 0.5f, 90.0f);
     brick.CreateMaterialPoolForExtraLives();
     const glm::quat restRotation = object.transform().localRotation();
 
@@ -214,11 +242,17 @@ TEST_F(BrickTest, ColourChangeSwellsAndTurnsTheVisualChildOnly)
 TEST_F(BrickTest, KindWithoutOverlayMaterialKeepsItsOwnThroughTheChange)
 {
     // A breakable test kind without the always-on-top material (like the explosive brick).
-    class NoOverlay : public Cloneable<NoOverlay, Brick> {};
+    class NoOverlay : public Cloneable<NoOverlay, Brick> {
+    public:
+        const Material* GetOriginalBrickMaterial_ZTestAlways() const override { return nullptr; }
+
+    protected:
+        bool HasOverlayMaterial() const override { return false; }
+    };
     GameObject& object = Make("Brick");
     Make("Mesh").transform().SetParent(&object.transform(), false);
     auto& brick = object.AddComponent<NoOverlay>();
-    brick.Configure({2, true, false, 0.0f, {}}, 1.0f);
+    brick.Configure(Configuration({2, true, false, 0.0f}), 1.0f, 0.0f);
     brick.OnHit(&normal, {}, false);
     EXPECT_TRUE(brick.IsColorChangeRunning());
     EXPECT_EQ(brick.pooledMaterial(), nullptr);
@@ -232,15 +266,15 @@ TEST_F(BrickTest, ExplosiveBrickHasNoOverlayAndSizesItsParticlePool)
     GameObject& object = Make("Brick");
     Make("Mesh").transform().SetParent(&object.transform(), false);
     auto& brick = object.AddComponent<BrickExplosive>();
-    brick.Configure({3, true, false, 0.0f, {}}, 1.0f);
+    brick.Configure(Configuration({3, true, false, 0.0f}), 1.0f, 0.0f);
     brick.CreateMaterialPoolForExtraLives();
     brick.OnHit(&normal, {}, false);
-    EXPECT_TRUE(brick.isDestroyed());
+    EXPECT_TRUE(brick.IsBeingDestroyed());
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 
     const std::pair<int, int> sizes[] = {{0, 10}, {25, 25}, {90, 60}};
     for (auto [explosives, size] : sizes) {
-        brick.explosiveBricksInLevel = explosives;
+        world->explosives = explosives;
         EXPECT_EQ(brick.GetDestroyParticlePoolAllocationSize(), size);
     }
 }
