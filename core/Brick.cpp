@@ -102,7 +102,7 @@ void Brick::Configure(const BrickConfiguration& configuration, float scale, floa
 
     // Every colour's material now, so a lost life never makes one during play.
     for (BrickColorConfiguration* color : configuration.colorConfiguration) {
-        if (color) {
+        if (color && HasBrickMaterial()) {
             GetBrickMaterialTemplate(*color);
         }
     }
@@ -194,7 +194,7 @@ const Material* Brick::GetOriginalBrickMaterial_ZTestAlways() const { return &Wo
 Material* Brick::GetBrickMaterialTemplate() const
 {
     BrickColorConfiguration* color = GetColorConfiguration();
-    return color ? GetBrickMaterialTemplate(*color) : nullptr;
+    return color && HasBrickMaterial() ? GetBrickMaterialTemplate(*color) : nullptr;
 }
 
 Material* Brick::GetAlphaBrickMaterialTemplate() const

@@ -158,6 +158,8 @@ protected:
     // Whether the kind has the always-on-top material at all; asked before it, so a kind without one
     // stays quiet and keeps its own material through the colour change.
     virtual bool HasOverlayMaterial() const { return true; }
+    // Whether the kind is drawn with a brick material at all (the neon brick glows instead).
+    virtual bool HasBrickMaterial() const { return true; }
     // Size of the drawn brick in world units, for the explosion radius.
     glm::vec3 DrawnSize() const;
     // A pooled copy of a particle template at `position`, started in the current colour's particle
