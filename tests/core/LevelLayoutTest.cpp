@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/LevelLayout.h"
 #include "core/LevelLayoutService.h"
+#include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
@@ -249,6 +250,58 @@ TEST_F(LevelLayoutTest, ABallContactReachesTheBrickAndOnlyItsMeshAnimates)
     const Bounds during = brick.GetCollider()->bounds();
     EXPECT_EQ(during.size(), rest.size());
     EXPECT_GT(brick.GetRendererTransform().localScale().x, 1.0f);
+}
+
+} // namespace
+} // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST_F(LevelLayoutTest, KindsLookAndLeaveWhatTheirPresetSays)
+{
+    UseAspect(9.0f / 16.0f);
+    // A two-life standard brick, an explosive brick and an unbreakable one.
+    GameManager& manager = StartLevel(R"("bricks":[{"colors":["Red","Blue"]},{"type":"Explosive","color":"Green"},)"
+                                      R"({"type":"Unbreakable","color":"Blue"}],"layout":[[1,2,3]])");
+    Frames(120);
+    auto bricks = manager.GetSpawnedBricksList();
+    ASSERT_EQ(bricks.size(), 3u);
+    Brick& standard = *bricks[0].get();
+    Brick& explosive = *bricks[1].get();
+    Brick& unbreakable = *bricks[2].get();
+
+    // Each is drawn in its own colour's material: the 3D brick in the brick material, the explosive one
+    // in the explosive material.
+    EXPECT_EQ(standard.shownMaterial(), &manager.GetBrickColorConfiguration(std::string("Red"))->GetBrickMaterial());
+    EXPECT_EQ(explosive.shownMaterial(),
+              &manager.GetBrickColorConfiguration(std::string("Green"))->GetExplosiveBrickMaterial());
+
+    // An energy ball makes triggers of every brick's collider, and solid again afterwards.
+    manager.EnableBricksCollisions(false);
+    EXPECT_TRUE(standard.GetCollider()->isTrigger);
+    EXPECT_FALSE(standard.isCollisionEnabled());
+    manager.EnableBricksCollisions(true);
+    EXPECT_FALSE(unbreakable.GetCollider()->isTrigger);
+
+    // The 3D brick shatters into pooled fragments in its last colour.
+    const BrickHitBall ordinary{};
+    standard.OnHit(&ordinary, standard.transform().position(), false);
+    Frames(30);
+    standard.OnHit(&ordinary, standard.transform().position(), false);
+    GameObject* fragmentsTemplate = run->templates().Get(BrickTemplates::FRAGMENTS);
+    ObjectPool* fragments = PoolManager::instance()->GetPool(*fragmentsTemplate);
+    ASSERT_NE(fragments, nullptr);
+    EXPECT_EQ(fragments->allocatedCount() - fragments->freeCount(), 1u);
+    EXPECT_EQ(manager.BricksDestroyed(), 1);
+    EXPECT_EQ(manager.score(), 20 * 2); // 2 lives x 10, combo 2
+
+    // Unbreakable: a normal ball only flashes it.
+    unbreakable.OnHit(&ordinary, unbreakable.transform().position(), false);
+    EXPECT_FALSE(unbreakable.IsBeingDestroyed());
+    // Fragments fade and return to their pool.
+    Frames(90);
+    EXPECT_EQ(fragments->allocatedCount(), fragments->freeCount());
 }
 
 } // namespace
