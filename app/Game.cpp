@@ -3,10 +3,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ShowcaseScene.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/PointerEventSystem.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/gles/GlRenderer.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace kelvane {
 
@@ -27,14 +34,66 @@ Game::Game(const CommandLine& options) : m_options(options)
     } else {
         Log::Warning("[Game] No project.json in " + runtimeOptions.resourceDir + "; using the built-in layers");
     }
+    Screen::SetSize(*m_runtime, options.width, options.height);
+    AddSystems();
     RegisterScenes();
 }
 
 Game::~Game() = default;
 
+void Game::AddSystems()
+{
+    Runtime& run = *m_runtime;
+    const bool offscreen = m_options.headless;
+    if (offscreen && m_options.screenshot.empty()) {
+        return; // nothing is drawn: no window, no input
+    }
+    m_window = std::make_unique<SdlWindow>(run);
+    SdlWindow::Options window;
+    window.width = m_options.width;
+    window.height = m_options.height;
+    window.offscreen = offscreen;
+    if (!m_window->Open(window)) {
+        Log::Error("[Game] No window; running without drawing");
+        m_window.reset();
+        return;
+    }
+    if (!offscreen) {
+        auto input = std::make_unique<SdlInput>(run, m_window.get());
+        if (input->Start()) {
+            run.AddSystem<Input>(std::move(input));
+        }
+        run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    }
+    SdlWindow* windowPtr = m_window.get();
+    auto renderer = std::make_unique<GlRenderer>(
+        run, [windowPtr] { windowPtr->SwapBuffers(); }, [windowPtr] { return windowPtr->drawableSize(); });
+    if (renderer->Initialize()) {
+        run.AddSystem<Graphics>(std::move(renderer));
+    }
+}
+
 void Game::RegisterScenes()
 {
-    m_runtime->scenes().Register(0, "Intro", [](Scene&) {});
+    // The showcase stands in for the intro until the game's own scenes exist.
+    m_runtime->scenes().Register(0, "Showcase", BuildShowcaseScene);
+}
+
+bool Game::WriteScreenshot()
+{
+    Graphics& graphics = Graphics::Of(*m_runtime);
+    if (!graphics.available()) {
+        Log::Error("[Game] No renderer: cannot write the screenshot " + m_options.screenshot);
+        return false;
+    }
+    graphics.DrawFrame();
+    Image image;
+    if (!graphics.ReadFrame(image) || !image.WritePng(m_options.screenshot)) {
+        return false;
+    }
+    Log::Info("[Game] Screenshot written to " + m_options.screenshot + " (" + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + ")");
+    return true;
 }
 
 int Game::Run()
@@ -61,6 +120,9 @@ int Game::Run()
         }
         run.Frame(frame);
         simulated += frame;
+    }
+    if (!m_options.screenshot.empty() && !WriteScreenshot()) {
+        return 1;
     }
     return 0;
 }

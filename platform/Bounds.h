@@ -1,0 +1,23 @@
+#pragma once
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+
+namespace kelvane {
+
+// An axis-aligned box in world units.
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f}; // half the size
+
+    glm::vec3 size() const { return extents * 2.0f; }
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+    bool Contains(const glm::vec3& p) const
+    {
+        const glm::vec3 d = glm::abs(p - center);
+        return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
+    }
+    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+};
+
+} // namespace kelvane
