@@ -428,7 +428,12 @@ void GlRenderer::DrawFrame()
     }
 
     m_cameras.assign(registry.cameras().begin(), registry.cameras().end());
-    std::stable_sort(m_cameras.begin(), m_cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable for cameras of equal depth, and unlike std::stable_sort it never allocates.
+    for (std::size_t i = 1; i < m_cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && m_cameras[j]->depth < m_cameras[j - 1]->depth; --j) {
+            std::swap(m_cameras[j], m_cameras[j - 1]);
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_cameras.empty()) {
         glDisable(GL_SCISSOR_TEST);
