@@ -221,7 +221,7 @@ void BuildShowcaseScene(Scene& scene)
     burst.shapeRadius = 0.2f;
     burst.startSpeed = {2.0f, 5.5f};
     burst.startLifetime = {0.7f, 1.2f};
-    burst.startSize = {0.12f, 0.32f};
+    burst.startSize = {0.18f, 0.45f};
     burst.startColor = {Hex(0xFFE066), Hex(0xFF6B6B)};
     burst.gravityModifier = 0.35f;
     burst.drag = 1.2f;
