@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/LevelData.h"
+#include "progress/SettingsManager.h"
 
 namespace kelvane {
 
@@ -33,7 +34,7 @@ struct GameManagerLinks {
             bool isHighScore = false;
             int previousHighScore = 0;
         };
-        virtual ClearResult SetLevelCleared(int /*difficulty*/, int /*worldId*/, int /*levelId*/, int /*stars*/,
+        virtual ClearResult SetLevelCleared(SettingsManager::Difficulty /*difficulty*/, int /*worldId*/, int /*levelId*/, int /*stars*/,
                                             int /*score*/, int /*maxCombo*/, bool /*isPerfect*/)
         {
             return {};
@@ -157,7 +158,8 @@ struct GameManagerLinks {
     class Analytics {
     public:
         virtual ~Analytics() = default;
-        // Fields "worldId", "levelId", "difficulty" (and "stars", "perfect" on completion).
+        // Fields "worldId", "levelId", "difficulty" (and "stars", "perfect" on completion); the difficulty
+        // as its number.
         virtual void LevelStart(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/) {}
         virtual void LevelComplete(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/,
                                    int /*stars*/, bool /*perfect*/)

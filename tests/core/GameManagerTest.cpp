@@ -26,10 +26,10 @@ struct FakeProgress : Links::Progress {
     {
         calls.push_back("bricks " + std::to_string(bricks) + " combo " + std::to_string(maxCombo));
     }
-    ClearResult SetLevelCleared(int difficulty, int worldId, int levelId, int stars, int score, int maxCombo,
+    ClearResult SetLevelCleared(SettingsManager::Difficulty difficulty, int worldId, int levelId, int stars, int score, int maxCombo,
                                 bool isPerfect) override
     {
-        calls.push_back("cleared d" + std::to_string(difficulty) + " " + std::to_string(worldId) + "-" +
+        calls.push_back("cleared d" + std::to_string(static_cast<int>(difficulty)) + " " + std::to_string(worldId) + "-" +
                         std::to_string(levelId) + " stars " + std::to_string(stars) + " score " + std::to_string(score) +
                         " combo " + std::to_string(maxCombo) + (isPerfect ? " perfect" : " imperfect"));
         return {true, 120};
