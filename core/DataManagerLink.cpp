@@ -19,37 +19,16 @@ bool DataManagerLink::IsExtraLifePurchased() const
     return data && data->saveData().IsUpgradePurchased(UpgradeTypes::ExtraLife);
 }
 
-void DataManagerLink::AddLevelClearedCoins(int coins)
+GameManagerLinks::Progress::ClearResult DataManagerLink::RecordLevelCleared(const LevelClear& clear)
 {
-    if (DataManager* data = DataManager::instance()) {
-        data->saveData().AddCoins(coins, SaveData::CoinsSource::LevelCleared);
+    DataManager* data = DataManager::instance();
+    if (!data) {
+        return {};
     }
-}
-
-void DataManagerLink::OnLevelCleared(long long bricksDestroyed, int maxCombo)
-{
-    if (DataManager* data = DataManager::instance()) {
-        data->saveData().OnLevelCleared(bricksDestroyed, maxCombo);
-    }
-}
-
-GameManagerLinks::Progress::ClearResult DataManagerLink::SetLevelCleared(SettingsManager::Difficulty difficulty,
-                                                                          int worldId, int levelId, int stars,
-                                                                          int score, int maxCombo, bool isPerfect)
-{
-    ClearResult result;
-    if (DataManager* data = DataManager::instance()) {
-        data->saveData().GetDataSlot(difficulty).SetLevelCleared(worldId, levelId, stars, score, maxCombo, isPerfect,
-                                                                 result.isHighScore, result.previousHighScore);
-    }
-    return result;
-}
-
-void DataManagerLink::Save()
-{
-    if (DataManager* data = DataManager::instance()) {
-        data->Save();
-    }
+    const DataManager::LevelClearResult recorded = data->RecordLevelCleared(
+        {clear.worldId, clear.levelId, clear.stars, clear.score, clear.maxCombo, clear.isPerfect, clear.coins,
+         clear.bricksDestroyed});
+    return {recorded.isHighscore, recorded.previousHighscore};
 }
 
 } // namespace kelvane

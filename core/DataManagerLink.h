@@ -9,11 +9,7 @@ class DataManagerLink final : public GameManagerLinks::Progress {
 public:
     LevelData& levelData() override;
     bool IsExtraLifePurchased() const override;
-    void AddLevelClearedCoins(int coins) override;
-    void OnLevelCleared(long long bricksDestroyed, int maxCombo) override;
-    ClearResult SetLevelCleared(SettingsManager::Difficulty difficulty, int worldId, int levelId, int stars, int score,
-                                int maxCombo, bool isPerfect) override;
-    void Save() override;
+    ClearResult RecordLevelCleared(const LevelClear& clear) override;
 };
 
 } // namespace kelvane

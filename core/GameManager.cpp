@@ -456,16 +456,13 @@ Sequence GameManager::LevelClearedSequence(Ref<GameManager> self)
 
     Links::Progress& progress = Link<Links::Progress>();
     Links::UI& ui = Link<Links::UI>();
-    progress.AddLevelClearedCoins(manager->m_coins);
-    progress.OnLevelCleared(manager->m_bricksDestroyed, manager->m_maxCombo);
     const int stars = ui.GetStars();
     const bool perfect = manager->IsPerfectGame();
-    const SettingsManager::Difficulty difficulty = CurrentDifficulty();
-    const Links::Progress::ClearResult result = progress.SetLevelCleared(
-        difficulty, CurrentWorldId(), CurrentLevelId(), stars, manager->m_score, manager->m_maxCombo, perfect);
-    progress.Save();
+    const Links::Progress::ClearResult result =
+        progress.RecordLevelCleared({CurrentWorldId(), CurrentLevelId(), stars, manager->m_score, manager->m_maxCombo,
+                                     perfect, manager->m_coins, manager->m_bricksDestroyed});
     Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
-                                           static_cast<int>(difficulty), stars, perfect);
+                                           static_cast<int>(CurrentDifficulty()), stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighScore, result.previousHighScore);
     Link<Links::GameServices>().ReportAllProgress();
 }
