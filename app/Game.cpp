@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
@@ -34,6 +35,7 @@ Game::Game(const CommandLine& options) : m_options(options)
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
+    GameLinks::Install();
 
     std::ifstream project(runtimeOptions.resourceDir + "/project.json");
     if (project) {
