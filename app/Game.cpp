@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
+#include "foundation/TextTable.h"
 #include "platform/AudioSystem.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -35,6 +36,8 @@ Game::Game(const CommandLine& options) : m_options(options)
     } else {
         Log::Warning("[Game] No project.json in " + runtimeOptions.resourceDir + "; using the built-in layers");
     }
+    // Every player text is read once, at start, so a broken texts.json shows in the log at once.
+    TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
     ApplyStartOptions();
