@@ -3,12 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ShowcaseScene.h"
 #include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
+#include "foundation/TextTable.h"
 #include "platform/AudioSystem.h"
-#include "app/ShowcaseScene.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -16,13 +17,13 @@
 #include "platform/PointerEventSystem.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
-#include "platform/desktop/DesktopServices.h"
-#include "progress/DataManager.h"
-#include "progress/SettingsManager.h"
 #include "platform/Screen.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
+#include "progress/DataManager.h"
+#include "progress/SettingsManager.h"
 
 namespace kelvane {
 
@@ -47,6 +48,8 @@ Game::Game(const CommandLine& options) : m_options(options)
     }
     // The physics world steps in the fixed steps; the window's systems (input, drawing) come after.
     PhysicsWorld::Of(*m_runtime);
+    // Every player text is read once, at start, so a broken texts.json shows in the log at once.
+    TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
     ApplyStartOptions();

@@ -23,7 +23,8 @@ public:
         virtual ~Hooks() = default;
         // The music setting took a different value (the audio controller starts or stops the music).
         virtual void OnChangeEnableMusic(bool enabled);
-        // The language took a different value: texts re-apply themselves on LocalizationChange.
+        // The language took a different value: the scene's localization manager re-texts its fields and
+        // raises LocalizationChange.
         virtual void OnChangeLanguage(Languages language);
         // The first-run default of the language: Spanish when the device says so, else English.
         virtual Languages GetDeviceLanguage() const;
