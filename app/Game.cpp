@@ -3,15 +3,25 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ShowcaseScene.h"
+#include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
+#include "foundation/TextTable.h"
 #include "platform/AudioSystem.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/PointerEventSystem.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/desktop/DesktopServices.h"
+#include "platform/gles/GlRenderer.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
 
@@ -26,6 +36,7 @@ Game::Game(const CommandLine& options) : m_options(options)
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
+    GameLinks::Install();
 
     std::ifstream project(runtimeOptions.resourceDir + "/project.json");
     if (project) {
@@ -35,9 +46,15 @@ Game::Game(const CommandLine& options) : m_options(options)
     } else {
         Log::Warning("[Game] No project.json in " + runtimeOptions.resourceDir + "; using the built-in layers");
     }
+    // The physics world steps in the fixed steps; the window's systems (input, drawing) come after.
+    PhysicsWorld::Of(*m_runtime);
+    // Every player text is read once, at start, so a broken texts.json shows in the log at once.
+    TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
     ApplyStartOptions();
+    Screen::SetSize(*m_runtime, options.width, options.height);
+    AddSystems();
     RegisterScenes();
 }
 
@@ -85,10 +102,63 @@ void Game::OpenAudioLog()
     });
 }
 
+void Game::AddSystems()
+{
+    Runtime& run = *m_runtime;
+    const bool offscreen = m_options.headless;
+    if (offscreen && m_options.screenshot.empty()) {
+        return; // nothing is drawn: no window, no input
+    }
+    m_window = std::make_unique<SdlWindow>(run);
+    SdlWindow::Options window;
+    window.width = m_options.width;
+    window.height = m_options.height;
+    window.offscreen = offscreen;
+    if (!m_window->Open(window)) {
+        Log::Error("[Game] No window; running without drawing");
+        m_window.reset();
+        return;
+    }
+    if (!offscreen) {
+        auto input = std::make_unique<SdlInput>(run, m_window.get());
+        if (input->Start()) {
+            run.AddSystem<Input>(std::move(input));
+        }
+        run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    }
+    SdlWindow* windowPtr = m_window.get();
+    auto renderer = std::make_unique<GlRenderer>(
+        run, [windowPtr] { windowPtr->SwapBuffers(); }, [windowPtr] { return windowPtr->drawableSize(); });
+    if (renderer->Initialize()) {
+        run.AddSystem<Graphics>(std::move(renderer));
+    }
+}
+
 void Game::RegisterScenes()
 {
-    // The intro makes the run-wide services; they move to the persistent scene as they wake.
-    m_runtime->scenes().Register(0, "Intro", [](Scene& scene) { BuildAudioController(scene); });
+    // The intro makes the run-wide services; they move to the persistent scene as they wake. The
+    // showcase stands in for the game's own scenes until they exist.
+    m_runtime->scenes().Register(0, "Intro", [](Scene& scene) {
+        BuildAudioController(scene);
+        BuildShowcaseScene(scene);
+    });
+}
+
+bool Game::WriteScreenshot()
+{
+    Graphics& graphics = Graphics::Of(*m_runtime);
+    if (!graphics.available()) {
+        Log::Error("[Game] No renderer: cannot write the screenshot " + m_options.screenshot);
+        return false;
+    }
+    graphics.DrawFrame();
+    Image image;
+    if (!graphics.ReadFrame(image) || !image.WritePng(m_options.screenshot)) {
+        return false;
+    }
+    Log::Info("[Game] Screenshot written to " + m_options.screenshot + " (" + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + ")");
+    return true;
 }
 
 int Game::Run()
@@ -117,6 +187,9 @@ int Game::Run()
         }
         run.Frame(frame);
         simulated += frame;
+    }
+    if (!m_options.screenshot.empty() && !WriteScreenshot()) {
+        return 1;
     }
     return 0;
 }

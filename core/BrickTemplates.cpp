@@ -31,7 +31,7 @@ void BuildParticles(GameObject& root, float duration, float lifetime, bool loop 
 {
     auto& particles = root.AddComponent<ParticleSystem>();
     particles.duration = duration;
-    particles.maxLifetime = lifetime;
+    particles.startLifetime = MinMax{lifetime * 0.5f, lifetime};
     particles.loop = loop;
     particles.playOnAwake = loop; // a glow runs for the brick's life; effects play when handed out
 }
