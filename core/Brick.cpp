@@ -12,6 +12,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
 #include "platform/Rigidbody.h"
 #include "platform/Transform.h"
 
@@ -80,6 +81,10 @@ void Brick::Awake()
 {
     m_collider = gameObject().GetComponent<BoxCollider>();
     m_rigidBody = gameObject().GetComponent<Rigidbody>();
+    m_renderer = GetRendererTransform().gameObject().GetComponent<Renderer>();
+    if (!m_renderer) {
+        m_renderer = gameObject().GetComponent<Renderer>();
+    }
     m_restRotation = GetRendererTransform().localRotation();
 }
 
@@ -203,7 +208,22 @@ Material* Brick::GetAlphaBrickMaterialTemplate() const
     return color ? GetAlphaBrickMaterialTemplate(*color) : nullptr;
 }
 
-void Brick::ShowMaterial(const Material* material) { m_shownMaterial = material; }
+void Brick::ShowMaterial(const Material* material)
+{
+    m_shownMaterial = material;
+    if (m_renderer && material) {
+        // Shared colour materials are owned by the brick tables or the material pool, never by the brick.
+        m_renderer->SetSharedMaterial(const_cast<Material*>(material));
+    }
+}
+
+void Brick::SetRendererEnabled(bool enabled)
+{
+    m_rendererEnabled = enabled;
+    if (m_renderer) {
+        m_renderer->SetEnabled(enabled);
+    }
+}
 
 // ---- hits ----
 

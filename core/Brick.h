@@ -20,6 +20,7 @@ class Ball;
 class BoxCollider;
 class BrickColorConfiguration;
 class GameObject;
+class Renderer;
 class Rigidbody;
 
 // One brick of the grid: it takes hits from balls and laser beams, loses lives (changing colour with a
@@ -115,6 +116,9 @@ public:
     // The transform the colour change swells and turns: the visual child (the mesh) when there is one,
     // else the brick's own. The collider stays on the brick's own object and never moves with it.
     Transform& GetRendererTransform() const;
+    // What draws the brick: the renderer of the visual child, else the brick's own; null for a kind that
+    // draws with particles only.
+    Renderer* GetRenderer() const { return m_renderer; }
 
     // ---- the look ----
     // The material the brick is drawn with now (the colour change's private copy while it runs), and
@@ -169,7 +173,7 @@ protected:
     glm::vec4 ParticleColor() const;
     // The one place the brick's renderer is told what to draw.
     void ShowMaterial(const Material* material);
-    void SetRendererEnabled(bool enabled) { m_rendererEnabled = enabled; }
+    void SetRendererEnabled(bool enabled);
 
     BrickLives m_lives;
     std::optional<BrickConfiguration> m_configuration;
@@ -179,6 +183,7 @@ protected:
     int m_powerUpToSpawn = POWER_UP_NONE;
     BoxCollider* m_collider = nullptr;
     Rigidbody* m_rigidBody = nullptr;
+    Renderer* m_renderer = nullptr;
     bool m_hasAlphaMaterial = false;
 
     // Marks destruction begun without its effects (the game manager's registry tests use it).

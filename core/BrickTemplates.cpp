@@ -11,6 +11,8 @@
 #include "core/BrickNeon.h"
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Rigidbody.h"
 #include "platform/Runtime.h"
@@ -25,6 +27,18 @@ namespace {
 
 constexpr const char* LAYER_BRICKS = "Bricks";
 constexpr const char* LAYER_WALLS = "Walls";
+// Bevel of a brick's edges, world units at scale 1.
+constexpr float BRICK_BEVEL = 0.06f;
+
+// The game's bevelled brick as a drawable mesh.
+std::shared_ptr<Mesh> MakeMesh(const BrickMesh& made)
+{
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = made.positions;
+    mesh->normals = made.normals;
+    mesh->triangles = made.indices;
+    return mesh;
+}
 
 // A short effect: `duration` seconds of emission, particles living up to `lifetime` seconds.
 void BuildParticles(GameObject& root, float duration, float lifetime, bool loop = false)
@@ -57,7 +71,7 @@ void BuildFragments(GameObject& root)
 
 // The parts every brick shares: tag, layer, collider, an optional kinematic body, the mesh child.
 template <class Kind>
-Kind& BuildBrick(GameObject& root, TemplateLibrary& templates, bool dynamic)
+Kind& BuildBrick(GameObject& root, TemplateLibrary& templates, bool dynamic, bool drawnAsMesh = true)
 {
     root.SetTag(Brick::TAG);
     const int layer = Runtime::Current().tagsAndLayers().NameToLayer(LAYER_BRICKS);
@@ -71,6 +85,9 @@ Kind& BuildBrick(GameObject& root, TemplateLibrary& templates, bool dynamic)
     GameObject& mesh = root.scene()->CreateObject("Mesh", &root.transform());
     if (layer >= 0) {
         mesh.SetLayer(layer);
+    }
+    if (drawnAsMesh) {
+        mesh.AddComponent<MeshRenderer>().mesh = MakeMesh(BrickMesh::BevelledBox(BrickTemplates::BRICK_SIZE, BRICK_BEVEL));
     }
     Kind& brick = root.AddComponent<Kind>();
     brick.immuneHitParticlesTemplate = templates.Get(BrickTemplates::IMMUNE_HIT_PARTICLES)->ref();
@@ -114,7 +131,7 @@ void BrickTemplates::Register(TemplateLibrary& templates)
                            });
         templates.Register(dynamic ? std::string(BRICK_NEON) + DYNAMIC_SUFFIX : BRICK_NEON,
                            [&templates, dynamic](GameObject& root) {
-                               BrickNeon& brick = BuildBrick<BrickNeon>(root, templates, dynamic);
+                               BrickNeon& brick = BuildBrick<BrickNeon>(root, templates, dynamic, false);
                                brick.destroyParticlesTemplate = templates.Get(NEON_DESTROY_PARTICLES)->ref();
                                GameObject& glow = root.scene()->CreateObject("Glow", &root.transform());
                                BuildParticles(glow, 1.0f, 1.0f, true);

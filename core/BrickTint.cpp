@@ -1,6 +1,7 @@
 #include "core/BrickTint.h"
 
 #include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
 
 namespace kelvane {
 
@@ -12,7 +13,13 @@ BrickTint& TintOf(GameObject& particles)
 }
 } // namespace
 
-void BrickTint::SetStartColor(GameObject& particles, const glm::vec4& color) { TintOf(particles).startColor = color; }
+void BrickTint::SetStartColor(GameObject& particles, const glm::vec4& color)
+{
+    TintOf(particles).startColor = color;
+    for (ParticleSystem* system : particles.GetComponentsInChildren<ParticleSystem>(true)) {
+        system->startColor = MinMaxColor(color);
+    }
+}
 
 void BrickTint::SetExplosionGradients(GameObject& particles, const ColorGradient& main, const ColorGradient& trailColor,
                                       const ColorGradient& trailGradient)

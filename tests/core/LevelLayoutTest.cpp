@@ -13,6 +13,7 @@
 #include "foundation/ServiceSlot.h"
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
+#include "platform/Renderer.h"
 #include "platform/TagsAndLayers.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/Transform.h"
@@ -274,6 +275,8 @@ TEST_F(LevelLayoutTest, KindsLookAndLeaveWhatTheirPresetSays)
     // Each is drawn in its own colour's material: the 3D brick in the brick material, the explosive one
     // in the explosive material.
     EXPECT_EQ(standard.shownMaterial(), &manager.GetBrickColorConfiguration(std::string("Red"))->GetBrickMaterial());
+    ASSERT_NE(standard.GetRenderer(), nullptr);
+    EXPECT_EQ(&standard.GetRenderer()->material(), standard.shownMaterial());
     EXPECT_EQ(explosive.shownMaterial(),
               &manager.GetBrickColorConfiguration(std::string("Green"))->GetExplosiveBrickMaterial());
 
