@@ -100,9 +100,7 @@ void LevelCameras::Plug()
 LevelLayoutLinks::ScreenMeasures LevelCameras::Screen::Measures() const
 {
     LevelLayoutLinks::ScreenMeasures measures;
-    if (!ScreenController::IsInstanced()) {
-        return measures;
-    }
+    // The scene's own, or one made now (it measures the main camera as it wakes).
     const ScreenController& screen = *ScreenController::instance();
     if (screen.GetScreenWidth() <= 0.0f || screen.GetScreenHeight() <= 0.0f) {
         return measures; // no main camera was found to measure

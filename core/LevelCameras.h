@@ -60,7 +60,8 @@ public:
     // The level layout's Screen and AnimationCameras links, into the current run's slots.
     static void Plug();
 
-    // The screen controller's measures of the visible play plane; the 9:16 reference until one exists.
+    // The screen controller's measures of the visible play plane; the 9:16 reference when there is no
+    // main camera to measure.
     class Screen final : public LevelLayoutLinks::Screen {
     public:
         LevelLayoutLinks::ScreenMeasures Measures() const override;
