@@ -1,6 +1,9 @@
 #include "core/Brick3D.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
 
 #include "core/BrickColorConfiguration.h"
 #include "core/BrickFragments.h"
@@ -8,6 +11,7 @@
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 
 namespace kelvane {
@@ -32,6 +36,31 @@ const Material* Brick3D::GetOriginalBrickMaterial() const
 {
     const BrickBaseMaterials& base = ServiceSlot<BrickWorld>::Get().BaseMaterials();
     return useBlinkingShader ? &base.blinkingBrickMaterial : &base.brickMaterial;
+}
+
+float Brick3D::BlinkAt(float seconds)
+{
+    return 0.5f - 0.5f * std::cos(glm::two_pi<float>() * seconds / BLINK_PERIOD);
+}
+
+void Brick3D::Update()
+{
+    if (!useBlinkingShader) {
+        return;
+    }
+    BrickColorConfiguration* color = GetColorConfiguration();
+    if (!color || shownMaterial() != &color->GetBlinkingBrickMaterial()) {
+        return;
+    }
+    // The authored emission is the peak: its colour scaled by its alpha. None authored, no blink.
+    const auto& authored = ServiceSlot<BrickWorld>::Get().BaseMaterials().blinkingBrickMaterial.colors;
+    const auto found = authored.find("_EmissionColor");
+    if (found == authored.end()) {
+        return;
+    }
+    const glm::vec4 peak = found->second;
+    color->GetBlinkingBrickMaterial().SetColor("_EmissionColor",
+                                               glm::vec4(glm::vec3(peak) * peak.a * BlinkAt(time().time()), 1.0f));
 }
 
 int Brick3D::FragmentsPoolSize(int explosiveBricksInLevel)

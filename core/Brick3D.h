@@ -11,6 +11,10 @@ public:
     static constexpr int FRAGMENTS_POOL_BASE = 20;
     static constexpr int FRAGMENTS_POOL_EXPLOSIVE_CAP = 30;
 
+    // A blinking brick's glow swells from none to its material's emission and back once per BLINK_PERIOD
+    // seconds of game time.
+    static constexpr float BLINK_PERIOD = 1.1f;
+
     Ref<GameObject> fragmentsTemplate;
     bool useBlinkingShader = false;
 
@@ -25,6 +29,10 @@ public:
     using Brick::GetBrickMaterialTemplate;
 
     void CreatePools() override;
+    // Blinking bricks pulse the glow of their shared colour material (all of one colour in step).
+    void Update() override;
+    // How much of the blinking material's emission shows at `seconds` of game time (0..1).
+    static float BlinkAt(float seconds);
     static int FragmentsPoolSize(int explosiveBricksInLevel);
 
 protected:

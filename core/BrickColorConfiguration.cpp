@@ -90,6 +90,9 @@ void BrickColorConfiguration::MakeExplosive()
         m_explosiveBrickMaterial = std::make_shared<Material>(Base().explosiveBrickMaterial);
         m_explosiveBrickMaterial->color = brickColor;
         m_explosiveBrickMaterial->SetColor(SHADER_PROPERTY_NAME_TEXTURECOLOR, explosiveColor);
+        // The glow of the explosive brick: its explosive colour shining through the surface.
+        m_explosiveBrickMaterial->SetColor(SHADER_PROPERTY_NAME_EMISSION,
+                                           glm::vec4(glm::vec3(explosiveColor) * EXPLOSIVE_EMISSION, 1.0f));
     }
     const glm::vec3 brick(brickColor);
     const glm::vec3 glow(explosiveColor);

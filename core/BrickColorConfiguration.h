@@ -24,7 +24,10 @@ struct BrickBaseMaterials {
 class BrickColorConfiguration {
 public:
     static constexpr const char* SHADER_PROPERTY_NAME_TEXTURECOLOR = "_TexColor";
+    static constexpr const char* SHADER_PROPERTY_NAME_EMISSION = "_EmissionColor";
     static constexpr float PARTICLE_COLOR_BRIGHTNESS_CHANGE = 0.25f;
+    // How much of the explosive colour an explosive brick gives off as its own light.
+    static constexpr float EXPLOSIVE_EMISSION = 0.35f;
 
     std::string name;
     glm::vec4 brickColor{1.0f};

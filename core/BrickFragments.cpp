@@ -5,6 +5,7 @@
 
 #include "foundation/PoolManager.h"
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
@@ -25,6 +26,18 @@ void BrickFragments::Awake()
     m_pieces.clear();
     CollectPieces(transform(), m_pieces);
     m_motion.assign(m_pieces.size(), Motion{});
+    m_renderers = gameObject().GetComponentsInChildren<MeshRenderer>(true);
+    if (!m_renderers.empty()) {
+        m_privateMaterial = m_renderers.front()->material();
+    }
+}
+
+void BrickFragments::Show(const Material* material)
+{
+    for (MeshRenderer* renderer : m_renderers) {
+        // The shared material belongs to the brick's colour; the private copy to this object.
+        renderer->SetSharedMaterial(const_cast<Material*>(material));
+    }
 }
 
 void BrickFragments::Configure(const Material& brickMaterial)
@@ -33,6 +46,7 @@ void BrickFragments::Configure(const Material& brickMaterial)
     m_privateMaterial = brickMaterial;
     m_privateMaterial.transparent = true;
     m_fading = false;
+    Show(m_sharedMaterial);
 }
 
 void BrickFragments::Explode(const glm::vec3& contactPoint, float push)
@@ -86,6 +100,7 @@ Sequence BrickFragments::FadeOut()
     co_await Seconds(FADEOUT_START);
     m_fading = true;
     m_privateMaterial.color.a = 1.0f;
+    Show(&m_privateMaterial);
     float elapsed = 0.0f;
     while (elapsed < FADEOUT_DURATION) {
         m_privateMaterial.color.a = glm::mix(FADEOUT_ALPHA_START, FADEOUT_ALPHA_END, elapsed / FADEOUT_DURATION);

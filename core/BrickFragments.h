@@ -10,6 +10,7 @@
 
 namespace kelvane {
 
+class MeshRenderer;
 class Transform;
 
 // The pieces a 3D brick shatters into. They fly from the contact point, tumble and fall, then fade and
@@ -41,10 +42,12 @@ public:
     // What the pieces are drawn with: the brick's shared material, then the private copy while fading.
     const Material* shownMaterial() const { return m_fading ? &m_privateMaterial : m_sharedMaterial; }
     const std::vector<Transform*>& pieces() const { return m_pieces; }
+    const std::vector<MeshRenderer*>& renderers() const { return m_renderers; }
     bool isFlying() const { return m_flying; }
 
 private:
     Sequence FadeOut();
+    void Show(const Material* material);
 
     struct Motion {
         glm::vec3 velocity{0.0f};     // world units per second
@@ -52,6 +55,7 @@ private:
     };
     std::vector<Transform*> m_pieces;
     std::vector<Motion> m_motion;
+    std::vector<MeshRenderer*> m_renderers;
     const Material* m_sharedMaterial = nullptr;
     Material m_privateMaterial;
     bool m_flying = false;

@@ -1,11 +1,14 @@
 #include "core/BrickNeon.h"
 
+#include <glm/common.hpp>
+
 #include "core/BrickColorConfiguration.h"
 #include "core/BrickTint.h"
 #include "core/ParticlesLifetime.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 
 namespace kelvane {
@@ -26,6 +29,10 @@ void BrickNeon::Configure(const BrickConfiguration& configuration, float scale, 
     }
     if (ParticleSystem* glow = GetGlow()) {
         BrickTint::SetStartColor(glow->gameObject(), m_glowColor);
+    }
+    // The tube: the glow's colour, lifted towards white so it reads as the lit core of the glow.
+    for (SpriteRenderer* tube : gameObject().GetComponentsInChildren<SpriteRenderer>(true)) {
+        tube->color = glm::vec4(glm::mix(glm::vec3(m_glowColor), glm::vec3(1.0f), 0.45f), TUBE_ALPHA);
     }
 }
 

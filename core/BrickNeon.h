@@ -9,6 +9,9 @@ class ParticleSystem;
 // brick material of its own; its destruction leaves an afterglow of the same colour.
 class BrickNeon : public Cloneable<BrickNeon, Brick> {
 public:
+    // Alpha of the bright tube inside the glow.
+    static constexpr float TUBE_ALPHA = 0.6f;
+
     // The glow particles' start size at scale 1 (world units, x and y).
     glm::vec2 glowStartSize{1.0f, 0.5f};
 

@@ -7,7 +7,6 @@
 #include "core/Brick3D.h"
 #include "core/BrickExplosive.h"
 #include "core/BrickFragments.h"
-#include "core/BrickMesh.h"
 #include "core/BrickNeon.h"
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
@@ -17,6 +16,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/TagsAndLayers.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/Transform.h"
@@ -27,42 +27,161 @@ namespace {
 
 constexpr const char* LAYER_BRICKS = "Bricks";
 constexpr const char* LAYER_WALLS = "Walls";
-// Bevel of a brick's edges, world units at scale 1.
-constexpr float BRICK_BEVEL = 0.06f;
+constexpr const char* GLOW_TEXTURE = "shape:Glow";
+// Bevel of a brick's edges and of a fragment's, world units at scale 1.
+constexpr float BRICK_BEVEL = 0.07f;
+constexpr float FRAGMENT_BEVEL = 0.035f;
+// Highlight of the lit bricks when their material does not say (0..1).
+constexpr float BRICK_GLOSSINESS = 0.55f;
 
-// The game's bevelled brick as a drawable mesh.
-std::shared_ptr<Mesh> MakeMesh(const BrickMesh& made)
+void SetLayer(GameObject& object, const char* name)
 {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->vertices = made.positions;
-    mesh->normals = made.normals;
-    mesh->triangles = made.indices;
-    return mesh;
+    const int layer = Runtime::Current().tagsAndLayers().NameToLayer(name);
+    if (layer >= 0) {
+        object.SetLayer(layer);
+    }
 }
 
-// A short effect: `duration` seconds of emission, particles living up to `lifetime` seconds.
-void BuildParticles(GameObject& root, float duration, float lifetime, bool loop = false)
+// Soft additive sparks that shrink and fade out; the brick tints their start colour.
+ParticleSystem& AddSparks(GameObject& object, int minCount, int maxCount, MinMax speed, MinMax lifetime, MinMax size)
 {
-    auto& particles = root.AddComponent<ParticleSystem>();
-    particles.duration = duration;
-    particles.startLifetime = MinMax{lifetime * 0.5f, lifetime};
-    particles.loop = loop;
-    particles.playOnAwake = loop; // a glow runs for the brick's life; effects play when handed out
+    auto& particles = object.AddComponent<ParticleSystem>();
+    particles.duration = 0.1f;
+    particles.rateOverTime = 0.0f;
+    particles.bursts = {{0.0f, minCount, maxCount}};
+    particles.shape = ParticleSystem::Shape::Circle;
+    particles.shapeRadius = 0.2f;
+    particles.startSpeed = speed;
+    particles.startLifetime = lifetime;
+    particles.startSize = size;
+    particles.startRotation = {0.0f, 360.0f};
+    particles.drag = 2.0f;
+    particles.gravityModifier = 0.35f;
+    particles.sizeOverLifetimeEnabled = true;
+    particles.sizeAtStart = 1.0f;
+    particles.sizeAtEnd = 0.15f;
+    particles.colorOverLifetimeEnabled = true;
+    particles.colorOverLifetime.alphaKeys = {{1.0f, 0.0f}, {0.9f, 0.5f}, {0.0f, 1.0f}};
+    particles.ownMaterial.texture = GLOW_TEXTURE;
+    particles.ownMaterial.additive = true;
+    particles.sortingOrder = 10;
+    return particles;
+}
+
+// One quick bloom where the effect starts.
+void AddFlash(GameObject& root, float size, float lifetime)
+{
+    GameObject& flash = root.scene()->CreateObject("Flash", &root.transform());
+    ParticleSystem& particles = AddSparks(flash, 1, 1, 0.0f, lifetime, size);
+    particles.gravityModifier = 0.0f;
+    particles.sizeAtStart = 0.6f;
+    particles.sizeAtEnd = 1.3f;
+    particles.colorOverLifetime.alphaKeys = {{0.8f, 0.0f}, {0.0f, 1.0f}};
+}
+
+void BuildDestroyParticles(GameObject& root)
+{
+    AddSparks(root, 22, 28, {1.5f, 4.5f}, {0.35f, 0.7f}, {0.12f, 0.3f}).shapeRadius = 0.3f;
+    AddFlash(root, 1.6f, 0.2f);
+}
+
+// The explosion's main sparks follow the colour's main gradient; the first child's, faster and finer,
+// are its trail.
+void BuildExplosionParticles(GameObject& root)
+{
+    ParticleSystem& main = AddSparks(root, 40, 50, {2.5f, 7.5f}, {0.5f, 1.0f}, {0.25f, 0.6f});
+    main.shapeRadius = 0.35f;
+    GameObject& trail = root.scene()->CreateObject("Trail", &root.transform());
+    ParticleSystem& sparks = AddSparks(trail, 24, 30, {6.0f, 11.0f}, {0.3f, 0.55f}, {0.08f, 0.16f});
+    sparks.drag = 3.0f;
+    AddFlash(root, 3.2f, 0.3f);
+}
+
+void BuildNeonDestroyParticles(GameObject& root)
+{
+    AddSparks(root, 28, 34, {1.0f, 3.5f}, {0.5f, 0.9f}, {0.15f, 0.35f}).gravityModifier = 0.1f;
+    AddFlash(root, 2.0f, 0.3f);
+}
+
+void BuildImmuneHitParticles(GameObject& root)
+{
+    AddSparks(root, 8, 12, {2.0f, 4.0f}, {0.2f, 0.4f}, {0.08f, 0.16f}).shapeRadius = 0.05f;
+    AddFlash(root, 0.8f, 0.12f);
+}
+
+// A ring that opens where an invisible brick was found.
+void BuildInvisibleHitParticles(GameObject& root)
+{
+    ParticleSystem& ring = AddSparks(root, 18, 18, {2.6f, 3.0f}, {0.35f, 0.45f}, {0.16f, 0.24f});
+    ring.shapeRadius = 0.05f;
+    ring.gravityModifier = 0.0f;
+    ring.drag = 3.0f;
+}
+
+// The neon brick's look: soft glow dots drifting over the brick's face, with a bright tube inside.
+void BuildNeonGlow(GameObject& brick)
+{
+    const glm::vec3 size = BrickTemplates::BRICK_SIZE;
+    GameObject& glow = brick.scene()->CreateObject("Glow", &brick.transform());
+    auto& particles = glow.AddComponent<ParticleSystem>();
+    particles.duration = 1.0f;
+    particles.loop = true;
+    particles.playOnAwake = true;
+    particles.rateOverTime = 70.0f;
+    particles.maxParticles = 80;
+    particles.shape = ParticleSystem::Shape::Box;
+    particles.boxSize = {size.x * 0.85f, size.y * 0.6f, 0.0f};
+    particles.startSpeed = {0.0f, 0.12f};
+    particles.startLifetime = {0.5f, 0.8f};
+    particles.startSize = {size.y * 0.7f, size.y * 1.1f};
+    particles.colorOverLifetimeEnabled = true;
+    particles.colorOverLifetime.alphaKeys = {{0.0f, 0.0f}, {0.55f, 0.3f}, {0.0f, 1.0f}};
+    particles.ownMaterial.texture = GLOW_TEXTURE;
+    particles.ownMaterial.additive = true;
+    particles.sortingOrder = 4;
+
+    GameObject& tube = brick.scene()->CreateObject("Tube", &brick.transform());
+    tube.transform().SetLocalPosition({0.0f, 0.0f, -0.05f});
+    auto& sprite = tube.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape("RoundedRect");
+    sprite.drawMode = SpriteRenderer::DrawMode::Sliced;
+    sprite.size = {size.x * 0.9f, size.y * 0.62f};
+    sprite.color = glm::vec4(1.0f, 1.0f, 1.0f, BrickNeon::TUBE_ALPHA);
+    sprite.ownMaterial.additive = true;
+    sprite.sortingOrder = 5;
+}
+
+// The explosive brick's halo, behind it, pulsing in its explosive colour.
+void BuildExplosiveHalo(GameObject& brick)
+{
+    GameObject& halo = brick.scene()->CreateObject("Halo", &brick.transform());
+    halo.transform().SetLocalPosition({0.0f, 0.0f, BrickTemplates::BRICK_SIZE.z});
+    auto& sprite = halo.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape("Glow", {BrickTemplates::BRICK_SIZE.x * 1.9f, BrickTemplates::BRICK_SIZE.y * 2.6f});
+    sprite.ownMaterial.additive = true;
+    sprite.sortingOrder = 2;
 }
 
 void BuildFragments(GameObject& root)
 {
     root.SetActive(false);
+    SetLayer(root, LAYER_BRICKS);
     const glm::vec3 size = BrickTemplates::BRICK_SIZE;
-    const float pieceWidth = size.x / static_cast<float>(BrickTemplates::FRAGMENT_COLUMNS);
-    const float pieceHeight = size.y / static_cast<float>(BrickTemplates::FRAGMENT_ROWS);
+    const glm::vec3 piece(size.x / static_cast<float>(BrickTemplates::FRAGMENT_COLUMNS),
+                          size.y / static_cast<float>(BrickTemplates::FRAGMENT_ROWS), size.z);
+    // One shape for every piece, so the renderer draws them all at once.
+    const std::shared_ptr<Mesh> mesh = Mesh::BeveledBox(piece * 0.96f, FRAGMENT_BEVEL);
     Scene& scene = *root.scene();
     for (int r = 0; r < BrickTemplates::FRAGMENT_ROWS; ++r) {
         for (int c = 0; c < BrickTemplates::FRAGMENT_COLUMNS; ++c) {
-            GameObject& piece = scene.CreateObject("Piece" + std::to_string(r * BrickTemplates::FRAGMENT_COLUMNS + c),
-                                                   &root.transform());
-            piece.transform().SetLocalPosition({-size.x * 0.5f + pieceWidth * (static_cast<float>(c) + 0.5f),
-                                                -size.y * 0.5f + pieceHeight * (static_cast<float>(r) + 0.5f), 0.0f});
+            GameObject& object = scene.CreateObject("Piece" + std::to_string(r * BrickTemplates::FRAGMENT_COLUMNS + c),
+                                                    &root.transform());
+            SetLayer(object, LAYER_BRICKS);
+            object.transform().SetLocalPosition({-size.x * 0.5f + piece.x * (static_cast<float>(c) + 0.5f),
+                                                 -size.y * 0.5f + piece.y * (static_cast<float>(r) + 0.5f), 0.0f});
+            auto& renderer = object.AddComponent<MeshRenderer>();
+            renderer.mesh = mesh;
+            renderer.ownMaterial.SetFloat("_Glossiness", BRICK_GLOSSINESS);
         }
     }
     root.AddComponent<BrickFragments>();
@@ -71,23 +190,20 @@ void BuildFragments(GameObject& root)
 
 // The parts every brick shares: tag, layer, collider, an optional kinematic body, the mesh child.
 template <class Kind>
-Kind& BuildBrick(GameObject& root, TemplateLibrary& templates, bool dynamic, bool drawnAsMesh = true)
+Kind& BuildBrick(GameObject& root, TemplateLibrary& templates, const std::shared_ptr<Mesh>& shape, bool dynamic)
 {
     root.SetTag(Brick::TAG);
-    const int layer = Runtime::Current().tagsAndLayers().NameToLayer(LAYER_BRICKS);
-    if (layer >= 0) {
-        root.SetLayer(layer);
-    }
+    SetLayer(root, LAYER_BRICKS);
     root.AddComponent<BoxCollider>().size = BrickTemplates::BRICK_SIZE;
     if (dynamic) {
         root.AddComponent<Rigidbody>().SetBodyType(Rigidbody::BodyType::Kinematic);
     }
     GameObject& mesh = root.scene()->CreateObject("Mesh", &root.transform());
-    if (layer >= 0) {
-        mesh.SetLayer(layer);
-    }
-    if (drawnAsMesh) {
-        mesh.AddComponent<MeshRenderer>().mesh = MakeMesh(BrickMesh::BevelledBox(BrickTemplates::BRICK_SIZE, BRICK_BEVEL));
+    SetLayer(mesh, LAYER_BRICKS);
+    if (shape) {
+        auto& renderer = mesh.AddComponent<MeshRenderer>();
+        renderer.mesh = shape;
+        renderer.ownMaterial.SetFloat("_Glossiness", BRICK_GLOSSINESS);
     }
     Kind& brick = root.AddComponent<Kind>();
     brick.immuneHitParticlesTemplate = templates.Get(BrickTemplates::IMMUNE_HIT_PARTICLES)->ref();
@@ -96,12 +212,12 @@ Kind& BuildBrick(GameObject& root, TemplateLibrary& templates, bool dynamic, boo
     return brick;
 }
 
-void Register3D(TemplateLibrary& templates, const std::string& name, bool blinking)
+void Register3D(TemplateLibrary& templates, const std::shared_ptr<Mesh>& shape, const std::string& name, bool blinking)
 {
     for (bool dynamic : {false, true}) {
         templates.Register(dynamic ? name + BrickTemplates::DYNAMIC_SUFFIX : name,
-                           [&templates, blinking, dynamic](GameObject& root) {
-                               Brick3D& brick = BuildBrick<Brick3D>(root, templates, dynamic);
+                           [&templates, shape, blinking, dynamic](GameObject& root) {
+                               Brick3D& brick = BuildBrick<Brick3D>(root, templates, shape, dynamic);
                                brick.useBlinkingShader = blinking;
                                brick.fragmentsTemplate = templates.Get(BrickTemplates::FRAGMENTS)->ref();
                            });
@@ -112,37 +228,36 @@ void Register3D(TemplateLibrary& templates, const std::string& name, bool blinki
 
 void BrickTemplates::Register(TemplateLibrary& templates)
 {
-    templates.Register(DESTROY_PARTICLES, [](GameObject& root) { BuildParticles(root, 0.1f, 0.8f); });
-    templates.Register(EXPLOSION_PARTICLES, [](GameObject& root) { BuildParticles(root, 0.15f, 1.0f); });
-    templates.Register(NEON_DESTROY_PARTICLES, [](GameObject& root) { BuildParticles(root, 0.1f, 0.9f); });
-    templates.Register(IMMUNE_HIT_PARTICLES, [](GameObject& root) { BuildParticles(root, 0.05f, 0.4f); });
-    templates.Register(INVISIBLE_HIT_PARTICLES, [](GameObject& root) { BuildParticles(root, 0.05f, 0.5f); });
+    templates.Register(DESTROY_PARTICLES, BuildDestroyParticles);
+    templates.Register(EXPLOSION_PARTICLES, BuildExplosionParticles);
+    templates.Register(NEON_DESTROY_PARTICLES, BuildNeonDestroyParticles);
+    templates.Register(IMMUNE_HIT_PARTICLES, BuildImmuneHitParticles);
+    templates.Register(INVISIBLE_HIT_PARTICLES, BuildInvisibleHitParticles);
     templates.Register(FRAGMENTS, BuildFragments);
 
-    Register3D(templates, BRICK_3D, false);
-    Register3D(templates, BRICK_UNBREAKABLE, false);
+    // Every brick of the game is this one bevelled box, drawn together by the renderer.
+    const std::shared_ptr<Mesh> shape = Mesh::BeveledBox(BRICK_SIZE, BRICK_BEVEL);
+    Register3D(templates, shape, BRICK_3D, false);
+    Register3D(templates, shape, BRICK_UNBREAKABLE, false);
     // A switch blinks until it is pressed down to its last colour.
-    Register3D(templates, BRICK_SWITCH, true);
+    Register3D(templates, shape, BRICK_SWITCH, true);
     for (bool dynamic : {false, true}) {
         templates.Register(dynamic ? std::string(BRICK_EXPLOSIVE) + DYNAMIC_SUFFIX : BRICK_EXPLOSIVE,
-                           [&templates, dynamic](GameObject& root) {
-                               BrickExplosive& brick = BuildBrick<BrickExplosive>(root, templates, dynamic);
+                           [&templates, shape, dynamic](GameObject& root) {
+                               BrickExplosive& brick = BuildBrick<BrickExplosive>(root, templates, shape, dynamic);
                                brick.destroyParticlesTemplate = templates.Get(EXPLOSION_PARTICLES)->ref();
+                               BuildExplosiveHalo(root);
                            });
         templates.Register(dynamic ? std::string(BRICK_NEON) + DYNAMIC_SUFFIX : BRICK_NEON,
                            [&templates, dynamic](GameObject& root) {
-                               BrickNeon& brick = BuildBrick<BrickNeon>(root, templates, dynamic, false);
+                               BrickNeon& brick = BuildBrick<BrickNeon>(root, templates, nullptr, dynamic);
                                brick.destroyParticlesTemplate = templates.Get(NEON_DESTROY_PARTICLES)->ref();
-                               GameObject& glow = root.scene()->CreateObject("Glow", &root.transform());
-                               BuildParticles(glow, 1.0f, 1.0f, true);
+                               BuildNeonGlow(root);
                            });
     }
     templates.Register(BOUNDARY_WALL, [](GameObject& root) {
         root.SetTag(BoundaryWall::TAG);
-        const int layer = Runtime::Current().tagsAndLayers().NameToLayer(LAYER_WALLS);
-        if (layer >= 0) {
-            root.SetLayer(layer);
-        }
+        SetLayer(root, LAYER_WALLS);
         root.AddComponent<BoxCollider>().size = glm::vec3(1.0f);
         root.AddComponent<BoundaryWall>();
     });

@@ -2,10 +2,36 @@
 
 #include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Transform.h"
 
 namespace kelvane {
 
 namespace {
+Gradient ToGradient(const ColorGradient& from)
+{
+    Gradient to;
+    for (const ColorGradient::ColorKey& key : from.colorKeys) {
+        to.colorKeys.push_back({key.color, key.time});
+    }
+    for (const ColorGradient::AlphaKey& key : from.alphaKeys) {
+        to.alphaKeys.push_back({key.alpha, key.time});
+    }
+    return to;
+}
+
+// With keepFade the system keeps its own alpha keys and takes only the gradient's colours.
+void SetColorOverLifetime(ParticleSystem& system, const ColorGradient& gradient, bool keepFade)
+{
+    Gradient colors = ToGradient(gradient);
+    if (keepFade && system.colorOverLifetimeEnabled) {
+        colors.alphaKeys = system.colorOverLifetime.alphaKeys;
+    }
+    system.colorOverLifetimeEnabled = true;
+    system.colorOverLifetime = std::move(colors);
+    // The gradient carries the colour: the start colour no longer tints it.
+    system.startColor = MinMaxColor(glm::vec4(1.0f));
+}
+
 BrickTint& TintOf(GameObject& particles)
 {
     BrickTint* tint = particles.GetComponent<BrickTint>();
@@ -28,6 +54,16 @@ void BrickTint::SetExplosionGradients(GameObject& particles, const ColorGradient
     tint.colorOverLifetime = main;
     tint.trailColorOverLifetime = trailColor;
     tint.trailColorOverTrail = trailGradient;
+    if (auto* system = particles.GetComponent<ParticleSystem>()) {
+        SetColorOverLifetime(*system, main, false);
+    }
+    // The first child's particles are the trail: its sparks take the trail's colour and keep their fade.
+    for (Transform* child : particles.transform().children()) {
+        if (auto* trail = child->gameObject().GetComponent<ParticleSystem>()) {
+            SetColorOverLifetime(*trail, trailColor, true);
+        }
+        break;
+    }
 }
 
 glm::vec4 BrickTint::StartColorOf(const GameObject& particles)

@@ -94,19 +94,20 @@ private:
 
 LevelLayout::LevelLayout()
 {
-    // The fly-ins the scene offers: a straight drop from the front, rows meeting from the top and the
-    // bottom while tilting back, and bricks turning in one by one.
+    // The fly-ins the scene offers, for cameras resting 40 units from the play plane: rows slamming
+    // down from close in front, rows meeting from the top and the bottom while tilting back, and bricks
+    // turning in one by one.
     BrickSpawnAnimationParameters drop;
     drop.duration = 0.2f;
-    drop.z = -30.0f;
+    drop.z = -14.0f;
     BrickSpawnAnimationParameters meet;
     meet.duration = 0.25f;
     meet.z = -24.0f;
-    meet.rotation = {25.0f, 0.0f, 0.0f};
+    meet.rotation = {12.0f, 0.0f, 0.0f};
     meet.intercalateUpperAndLowerRows = true;
     BrickSpawnAnimationParameters spin;
     spin.duration = 0.12f;
-    spin.z = -18.0f;
+    spin.z = -20.0f;
     spin.rotation = {0.0f, 0.0f, 90.0f};
     spin.useSingleBricksAnimation = true;
     brickSpawnAnimationPresets = {drop, meet, spin};
@@ -128,6 +129,22 @@ void LevelLayout::Awake()
         }
         camera.position = camera.restPosition;
     }
+}
+
+void LevelLayout::TakeAnimationCameras()
+{
+    const std::vector<Links::AnimationCameras::Rest> found = Link<Links::AnimationCameras>().Cameras();
+    if (found.empty()) {
+        return;
+    }
+    brickAnimationCameras.clear();
+    for (const Links::AnimationCameras::Rest& rest : found) {
+        BrickAnimationCamera camera;
+        camera.name = rest.name;
+        camera.restPosition = rest.position;
+        brickAnimationCameras.push_back(camera);
+    }
+    Awake();
 }
 
 GameManager* LevelLayout::Manager() const { return GameManager::instance(); }
@@ -205,6 +222,7 @@ void LevelLayout::SetAnimationCamerasActive(bool active)
 void LevelLayout::BuildLevel(LevelData::Level* level, std::function<void()> onSpawnAnimationFinished)
 {
     m_onSpawnAnimationFinished = std::move(onSpawnAnimationFinished);
+    TakeAnimationCameras();
     SpawnBoundaryWalls();
     PlaceParticleDestroyer();
     SpawnPaddle();

@@ -87,6 +87,8 @@ public:
 
 private:
     class GridCells;
+    // The scene's fly-in cameras, when it has them, replace the list of the scene data.
+    void TakeAnimationCameras();
     void SpawnBoundaryWalls();
     void PlaceParticleDestroyer();
     void SpawnPaddle();

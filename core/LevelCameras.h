@@ -1,0 +1,88 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "core/LevelLayoutLinks.h"
+#include "platform/Ref.h"
+
+namespace kelvane {
+
+class Camera;
+class Light;
+class Scene;
+
+// The cameras a level is seen through, and its light. Below the object "Cameras" (which the screen
+// controller adapts on narrow screens):
+// - "Main Camera" (tag "MainCamera"): orthographic, looking at the play plane from z = -10, 16 units tall
+//   at the 9:16 reference; it draws every layer but the fly-in layers.
+// - "BrickAnimation1".."BrickAnimation4" (tag "BrickAnimationCamera"): each draws only the layer of its
+//   own name, over the main camera, in perspective from MAIN_CAMERA_DISTANCE x ANIMATION_DISTANCE_FACTOR
+//   away; at rest they frame the play plane exactly as the main camera does, so a row that lands is where
+//   the main camera then draws it.
+// - "TopCamera": draws the UI and the coins above the fly-in while it runs.
+// Plus a directional "Light" from the upper left, in front.
+//
+// Plug() hands the level layout the screen controller's measures and these cameras, so the fly-in
+// moves them.
+class LevelCameras {
+public:
+    static constexpr const char* CONTAINER = "Cameras";
+    static constexpr const char* MAIN_CAMERA = "Main Camera";
+    static constexpr const char* TOP_CAMERA = "TopCamera";
+    static constexpr const char* LIGHT = "Light";
+    static constexpr const char* BRICK_ANIMATION_CAMERA_TAG = "BrickAnimationCamera";
+    static constexpr const char* BRICK_ANIMATION_CAMERA_PREFIX = "BrickAnimation";
+    static constexpr int BRICK_ANIMATION_CAMERAS = 4;
+    static constexpr float MAIN_CAMERA_DISTANCE = 10.0f;   // world units in front of the play plane
+    static constexpr float ORTHOGRAPHIC_SIZE = 8.0f;       // half the view height at 9:16, world units
+    // The fly-in cameras rest this many times farther than the main camera: far enough that the
+    // perspective barely shows the bricks' sides when a row lands.
+    static constexpr float ANIMATION_DISTANCE_FACTOR = 4.0f;
+    // Until the level backgrounds draw: a deep night blue.
+    static constexpr glm::vec4 BACKGROUND{0.05f, 0.07f, 0.16f, 1.0f};
+    static constexpr glm::vec3 LIGHT_ANGLES{38.0f, -28.0f, 0.0f}; // degrees
+
+    struct Built {
+        Camera* main = nullptr;
+        std::vector<Camera*> brickAnimation;
+        Camera* top = nullptr;
+        Light* light = nullptr;
+    };
+
+    LevelCameras() = delete;
+
+    // Builds the cameras and the light into `scene` (before its screen controller wakes, so it adapts
+    // them). Layers missing from the project are logged and leave that camera drawing nothing.
+    static Built BuildLevelCameras(Scene& scene);
+    // The level layout's Screen and AnimationCameras links, into the current run's slots.
+    static void Plug();
+
+    // The screen controller's measures of the visible play plane; the 9:16 reference when there is no
+    // main camera to measure.
+    class Screen final : public LevelLayoutLinks::Screen {
+    public:
+        LevelLayoutLinks::ScreenMeasures Measures() const override;
+    };
+
+    // The fly-in cameras of the active scene, in name order below "Cameras", and the top camera.
+    class AnimationCameras final : public LevelLayoutLinks::AnimationCameras {
+    public:
+        std::vector<Rest> Cameras() override;
+        void SetActive(bool active) override;
+        void SetPose(int index, const glm::vec3& position, const glm::vec3& eulerAngles) override;
+
+    private:
+        // Found again whenever one of them is gone (a new scene).
+        void Find();
+        // Keeps each camera's view of the play plane at rest equal to the main camera's.
+        void MatchMainCamera(Camera& camera) const;
+
+        std::vector<Ref<Camera>> m_cameras;
+        Ref<GameObject> m_top;
+    };
+};
+
+} // namespace kelvane

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "RunFixture.h"
+#include "core/Brick.h"
+#include "core/BrickColorConfiguration.h"
+#include "core/BrickFragments.h"
+#include "core/BrickNeon.h"
+#include "core/BrickTemplates.h"
+#include "core/GameManager.h"
+#include "core/LevelCameras.h"
+#include "core/LevelLayout.h"
+#include "core/LevelLayoutService.h"
+#include "foundation/ServiceSlot.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Scene.h"
+#include "platform/TagsAndLayers.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/Transform.h"
+#include "platform/gles/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "ui/ScreenController.h"
+
+namespace kelvane::test {
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ShippedProgress : GameManagerLinks::Progress {
+    LevelData& levelData() override { return catalogue; }
+    LevelData catalogue;
+};
+
+// Where the renders go: build/brick_shots/.
+std::filesystem::path ShotsFolder()
+{
+    const std::filesystem::path folder = std::filesystem::path(KELVANE_BIN_DIR).parent_path() / "brick_shots";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A shipped level started in a play scene of the game's own cameras, drawn by the real renderer on an
+// invisible surface of the screen's size in pixels.
+class BrickLook : public RunFixture {
+protected:
+    BrickLook() : RunFixture(Options()) {}
+
+    static Runtime::Options Options()
+    {
+        Runtime::Options options;
+        options.resourceDir = KELVANE_SOURCE_DIR "/data";
+        return options;
+    }
+
+    // False when this machine cannot draw (no GL ES 3.0 offscreen).
+    bool Open(int width, int height)
+    {
+        run->tagsAndLayers().LoadFromJson(ReadText(KELVANE_SOURCE_DIR "/data/project.json"));
+        window = std::make_unique<SdlWindow>(*run);
+        SdlWindow::Options options;
+        options.width = width;
+        options.height = height;
+        options.offscreen = true;
+        if (!window->Open(options)) {
+            return false;
+        }
+        SdlWindow* w = window.get();
+        renderer = std::make_unique<GlRenderer>(*run, nullptr, [w] { return w->drawableSize(); });
+        return renderer->Initialize();
+    }
+
+    // The play scene as far as bricks go: cameras, screen, layout, game manager; then frames until the
+    // fly-in is over (at most `seconds`).
+    GameManager& StartLevel(int world, int level, float seconds = 12.0f)
+    {
+        auto progress = std::make_shared<ShippedProgress>();
+        std::string error;
+        auto parsed = LevelData::Parse(ReadText(KELVANE_SOURCE_DIR "/data/levels.json"), &error);
+        EXPECT_TRUE(parsed) << error;
+        if (parsed) {
+            progress->catalogue = std::move(*parsed);
+        }
+        ServiceSlot<GameManagerLinks::Progress>::Set(progress);
+        LevelLayoutService::Plug();
+        LevelCameras::Plug();
+        BrickTemplates::Register(run->templates());
+        GameManager::SetCurrentLevel(world, level);
+
+        cameras = LevelCameras::BuildLevelCameras(scene());
+        Make("ScreenController").AddComponent<ScreenController>();
+        GameManager& manager = Make("GameManager").AddComponent<GameManager>();
+        Frames(1);
+        for (float t = 0.0f; t < seconds && LevelLayout::instance()->IsBrickAnimationInProgress(); t += 1.0f / 60.0f) {
+            Frames(1);
+        }
+        // Glows and blinks in full swing.
+        Frames(30);
+        return manager;
+    }
+
+    Image Draw(const std::string& name)
+    {
+        renderer->DrawFrame();
+        Image image;
+        EXPECT_TRUE(renderer->ReadFrame(image));
+        const std::filesystem::path path = ShotsFolder() / (name + ".png");
+        EXPECT_TRUE(image.WritePng(path.string())) << path;
+        return image;
+    }
+
+    // The pixel (from the top-left) where the main camera shows a world point.
+    glm::ivec2 PixelOf(const glm::vec3& world, const Image& image) const
+    {
+        const glm::vec3 screen = cameras.main->WorldToScreenPoint(world);
+        return {static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y)};
+    }
+
+    // Colour with its brightness taken out: what lighting leaves of the hue.
+    static glm::vec3 Hue(const glm::vec3& c)
+    {
+        const float top = std::max({c.r, c.g, c.b, 1e-3f});
+        return c / top;
+    }
+
+    void TearDown() override
+    {
+        run->activeScene().DestroyAll();
+        renderer.reset();
+        RunFixture::TearDown();
+        window.reset();
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    LevelCameras::Built cameras;
+};
+
+struct Screen {
+    int width;
+    int height;
+};
+
+struct ShotCase {
+    int world;
+    int level;
+    Screen screen;
+    int keptColumns; // brick widths side by side across the screen
+};
+
+class BrickLookShots : public BrickLook, public ::testing::WithParamInterface<ShotCase> {};
+
+// After the fly-in every brick stands in its cell in its colour, the columns the screen drops are
+// gone, and the grid spans the screen from edge to edge.
+TEST_P(BrickLookShots, SettledBricksShowTheirColoursInTheKeptColumns)
+{
+    const ShotCase c = GetParam();
+    if (!Open(c.screen.width, c.screen.height)) {
+        GTEST_SKIP() << "no GL ES 3.0 context can be made here (offscreen video driver)";
+    }
+    GameManager& manager = StartLevel(c.world, c.level);
+    ASSERT_FALSE(LevelLayout::instance()->IsBrickAnimationInProgress());
+    for (Camera* camera : cameras.brickAnimation) {
+        EXPECT_FALSE(camera->gameObject().activeSelf()) << "fly-in cameras are off once the bricks are in";
+        EXPECT_EQ(camera->transform().localPosition(),
+                  glm::vec3(0.0f, 0.0f, -LevelCameras::MAIN_CAMERA_DISTANCE * LevelCameras::ANIMATION_DISTANCE_FACTOR));
+    }
+    const Image image = Draw("level_" + std::to_string(c.world) + "-" + std::to_string(c.level) + "_" +
+                             std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
+    ASSERT_EQ(image.width, c.screen.width);
+    ASSERT_EQ(image.height, c.screen.height);
+
+    const int bricksLayer = run->tagsAndLayers().NameToLayer("Bricks");
+    std::set<int> columns; // brick centres across the screen, in hundredths of a world unit
+    int checked = 0;
+    for (const Ref<Brick>& ref : manager.GetSpawnedBricksList()) {
+        const Brick* brick = ref.get();
+        ASSERT_NE(brick, nullptr);
+        EXPECT_TRUE(brick->gameObject().activeSelf());
+        EXPECT_EQ(brick->gameObject().layer(), bricksLayer);
+        columns.insert(static_cast<int>(std::lround(brick->transform().position().x * 100.0f)));
+        // Neon bricks glow in particles; switches blink towards white.
+        if (brick->isInvisible() || dynamic_cast<const BrickNeon*>(brick) || brick->IsSwitch()) {
+            continue;
+        }
+        const BrickColorConfiguration& color = *brick->GetColorConfiguration();
+        // An explosive brick adds the light of its explosive colour.
+        const glm::vec3 expected = brick->IsExplosive() ? glm::vec3(color.brickColor) * 0.75f +
+                                                              glm::vec3(color.explosiveColor) *
+                                                                  BrickColorConfiguration::EXPLOSIVE_EMISSION
+                                                        : glm::vec3(color.brickColor);
+        const glm::ivec2 at = PixelOf(brick->transform().position(), image);
+        const glm::vec3 seen(image.At(at.x, at.y));
+        const glm::vec3 hueSeen = Hue(seen);
+        const glm::vec3 hueExpected = Hue(expected);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(hueSeen[i], hueExpected[i], 0.2f)
+                << "brick at " << brick->transform().position().x << ", " << brick->transform().position().y << " seen "
+                << seen.r << "," << seen.g << "," << seen.b;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(static_cast<int>(columns.size()), c.keptColumns);
+
+    // The kept columns span the screen: the outermost bricks touch its edges.
+    const glm::vec3 background(LevelCameras::BACKGROUND);
+    for (const bool left : {true, false}) {
+        const Brick* outer = nullptr;
+        for (const Ref<Brick>& ref : manager.GetSpawnedBricksList()) {
+            const float x = ref->transform().position().x;
+            if (!ref->isInvisible() && (!outer || (left ? x < outer->transform().position().x - 0.01f
+                                                        : x > outer->transform().position().x + 0.01f))) {
+                outer = ref.get();
+            }
+        }
+        ASSERT_NE(outer, nullptr);
+        const int y = PixelOf(outer->transform().position(), image).y;
+        const int x = left ? 6 : image.width - 7;
+        EXPECT_GT(glm::length(glm::vec3(image.At(x, y)) - background), 0.15f) << "a brick covers x = " << x;
+    }
+}
+
+std::string ShotName(const ::testing::TestParamInfo<ShotCase>& info)
+{
+    const ShotCase& c = info.param;
+    return "Level" + std::to_string(c.world) + "_" + std::to_string(c.level) + "_" + std::to_string(c.screen.width) +
+           "x" + std::to_string(c.screen.height);
+}
+
+// Level 2-6: 14 columns dropped from the sides to an even count on narrow screens (4 at 9:16, as at
+// 9:19.5, where the aspect is raised to 9:16). Level 2-10: 16 half columns, its own list drops 0, 1, 14
+// and 15 on narrow screens, leaving 6 bricks across; a 3:4 tablet keeps them all, 8 bricks across and
+// the vertical bricks of the outer half columns.
+INSTANTIATE_TEST_SUITE_P(Screens, BrickLookShots,
+                         ::testing::Values(ShotCase{2, 6, {1080, 1920}, 10}, ShotCase{2, 6, {1080, 2340}, 10},
+                                           ShotCase{2, 6, {1536, 2048}, 14}, ShotCase{2, 10, {1080, 1920}, 6},
+                                           ShotCase{2, 10, {1080, 2340}, 6}, ShotCase{2, 10, {1536, 2048}, 10},
+                                           ShotCase{2, 4, {1080, 1920}, 12}),
+                         ShotName);
+
+// Bricks hit by a laser shatter: their pieces fly in the brick's colour and their particles burst in the
+// brick's particle colour; an invisible brick found by the power-up shows see-through.
+TEST_F(BrickLook, HitBricksShatterIntoFragmentsAndParticles)
+{
+    if (!Open(1080, 1920)) {
+        GTEST_SKIP() << "no GL ES 3.0 context can be made here (offscreen video driver)";
+    }
+    GameManager& manager = StartLevel(2, 3);
+    std::vector<Ref<Brick>> bricks = manager.GetSpawnedBricksList();
+    ASSERT_GT(bricks.size(), 12u);
+    int hit = 0;
+    for (std::size_t i = 0; i < bricks.size(); i += 5) {
+        if (Brick* brick = bricks[i].get(); brick && !brick->IsBeingDestroyed()) {
+            const glm::vec3 bottom = brick->transform().position() - glm::vec3(0.1f, 0.2f, 0.0f);
+            for (int lives = brick->GetHealthPoints(); lives > 0 && bricks[i]; --lives) {
+                brick->OnHit(static_cast<const BrickHitBall*>(nullptr), bottom, true);
+            }
+            ++hit;
+        }
+    }
+    ASSERT_GT(hit, 3);
+    Frames(9); // 0.15 s in: the pieces are on their way, the sparks in full burst
+    std::vector<BrickFragments*> flying;
+    for (BrickFragments* fragments : scene().FindObjectsOfType<BrickFragments>()) {
+        if (fragments->isFlying()) {
+            flying.push_back(fragments);
+        }
+    }
+    EXPECT_FALSE(flying.empty());
+    for (BrickFragments* fragments : flying) {
+        ASSERT_FALSE(fragments->renderers().empty());
+        for (const auto* renderer : fragments->renderers()) {
+            EXPECT_EQ(&renderer->material(), fragments->shownMaterial());
+        }
+    }
+    int sparks = 0;
+    for (ParticleSystem* particles : scene().FindObjectsOfType<ParticleSystem>()) {
+        sparks += particles->particleCount();
+    }
+    EXPECT_GT(sparks, 100);
+    Draw("hits_2-3_1080x1920");
+
+    Frames(54); // fading at 0.9 s, the first ones back in their pool
+    Draw("hits_2-3_1080x1920_fading");
+}
+
+TEST_F(BrickLook, ShownInvisibleBricksAreSeeThrough)
+{
+    if (!Open(1080, 1920)) {
+        GTEST_SKIP() << "no GL ES 3.0 context can be made here (offscreen video driver)";
+    }
+    GameManager& manager = StartLevel(2, 2);
+    int shown = 0;
+    for (const Ref<Brick>& ref : manager.GetSpawnedBricksList()) {
+        Brick* brick = ref.get();
+        if (brick && brick->isInvisible() && brick->ChangeToAlphaMaterial()) {
+            // Half way through the show-invisible pulse.
+            brick->GetAlphaBrickMaterialTemplate()->color.a = 0.45f;
+            ++shown;
+        }
+    }
+    ASSERT_GT(shown, 0);
+    const Image image = Draw("invisible_shown_2-2_1080x1920");
+    for (const Ref<Brick>& ref : manager.GetSpawnedBricksList()) {
+        const Brick* brick = ref.get();
+        if (brick->HasAlphaMaterial()) {
+            const glm::vec3 seen(image.At(PixelOf(brick->transform().position(), image).x,
+                                          PixelOf(brick->transform().position(), image).y));
+            const glm::vec3 background(LevelCameras::BACKGROUND);
+            EXPECT_GT(glm::length(seen - background), 0.1f) << "drawn";
+            EXPECT_LT(std::max({seen.r, seen.g, seen.b}), 0.8f) << "yet the dark background shows through";
+            break;
+        }
+    }
+}
+
+} // namespace
+} // namespace kelvane::test
