@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PointerEventSystem.h"
+#include "platform/Process.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -29,6 +30,9 @@ namespace kelvane {
 
 Game::Game(const CommandLine& options) : m_options(options)
 {
+    if (options.headless) {
+        UseDefaultSignalHandling(); // nothing pumps window events, so a signal must end the run itself
+    }
     Runtime::Options runtimeOptions;
     runtimeOptions.seed = options.seed;
     runtimeOptions.headless = options.headless;
