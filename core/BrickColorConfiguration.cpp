@@ -3,8 +3,8 @@
 namespace kelvane {
 namespace {
 
-const std::vector<ColorGradient::AlphaKey> MAIN_GRADIENT_ALPHA_KEYS{{1.0f, 0.0f}, {1.0f, 0.75f}, {0.0f, 1.0f}};
-const std::vector<ColorGradient::AlphaKey> TRAIL_GRADIENT_ALPHA_KEYS{{1.0f, 0.0f}, {1.0f, 1.0f}};
+const std::vector<Gradient::AlphaKey> MAIN_GRADIENT_ALPHA_KEYS{{1.0f, 0.0f}, {1.0f, 0.75f}, {0.0f, 1.0f}};
+const std::vector<Gradient::AlphaKey> TRAIL_GRADIENT_ALPHA_KEYS{{1.0f, 0.0f}, {1.0f, 1.0f}};
 const glm::vec3 COLOR_WHITE{1.0f};
 const BrickBaseMaterials NO_BASE_MATERIALS{};
 
@@ -66,19 +66,19 @@ Material& BrickColorConfiguration::GetExplosiveBrickMaterial()
     return *m_explosiveBrickMaterial;
 }
 
-const ColorGradient& BrickColorConfiguration::GetExplosiveMainGradient()
+const Gradient& BrickColorConfiguration::GetExplosiveMainGradient()
 {
     MakeExplosive();
     return *m_explosiveMainGradient;
 }
 
-const ColorGradient& BrickColorConfiguration::GetExplosiveTrailGradient()
+const Gradient& BrickColorConfiguration::GetExplosiveTrailGradient()
 {
     MakeExplosive();
     return *m_explosiveTrailGradient;
 }
 
-const ColorGradient& BrickColorConfiguration::GetExplosiveTrailColor()
+const Gradient& BrickColorConfiguration::GetExplosiveTrailColor()
 {
     MakeExplosive();
     return *m_explosiveTrailColor;
@@ -98,15 +98,15 @@ void BrickColorConfiguration::MakeExplosive()
     const glm::vec3 glow(explosiveColor);
     if (!m_explosiveMainGradient) {
         m_explosiveMainGradient =
-            std::make_shared<ColorGradient>(ColorGradient{{{brick, 0.0f}, {glow, 1.0f}}, MAIN_GRADIENT_ALPHA_KEYS});
+            std::make_shared<Gradient>(Gradient{{{brick, 0.0f}, {glow, 1.0f}}, MAIN_GRADIENT_ALPHA_KEYS});
     }
     if (!m_explosiveTrailGradient) {
-        m_explosiveTrailGradient = std::make_shared<ColorGradient>(
-            ColorGradient{{{brick, 0.0f}, {COLOR_WHITE, 1.0f}}, TRAIL_GRADIENT_ALPHA_KEYS});
+        m_explosiveTrailGradient = std::make_shared<Gradient>(
+            Gradient{{{brick, 0.0f}, {COLOR_WHITE, 1.0f}}, TRAIL_GRADIENT_ALPHA_KEYS});
     }
     if (!m_explosiveTrailColor) {
         m_explosiveTrailColor =
-            std::make_shared<ColorGradient>(ColorGradient{{{glow, 0.0f}, {glow, 1.0f}}, TRAIL_GRADIENT_ALPHA_KEYS});
+            std::make_shared<Gradient>(Gradient{{{glow, 0.0f}, {glow, 1.0f}}, TRAIL_GRADIENT_ALPHA_KEYS});
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/ColorGradient.h"
+#include "platform/Gradient.h"
 #include "core/VertexGradientWrapper.h"
 #include "platform/Material.h"
 
@@ -44,9 +44,9 @@ public:
     Material& GetBlinkingBrickMaterial();
     Material& GetAlphaBrickMaterial();
     Material& GetExplosiveBrickMaterial();
-    const ColorGradient& GetExplosiveMainGradient();
-    const ColorGradient& GetExplosiveTrailGradient();
-    const ColorGradient& GetExplosiveTrailColor();
+    const Gradient& GetExplosiveMainGradient();
+    const Gradient& GetExplosiveTrailGradient();
+    const Gradient& GetExplosiveTrailColor();
 
 private:
     const BrickBaseMaterials& Base() const;
@@ -58,9 +58,9 @@ private:
     std::shared_ptr<Material> m_blinkingBrickMaterial;
     std::shared_ptr<Material> m_brickAlphaMaterial;
     std::shared_ptr<Material> m_explosiveBrickMaterial;
-    std::shared_ptr<ColorGradient> m_explosiveMainGradient;
-    std::shared_ptr<ColorGradient> m_explosiveTrailGradient;
-    std::shared_ptr<ColorGradient> m_explosiveTrailColor;
+    std::shared_ptr<Gradient> m_explosiveMainGradient;
+    std::shared_ptr<Gradient> m_explosiveTrailGradient;
+    std::shared_ptr<Gradient> m_explosiveTrailColor;
 };
 
 } // namespace kelvane

@@ -7,20 +7,20 @@
 namespace kelvane {
 
 namespace {
-Gradient ToGradient(const ColorGradient& from)
+Gradient ToGradient(const Gradient& from)
 {
     Gradient to;
-    for (const ColorGradient::ColorKey& key : from.colorKeys) {
+    for (const Gradient::ColorKey& key : from.colorKeys) {
         to.colorKeys.push_back({key.color, key.time});
     }
-    for (const ColorGradient::AlphaKey& key : from.alphaKeys) {
+    for (const Gradient::AlphaKey& key : from.alphaKeys) {
         to.alphaKeys.push_back({key.alpha, key.time});
     }
     return to;
 }
 
 // With keepFade the system keeps its own alpha keys and takes only the gradient's colours.
-void SetColorOverLifetime(ParticleSystem& system, const ColorGradient& gradient, bool keepFade)
+void SetColorOverLifetime(ParticleSystem& system, const Gradient& gradient, bool keepFade)
 {
     Gradient colors = ToGradient(gradient);
     if (keepFade && system.colorOverLifetimeEnabled) {
@@ -47,8 +47,8 @@ void BrickTint::SetStartColor(GameObject& particles, const glm::vec4& color)
     }
 }
 
-void BrickTint::SetExplosionGradients(GameObject& particles, const ColorGradient& main, const ColorGradient& trailColor,
-                                      const ColorGradient& trailGradient)
+void BrickTint::SetExplosionGradients(GameObject& particles, const Gradient& main, const Gradient& trailColor,
+                                      const Gradient& trailGradient)
 {
     BrickTint& tint = TintOf(particles);
     tint.colorOverLifetime = main;

@@ -3,7 +3,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/ColorGradient.h"
+#include "platform/Gradient.h"
 
 #include "platform/Component.h"
 
@@ -17,14 +17,14 @@ class GameObject;
 class BrickTint : public Cloneable<BrickTint> {
 public:
     glm::vec4 startColor{1.0f};
-    std::optional<ColorGradient> colorOverLifetime;
-    std::optional<ColorGradient> trailColorOverLifetime; // of the first child's particles
-    std::optional<ColorGradient> trailColorOverTrail;
+    std::optional<Gradient> colorOverLifetime;
+    std::optional<Gradient> trailColorOverLifetime; // of the first child's particles
+    std::optional<Gradient> trailColorOverTrail;
 
     // Sets the start colour of the particles of `particles`, adding the component the first time.
     static void SetStartColor(GameObject& particles, const glm::vec4& color);
-    static void SetExplosionGradients(GameObject& particles, const ColorGradient& main, const ColorGradient& trailColor,
-                                      const ColorGradient& trailGradient);
+    static void SetExplosionGradients(GameObject& particles, const Gradient& main, const Gradient& trailColor,
+                                      const Gradient& trailGradient);
     // The start colour given, white when none was.
     static glm::vec4 StartColorOf(const GameObject& particles);
 };

@@ -76,7 +76,7 @@ TEST(BrickTables, MakesEachMaterialAndGradientOnceFromTheBaseMaterials)
     tables.Build({}, colors, base);
     BrickColorConfiguration& red = *tables.GetBrickColorConfiguration(std::string("Red"));
 
-    const ColorGradient& main = red.GetExplosiveMainGradient();
+    const Gradient& main = red.GetExplosiveMainGradient();
     Material& explosive = red.GetExplosiveBrickMaterial();
     EXPECT_EQ(&red.GetExplosiveMainGradient(), &main);
     EXPECT_EQ(&red.GetExplosiveBrickMaterial(), &explosive);
