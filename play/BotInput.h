@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "play/BotPilot.h"
+#include "play/PaddleInput.h"
+
+namespace kelvane {
+
+// The built-in player's finger. Each frame it looks at the field and puts one touch on the screen, as a
+// player's finger would: it holds the paddle under the next ball (follow) or leaves it where it is
+// (idle), and lifts after a short aim to launch a resting ball. The paddle reads it like any touch.
+class BotInput : public PaddleInput {
+public:
+    enum class Style : int { Follow = 0, Idle = 1 };
+    // Seconds the bot aims once a resting ball's aimer is fully out.
+    static constexpr float AIM_SECONDS = 0.35f;
+    // The finger rests this far (world units) below the paddle, inside the touch area.
+    static constexpr float FINGER_BELOW_PADDLE = 0.5f;
+
+    struct View {
+        std::span<const BotPilot::BallView> movingBalls;
+        BotPilot::PaddleView paddle;
+        BotPilot::Field field;
+        std::span<const glm::vec2> targets; // bricks still to break
+        bool aimerReady = false;            // a resting ball aims, its pointer fully out
+    };
+
+    explicit BotInput(Style style) : m_style(style) {}
+
+    // Once per frame, before the paddle reads its input.
+    void Think(const View& view, float frameSeconds);
+    // Counts the paddle's hits so that the bot spreads its aims over the bricks.
+    void OnBallHitPaddle() { ++m_turn; }
+
+    bool IsMobile() const override { return true; }
+    std::optional<Touch> FirstTouch() const override { return m_touch; }
+    Style style() const { return m_style; }
+
+private:
+    Style m_style;
+    std::optional<Touch> m_touch;
+    bool m_fingerDown = false;
+    float m_aimedSeconds = 0.0f;
+    std::uint32_t m_turn = 0;
+};
+
+} // namespace kelvane
