@@ -3,10 +3,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/AudioControllerBuilder.h"
+#include "foundation/AudioPlaybackLog.h"
+#include "platform/AudioSystem.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/desktop/DesktopServices.h"
 
 namespace kelvane {
 
@@ -18,6 +22,7 @@ Game::Game(const CommandLine& options) : m_options(options)
     runtimeOptions.resourceDir = Paths::ResourceDir();
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
+    InstallDesktopServices(*m_runtime);
 
     std::ifstream project(runtimeOptions.resourceDir + "/project.json");
     if (project) {
@@ -27,14 +32,42 @@ Game::Game(const CommandLine& options) : m_options(options)
     } else {
         Log::Warning("[Game] No project.json in " + runtimeOptions.resourceDir + "; using the built-in layers");
     }
+    m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
+    OpenAudioLog();
     RegisterScenes();
 }
 
-Game::~Game() = default;
+Game::~Game()
+{
+    // The run goes first: its last music changes still reach the audio log.
+    m_runtime.reset();
+    if (m_audioLog && m_audioLog != stdout) {
+        std::fclose(m_audioLog);
+    }
+}
+
+void Game::OpenAudioLog()
+{
+    if (m_options.audioLog.empty()) {
+        return;
+    }
+    m_audioLog = m_options.audioLog == "-" ? stdout : std::fopen(m_options.audioLog.c_str(), "w");
+    if (!m_audioLog) {
+        Log::Error("[Game] Cannot write the audio log " + m_options.audioLog);
+        return;
+    }
+    std::FILE* out = m_audioLog;
+    AudioPlaybackLog::Current().SetWriter([out](const std::string& line) {
+        std::fputs(line.c_str(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    });
+}
 
 void Game::RegisterScenes()
 {
-    m_runtime->scenes().Register(0, "Intro", [](Scene&) {});
+    // The intro makes the run-wide services; they move to the persistent scene as they wake.
+    m_runtime->scenes().Register(0, "Intro", [](Scene& scene) { BuildAudioController(scene); });
 }
 
 int Game::Run()

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -20,9 +21,12 @@ public:
 
 private:
     void RegisterScenes();
+    // --audio-log: a file, or standard output for "-".
+    void OpenAudioLog();
 
     CommandLine m_options;
     std::unique_ptr<Runtime> m_runtime;
+    std::FILE* m_audioLog = nullptr;
 };
 
 } // namespace kelvane

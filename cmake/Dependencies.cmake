@@ -12,3 +12,7 @@ endif()
 if(KELVANE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Audio: OpenAL Soft plays, stb_vorbis decodes Ogg (Debian ships stb as a library with its headers).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

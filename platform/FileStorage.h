@@ -6,7 +6,9 @@ namespace kelvane {
 
 // Whole files in one folder (the persistent data folder). Writes go to a temporary file in the same
 // folder, are flushed to disk, then renamed over the old file: at any moment the file on disk is either
-// the old one or the new one, never a torn mix.
+// the old one or the new one, never a torn mix. Names are relative to the folder and may hold
+// subfolders ("gameservices/achievements.json"), which a write creates. With no folder (a run without
+// --data-dir, such as a test) nothing is read or written anywhere, least of all in the current folder.
 class FileStorage {
 public:
     struct Result {
@@ -17,6 +19,7 @@ public:
     explicit FileStorage(std::string folder) : m_folder(std::move(folder)) {}
 
     const std::string& folder() const { return m_folder; }
+    bool HasFolder() const { return !m_folder.empty(); }
     std::string PathOf(const std::string& name) const;
 
     bool Exists(const std::string& name) const;
@@ -26,23 +29,28 @@ public:
     Result Rename(const std::string& from, const std::string& to) const;
     Result Remove(const std::string& name) const;
 
-    // Tests use this to stop a write between the temporary file and the rename.
+    // Tests use this to stop a write between the temporary file and the rename (as a crash would).
     enum class FailPoint : int { None = 0, BeforeRename = 1 };
     void SetFailPointForTests(FailPoint point) { m_failPoint = point; }
+
+    static constexpr const char* TEMPORARY_SUFFIX = ".tmp";
 
 private:
     std::string m_folder;
     FailPoint m_failPoint = FailPoint::None;
 };
 
-// Text resources by name from the installed data folder (read-only).
+// Text resources by name from the installed data folder (read-only). A name may leave out the
+// extension: "levelData" finds "levelData", else "levelData.txt", else "levelData.json".
 class Resources {
 public:
     explicit Resources(std::string folder) : m_folder(std::move(folder)) {}
     const std::string& folder() const { return m_folder; }
 
-    // nullopt when the resource does not exist; an empty string when it exists and is empty.
-    std::optional<std::string> LoadText(const std::string& name) const;
+    // nullopt when the resource does not exist (or cannot be read: `error` says which, and the
+    // failure is logged); an empty string when it exists and is empty.
+    std::optional<std::string> LoadText(const std::string& name, std::string* error = nullptr) const;
+    // The file a name stands for, or an empty string when there is none.
     std::string PathOf(const std::string& name) const;
 
 private:

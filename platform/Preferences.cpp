@@ -1,32 +1,46 @@
 #include "platform/Preferences.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 
 namespace kelvane {
 
-Preferences::Preferences(FileStorage storage) : m_storage(std::move(storage))
+Preferences::Preferences(FileStorage storage) : m_storage(std::move(storage)) { Load(); }
+
+void Preferences::Load()
 {
-    if (m_storage.folder().empty() || !m_storage.Exists(FILE_NAME)) {
+    if (!m_storage.HasFolder() || !m_storage.Exists(FILE_NAME)) {
         return;
     }
     std::string error;
     const auto text = m_storage.Read(FILE_NAME, &error);
     if (!text) {
         Log::Warning("[Preferences] " + error + "; starting without stored preferences");
+        m_brokenFileOnDisk = true;
         return;
     }
     const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         Log::Warning("[Preferences] " + m_storage.PathOf(FILE_NAME) +
                      " is not valid; starting without stored preferences");
+        m_brokenFileOnDisk = true;
         return;
     }
     for (const auto& [key, value] : json.items()) {
-        if (value.is_number_integer()) {
-            m_values[key] = value.get<int>();
+        const bool inRange = value.is_number_integer() &&
+                             (value.is_number_unsigned()
+                                  ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                                  : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                        value.get<std::int64_t>() <= std::numeric_limits<int>::max());
+        if (!inRange) {
+            Log::Warning("[Preferences] Ignoring \"" + key + "\": " + value.dump() + " is not an integer preference");
+            m_brokenFileOnDisk = true;
+            continue;
         }
+        m_values[key] = value.get<int>();
     }
 }
 
@@ -55,10 +69,19 @@ void Preferences::DeleteAll()
     Write();
 }
 
-void Preferences::Write() const
+void Preferences::Write()
 {
-    if (m_storage.folder().empty()) {
+    if (!m_storage.HasFolder()) {
         return; // a run without a data folder (tests) keeps preferences in memory
+    }
+    if (m_brokenFileOnDisk) {
+        const FileStorage::Result kept = m_storage.Rename(FILE_NAME, BROKEN_FILE_NAME);
+        if (kept.ok) {
+            Log::Info(std::string("[Preferences] Kept the unreadable preferences as ") + BROKEN_FILE_NAME);
+        } else {
+            Log::Warning("[Preferences] Cannot keep the unreadable preferences: " + kept.error);
+        }
+        m_brokenFileOnDisk = false;
     }
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : m_values) {

@@ -8,11 +8,13 @@ namespace kelvane {
 
 // Integer preferences by key, kept in the small file "preferences.json" of the persistent data folder.
 // Every change is written at once (atomically), so a value set survives a crash straight after.
-// A missing or broken file gives no keys (logged when broken) and is replaced on the next change.
+// A missing file gives no keys. A broken file gives the keys that can still be read (none when it is
+// not JSON), is logged, and on the next change is kept aside as "preferences.json.broken" and replaced.
 // With no folder (a test run) the values live in memory only.
 class Preferences {
 public:
     static constexpr const char* FILE_NAME = "preferences.json";
+    static constexpr const char* BROKEN_FILE_NAME = "preferences.json.broken";
 
     explicit Preferences(FileStorage storage);
 
@@ -23,10 +25,12 @@ public:
     void DeleteAll();
 
 private:
-    void Write() const;
+    void Load();
+    void Write();
 
     FileStorage m_storage;
     std::map<std::string, int> m_values;
+    bool m_brokenFileOnDisk = false; // the file could not be read whole; keep it before replacing it
 };
 
 } // namespace kelvane

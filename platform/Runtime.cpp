@@ -74,6 +74,7 @@ void Runtime::Frame(double realSeconds)
     m_time.m_time += gameSeconds;
     m_time.m_fixedAccumulator += gameSeconds;
 
+    m_services.BeginFrame(realSeconds);
     for (auto& system : m_systems) {
         system->BeginFrame();
     }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/DeviceServices.h"
 #include "platform/FileStorage.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -23,7 +24,8 @@ namespace kelvane {
 // singletons reach it through Current().
 //
 // One frame, in order:
-//   1. systems' BeginFrame (input is polled and latched);
+//   1. device-service results are delivered (DeviceServices), then systems' BeginFrame (input is
+//      polled and latched);
 //   2. pending Start calls, then 0..n fixed steps: FixedUpdate, systems' FixedStep (physics and its
 //      contact callbacks), sequences waiting for the fixed step;
 //   3. pending Start calls, Update, then sequences waiting for the frame, for seconds or a predicate;
@@ -64,6 +66,8 @@ public:
     FileStorage& storage() { return m_storage; }
     Preferences& preferences();
     const Resources& resources() const { return m_resources; }
+    // Vibration, device language, links, busy indicator, share sheet, analytics and game services.
+    DeviceServices& services() { return m_services; }
 
     // Advances one frame by `realSeconds` of real time (clamped to Time::MAXIMUM_DELTA_TIME for game time).
     void Frame(double realSeconds);
@@ -111,6 +115,7 @@ private:
     FileStorage m_storage;
     Resources m_resources;
     std::unique_ptr<Preferences> m_preferences;
+    DeviceServices m_services;
     Time m_time;
     Random m_random;
     TagsAndLayers m_tagsAndLayers;

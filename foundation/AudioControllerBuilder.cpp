@@ -1,0 +1,83 @@
+#include "foundation/AudioControllerBuilder.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "foundation/AudioController.h"
+#include "platform/AudioSystem.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+
+namespace kelvane {
+namespace {
+
+constexpr const char* CONFIG = "audio.json";
+
+AudioController::MusicTrack LoadTrack(AudioSystem& audio, const nlohmann::json& entry)
+{
+    AudioController::MusicTrack track;
+    if (!entry.is_object() || !entry.value("clip", nlohmann::json()).is_string()) {
+        Log::Error(std::string("[BuildAudioController] A music track in ") + CONFIG + " has no clip");
+        return track;
+    }
+    track.clip = audio.LoadClip(entry["clip"].get<std::string>());
+    track.volume = entry.value("volume", 1.0f);
+    return track;
+}
+
+void Configure(AudioController& controller, AudioSystem& audio, const nlohmann::json& config)
+{
+    controller.audioSourcePoolStartSize = config.value("audioSourcePoolStartSize", 4);
+    const std::string effects = config.value("effectsFolder", std::string("audio/effects"));
+    for (int i = 0; i < GAME_SOUND_COUNT; ++i) {
+        const auto sound = static_cast<GameSound>(i);
+        controller.*AudioController::ClipField(sound) = audio.LoadClip(effects + "/" + GameSoundName(sound) + ".wav");
+    }
+    controller.mainMenuMusic = LoadTrack(audio, config.value("mainMenuMusic", nlohmann::json()));
+    controller.levelClearedMusic = LoadTrack(audio, config.value("levelClearedMusic", nlohmann::json()));
+    const int levelsPerTrack = std::max(1, config.value("levelsPerTrack", 1));
+    for (const auto& entry : config.value("levelMusicTracks", nlohmann::json::array())) {
+        const AudioController::MusicTrack track = LoadTrack(audio, entry);
+        controller.levelMusicTracks.insert(controller.levelMusicTracks.end(), static_cast<std::size_t>(levelsPerTrack),
+                                           track);
+    }
+    controller.comboVoicesVolume = config.value("comboVoicesVolume", 1.0f);
+    const std::string voices = config.value("comboVoicesFolder", std::string("audio/voices"));
+    const int voiceCount = config.value("comboVoicesCount", 0);
+    for (int i = 0; i < voiceCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/combo_%02d.wav", i);
+        controller.comboVoices.push_back(audio.LoadClip(voices + name));
+    }
+}
+
+} // namespace
+
+AudioController& BuildAudioController(Scene& scene)
+{
+    // A scene made again (the intro reloaded) finds the run's controller and loads nothing twice.
+    if (AudioController::IsInstanced()) {
+        return *AudioController::instance();
+    }
+    Runtime& run = Runtime::Current();
+    GameObject& object = scene.CreateObject("AudioController");
+    // Configured while asleep: the controller checks its clips when it wakes.
+    object.SetActive(false);
+    AudioController& controller = object.AddComponent<AudioController>();
+
+    const std::optional<std::string> text = run.resources().LoadText(CONFIG);
+    if (!text) {
+        Log::Error(std::string("[BuildAudioController] ") + CONFIG + " not found in " + run.resources().folder());
+    } else {
+        try {
+            Configure(controller, AudioSystem::Of(run), nlohmann::json::parse(*text));
+        } catch (const nlohmann::json::exception& error) {
+            Log::Error(std::string("[BuildAudioController] ") + CONFIG + " is broken: " + error.what());
+        }
+    }
+    object.SetActive(true);
+    return controller;
+}
+
+} // namespace kelvane

@@ -1,0 +1,28 @@
+#include "platform/desktop/DesktopServices.h"
+
+#include <memory>
+
+#include "platform/Runtime.h"
+#include "platform/desktop/FileShareSheet.h"
+#include "platform/desktop/JsonLinesAnalytics.h"
+#include "platform/desktop/LocalGameServices.h"
+#include "platform/desktop/SpinnerBusyIndicator.h"
+#include "platform/sdl/SdlDeviceLocale.h"
+#include "platform/sdl/SdlUrlOpener.h"
+#include "platform/sdl/SdlVibrator.h"
+
+namespace kelvane {
+
+void InstallDesktopServices(Runtime& run)
+{
+    DeviceServices& services = run.services();
+    services.Install(std::make_unique<SdlVibrator>());
+    services.Install(std::make_unique<SdlDeviceLocale>());
+    services.Install(std::make_unique<SdlUrlOpener>(run.headless()));
+    services.Install(std::make_unique<SpinnerBusyIndicator>());
+    services.Install(std::make_unique<FileShareSheet>(run.storage()));
+    services.Install(std::make_unique<JsonLinesAnalytics>(run.storage(), services.results()));
+    services.Install(std::make_unique<LocalGameServices>(run.storage(), services.results()));
+}
+
+} // namespace kelvane
