@@ -4,6 +4,7 @@ find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_package(box2d 2.4 REQUIRED)
 
 if(KELVANE_BUILD_TESTS)
   find_package(GTest REQUIRED)
