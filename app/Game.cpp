@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "platform/AudioSystem.h"
@@ -11,6 +12,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/desktop/DesktopServices.h"
+#include "progress/SettingsManager.h"
 
 namespace kelvane {
 
@@ -34,7 +36,25 @@ Game::Game(const CommandLine& options) : m_options(options)
     }
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
+    ApplyStartOptions();
     RegisterScenes();
+}
+
+// --difficulty and --lang are stored as the settings menus would store them, so every scene's settings
+// read them; --level chooses the level the play scene opens with.
+void Game::ApplyStartOptions()
+{
+    Preferences& preferences = m_runtime->preferences();
+    if (const auto difficulty = SettingsManager::DifficultyFromName(m_options.difficulty)) {
+        preferences.SetInt(SettingsManager::PrefsKey_Difficulty, static_cast<int>(*difficulty));
+    }
+    if (!m_options.language.empty()) {
+        const Languages language = m_options.language == "es" ? Languages::Spanish : Languages::English;
+        preferences.SetInt(SettingsManager::PrefsKey_Language, static_cast<int>(language));
+    }
+    if (m_options.level) {
+        GameManager::SetCurrentLevel(m_options.level->first, m_options.level->second);
+    }
 }
 
 Game::~Game()

@@ -20,6 +20,7 @@ public:
     int Run();
 
 private:
+    void ApplyStartOptions();
     void RegisterScenes();
     // --audio-log: a file, or standard output for "-".
     void OpenAudioLog();

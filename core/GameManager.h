@@ -1,0 +1,178 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/BrickPreset.h"
+#include "core/BrickTables.h"
+#include "core/GameManagerLinks.h"
+#include "core/LevelData.h"
+#include "foundation/Singleton.h"
+#include "platform/Ref.h"
+
+namespace kelvane {
+
+class Ball;
+class Brick;
+
+// The play of one level, one instance per play scene: which level is played, spare lives, score, coins
+// picked up, the combo, pause with the gentle restart of time, the game-over state, the level-cleared
+// sequence that saves the result, the continue after a failure, and the way to the next, previous or
+// same level. It also keeps the spawned bricks and the brick presets and colours.
+//
+// The level to play is chosen before the play scene loads, with SetCurrentLevel; only that choice and
+// CheckedBricksIntegrity outlive the scene (they belong to the run).
+class GameManager : public Singleton<GameManager> {
+public:
+    using BrickPreset = kelvane::BrickPreset;
+
+    enum class GameOver : int { None = 0, LevelCleared = 1, LevelFailed = 2 };
+
+    static constexpr int LEVELS_PER_WORLD = 10;
+    static constexpr float UNPAUSE_RESTORE_TIMESCALE_DURATION = 1.5f; // seconds of real time, longest restore
+    static constexpr float UNPAUSE_RESTORE_TIMESCALE_STEP = 0.1f;     // seconds shorter per resume
+    static constexpr int TIMES_PAUSED_UNTIL_RESTORE_TIMESCALE_DISABLED = 15;
+    static constexpr int SLEEP_TIMEOUT_WHEN_PAUSED = 30; // seconds
+    static constexpr int MAX_STARS = 3;
+    static constexpr int INITIAL_LIVES = 1;
+    static constexpr float LEVEL_CLEARED_COIN_WAIT_TIMEOUT = 5.0f;   // seconds of game time
+    // A combo display stopped by a lost ball may never send its "messages gone": the clear goes on
+    // after this long (seconds of game time).
+    static constexpr float LEVEL_CLEARED_COMBO_MESSAGE_TIMEOUT = 3.0f;
+    static constexpr float INVISIBLE_BRICKS_FADEINOUT_ALPHA_MAX = 0.67f;
+    static constexpr float INVISIBLE_BRICKS_FADEINOUT_SPEED = 0.875f;
+    static constexpr float PARTICLE_DESTROYER_BOTTOM_MARGIN = 1.0f;
+    static constexpr float PARTICLE_DESTROYER_WIDTH = 1.0f;
+    static constexpr float BRICK_EXPLOSION_DELAY = 0.175f; // seconds of game time
+    static constexpr int TARGET_FRAME_RATE = 60;
+    static constexpr const char* LayerBricks = "Bricks";
+
+    // ---- run-wide: the level to play ----
+    static int CurrentWorldId();
+    static int CurrentLevelId();
+    static void SetCurrentLevel(int worldId, int levelId);
+    // The first level start of a run has checked every level's rows against the screen.
+    static bool CheckedBricksIntegrity();
+
+    // ---- scene data ----
+    BrickBaseMaterials baseMaterials;
+    // Empty at creation: the tables of data/bricks.json are used.
+    std::vector<BrickPreset> brickPresets;
+    std::vector<BrickColorConfiguration> brickColorConfiguration;
+
+    void Awake() override;
+    void Start() override;
+
+    // ---- play state ----
+    int lives() const { return m_lives; }
+    void SetLives(int value);
+    int score() const { return m_score; }
+    void SetScore(int value);
+    int coins() const { return m_coins; }
+    void SetCoins(int value);
+    int comboCount() const { return m_comboCount; }
+    // Raises MaxCombo when larger.
+    void SetComboCount(int value);
+    int MaxCombo() const { return m_maxCombo; }
+    int BricksDestroyed() const { return m_bricksDestroyed; }
+    int BricksDestroyedByLaser() const { return m_bricksDestroyedByLaser; }
+    int CoinsSpawned() const { return m_coinsSpawned; }
+    void AddCoinsSpawned(int count) { m_coinsSpawned += count; }
+    int GetCoinsNotPickedUp() const { return m_coinsSpawned - m_coins; }
+    int totalBricksBaseScorePoints() const { return m_totalBricksBaseScorePoints; }
+    int totalExplosiveBricksSpawned() const { return m_totalExplosiveBricksSpawned; }
+    float smallestBrickScale() const { return m_smallestBrickScale; }
+    float largestBrickScale() const { return m_largestBrickScale; }
+    bool isGamePaused() const { return m_isGamePaused; }
+    bool isGameStarted() const { return m_isGameStarted; }
+    bool IsApplicationPauseExecution = false; // set by the UI controller while it handles an app pause
+    float paddleTouchAreaMininumPosY = 0.0f;   // world units; set by the boundary walls
+
+    bool IsGameOver() const { return m_gameOver != GameOver::None; }
+    bool IsLevelCleared() const { return m_gameOver == GameOver::LevelCleared; }
+    bool IsLevelFailed() const { return m_gameOver == GameOver::LevelFailed; }
+    GameOver gameOver() const { return m_gameOver; }
+    // From the clear until its result is saved; the paddle keeps catching coins meanwhile.
+    bool LevelClearedWaiting() const { return m_levelClearedWaiting; }
+    // No ball lost with no ball left, and three stars.
+    bool IsPerfectGame() const;
+    std::string GetCurrentLevelName() const;
+    int GetCurrentLevelIndex() const;
+    LevelData::Level* GetCurrentLevelData() const;
+    const std::vector<Ref<Brick>>& GetSpawnedBricksList() const { return m_spawnedBricks; }
+    int GetExplosiveBricksAmountInThisLevel() const { return m_explosiveBricksAmountInThisLevel; }
+    bool GetPaddleType(const GameObject* object, int& type) const;
+
+    // ---- brick presets and colours ----
+    const BrickTables& brickTables() const { return m_brickTables; }
+    const BrickPreset* GetBrickPreset(std::string_view name) const { return m_brickTables.GetBrickPreset(name); }
+    const BrickPreset* GetDefaultBrickPreset() const { return m_brickTables.GetDefaultBrickPreset(); }
+    BrickColorConfiguration* GetBrickColorConfiguration(const std::optional<std::string>& name) const
+    {
+        return m_brickTables.GetBrickColorConfiguration(name);
+    }
+
+    // ---- called by others ----
+    // The spawner, for each brick it places.
+    void RegisterSpawnedBrick(Brick& brick);
+    // A brick's points at its destruction: base points x speed rate x the combo when 2 or more.
+    int GetBrickScorePoints(int basePoints) const;
+    // A brick's destruction adds its points and shows them at the brick.
+    void AddBrickScore(const Brick& brick, int points);
+    // A ball left the play area.
+    void OnBallLost(Ball* ball);
+    void OnBrickDestroyed(Brick* brick, bool hitByLaserBeam);
+    // Pause menu and UI: toggles the pause.
+    void OnPressPauseButton();
+    // UI controller: the combo messages have left the screen.
+    void OnComboMessageDisappears();
+    void SetGameOver(GameOver state);
+    // Continue menu: play on after a failure, keeping lives, score and records.
+    void ResurrectGame();
+    void CloneBall(Ball* sourceBall, int clones);
+    void PlayLevelStartMusic();
+    void QuitLevel();
+    void RestartLevel();
+    void LoadNextLevel();
+    void LoadPreviousLevel();
+    void EnableBricksCollisions(bool value);
+
+private:
+    void OnSpawnAnimationFinished();
+    void SpawnBall();
+    void StartLevelCleared();
+    static const char* GameOverName(GameOver state);
+
+    static Sequence SpawnBallSequence(Ref<GameManager> self);
+    static Sequence RestoreTimeScale(Ref<GameManager> self);
+    static Sequence LevelClearedSequence(Ref<GameManager> self);
+    static Sequence ComboMessageWatchdog(Ref<GameManager> self);
+
+    BrickTables m_brickTables;
+    Ref<GameObject> m_brickContainer;
+
+    int m_lives = INITIAL_LIVES;
+    int m_score = 0;
+    int m_coins = 0;
+    int m_comboCount = 0;
+    int m_maxCombo = 0;
+    int m_bricksDestroyed = 0;
+    int m_bricksDestroyedByLaser = 0;
+    int m_coinsSpawned = 0;
+    int m_totalBricksBaseScorePoints = 0;
+    int m_totalExplosiveBricksSpawned = 0;
+    float m_smallestBrickScale = 0.0f;
+    float m_largestBrickScale = 0.0f;
+    bool m_isGamePaused = false;
+    bool m_isGameStarted = false;
+    GameOver m_gameOver = GameOver::None;
+    bool m_lostLives = false;
+    int m_timesPaused = 0;
+    bool m_levelClearedWaiting = false;
+    bool m_levelClearedWaitingForComboMessage = false;
+    std::vector<Ref<Brick>> m_spawnedBricks;
+    int m_explosiveBricksAmountInThisLevel = 0;
+    SequenceHandle m_restoreTimeScale;
+};
+
+} // namespace kelvane

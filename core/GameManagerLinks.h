@@ -1,0 +1,197 @@
+#pragma once
+#include <climits>
+#include <functional>
+
+#include "core/LevelData.h"
+
+namespace kelvane {
+
+class Ball;
+class Brick;
+class GameObject;
+
+// The parts of the game the game manager calls into, each behind a narrow interface named after the
+// part. The base of every interface does nothing (or gives the plain answer), so it is also the service
+// in place while the real part is not plugged in: nothing is ever null. The real parts plug in through
+// ServiceSlot<GameManagerLinks::X>::Set; tests plug in recording doubles the same way.
+struct GameManagerLinks {
+    GameManagerLinks() = delete;
+
+    // The data manager: the level catalogue and the saved record (with its upgrades).
+    class Progress {
+    public:
+        virtual ~Progress() = default;
+        // The catalogue; the base holds an empty one.
+        virtual LevelData& levelData() { return m_empty; }
+        // Level start: the extra-life upgrade is bought.
+        virtual bool IsExtraLifePurchased() const { return false; }
+        // Level cleared, in this order: the level's coins (source LevelCleared), the level's bricks and
+        // best combo, then the clear itself in the slot of the difficulty.
+        virtual void AddLevelClearedCoins(int /*coins*/) {}
+        virtual void OnLevelCleared(long long /*bricksDestroyed*/, int /*maxCombo*/) {}
+        struct ClearResult {
+            bool isHighScore = false;
+            int previousHighScore = 0;
+        };
+        virtual ClearResult SetLevelCleared(int /*difficulty*/, int /*worldId*/, int /*levelId*/, int /*stars*/,
+                                            int /*score*/, int /*maxCombo*/, bool /*isPerfect*/)
+        {
+            return {};
+        }
+        // Writes the save file.
+        virtual void Save() {}
+
+    private:
+        LevelData m_empty;
+    };
+
+    // The in-level UI controller, its combo display and its menus.
+    class UI {
+    public:
+        virtual ~UI() = default;
+        virtual void UpdateAll() {}
+        virtual void UpdateLevel(int /*worldId*/, int /*levelId*/) {}
+        virtual void UpdateLives() {}
+        virtual void UpdateScore() {}
+        virtual void UpdateCoins() {}
+        virtual void UpdateCombo() {}
+        // Ends the combo display without praising a combo that ended in a lost ball.
+        virtual void StopActiveCombo() {}
+        // A combo number or message is on screen; the level-cleared save waits for it.
+        virtual bool isComboVisible() const { return false; }
+        // The ball speed rate shown, 1 to 9.
+        virtual int speedRate() const { return 1; }
+        virtual void UpdateSpeed() {}
+        virtual void StopUpdatingSpeed() {}
+        // Lit stars of the star bar.
+        virtual int GetStars() const { return 0; }
+        // A floating score at a destroyed brick.
+        virtual void ShowFloatingScore(const Brick& /*brick*/, int /*points*/) {}
+        virtual void HideHUD() {}
+        virtual void ShowLevelClearedMenu(bool /*isHighScore*/, int /*previousHighScore*/) {}
+        // The continue menu can offer a continue (coins or an advert).
+        virtual bool CanContinue() const { return false; }
+        virtual void ShowContinueMenu() {}
+        virtual void ShowLevelFailedMenu() {}
+    };
+
+    // The ball controller and the balls it keeps.
+    class Balls {
+    public:
+        virtual ~Balls() = default;
+        // A lost ball leaves the controller's lists.
+        virtual void Remove(Ball* /*ball*/) {}
+        virtual bool HasActiveBalls() const { return false; }
+        virtual int SpawnedBallCount() const { return 0; }
+        virtual bool AnySpawnedFireball() const { return false; }
+        virtual bool AnySpawnedEnergyball() const { return false; }
+        virtual bool IsEnergyball(const Ball* /*ball*/) const { return false; }
+        // A pooled ball started as a new ball held by the paddle, at the paddle's ball spawn position.
+        virtual void SpawnBallOnPaddle() {}
+        // Clones: of a moving ball (same velocities, scale, mode and activity time), or of a ball held
+        // by the paddle, placed `offsetX` world units along the paddle from the source.
+        virtual bool IsAttachedToPaddle(const Ball* /*ball*/) const { return false; }
+        virtual float Radius(const Ball* /*ball*/) const { return 0.0f; }
+        virtual float PositionX(const Ball* /*ball*/) const { return 0.0f; }
+        virtual void CloneMovingBall(Ball* /*source*/) {}
+        virtual void CloneAttachedBall(Ball* /*source*/, float /*offsetX*/) {}
+        // Level cleared: every ball turns into coins.
+        virtual void TurnBallsIntoCoins() {}
+    };
+
+    class Paddle {
+    public:
+        virtual ~Paddle() = default;
+        virtual bool HasAttachedBall() const { return false; }
+        virtual float CenterX() const { return 0.0f; }
+        virtual void RemoveAllPowerUps() {}
+        virtual void OnGameOver() {}
+        // 1 Center for the paddle itself, 2 LeftCorner, 3 RightCorner for its corner pieces, 0 otherwise.
+        virtual int PaddleTypeOf(const GameObject* /*object*/) const { return 0; }
+    };
+
+    // The power-up controller and its timers.
+    class PowerUps {
+    public:
+        virtual ~PowerUps() = default;
+        virtual void StopTimers() {}
+        virtual void FreezeTimers() {}
+    };
+
+    class BrickMovements {
+    public:
+        virtual ~BrickMovements() = default;
+        virtual void Start() {}
+        virtual void Freeze() {}
+        virtual void Remove(Brick* /*brick*/) {}
+    };
+
+    // The coin pool: coins still falling after a clear.
+    class Coins {
+    public:
+        virtual ~Coins() = default;
+        virtual bool HasCoinsInFlight() const { return false; }
+    };
+
+    class Audio {
+    public:
+        virtual ~Audio() = default;
+        virtual void PlayBallLost() {}
+        virtual void PlayLevelStartMusic() {}
+        // Music fades out to none.
+        virtual void StopMusic() {}
+        virtual void OnGamePause() {}
+        virtual void OnGameResume() {}
+    };
+
+    // Scene flow: the main menu and the reload of the play scene.
+    class SceneFlow {
+    public:
+        virtual ~SceneFlow() = default;
+        virtual void LoadDefaultScene() {}
+        virtual void ReloadCurrentScene() {}
+        // Screen controller, gamepad controller, vibration and localization managers made ready.
+        virtual void GetSceneServicesReady() {}
+    };
+
+    class Analytics {
+    public:
+        virtual ~Analytics() = default;
+        // Fields "worldId", "levelId", "difficulty" (and "stars", "perfect" on completion).
+        virtual void LevelStart(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/) {}
+        virtual void LevelComplete(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/,
+                                   int /*stars*/, bool /*perfect*/)
+        {
+        }
+    };
+
+    // Achievements and leaderboards.
+    class GameServices {
+    public:
+        enum class Achievement : int { Pyromaniac = 0, Electrifying = 1 };
+        virtual ~GameServices() = default;
+        virtual void UnlockAchievement(Achievement /*achievement*/) {}
+        // After every cleared level, after the save.
+        virtual void ReportAllProgress() {}
+    };
+
+    // Level layout and brick spawning, with the pools and preloads of a level start.
+    class Layout {
+    public:
+        virtual ~Layout() = default;
+        // Brick animation cameras and the top camera.
+        virtual void SetAnimationCamerasActive(bool /*active*/) {}
+        virtual void StartTexturePreload() {}
+        virtual void CreatePools(const LevelData::Level* /*level*/) {}
+        // Rows of bricks the screen holds for a level of that many columns.
+        virtual int GetMaxBrickRows(int /*columns*/, const LevelData::Level& /*level*/) const { return INT_MAX; }
+        // Walls, paddle and the brick grid with its entry animation; `onSpawnAnimationFinished` once the
+        // animation is over. The base builds nothing and reports at once.
+        virtual void BuildLevel(LevelData::Level* /*level*/, std::function<void()> onSpawnAnimationFinished)
+        {
+            onSpawnAnimationFinished();
+        }
+    };
+};
+
+} // namespace kelvane

@@ -1,0 +1,67 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/BrickTables.h"
+#include "core/LevelData.h"
+
+namespace kelvane::test {
+
+// A small preset and colour table: the default preset first, then one of each kind the rules tell apart.
+inline std::vector<BrickPreset> SmallPresets()
+{
+    return {
+        {"Standard", "Brick3D", "Brick3DDynamic", true, false, true, false},
+        {"Unbreakable", "BrickUnbreakable", "BrickUnbreakableDynamic", false, false, false, false},
+        {"Switch", "BrickSwitch", "BrickSwitchDynamic", false, false, true, true},
+        {"Explosive", "BrickExplosive", "BrickExplosiveDynamic", true, false, false, false},
+    };
+}
+
+inline std::vector<BrickColorConfiguration> SmallColors()
+{
+    std::vector<BrickColorConfiguration> colors(3);
+    colors[0].name = "Red";
+    colors[0].brickColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    colors[1].name = "Blue";
+    colors[1].brickColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    colors[2].name = "Green";
+    colors[2].brickColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    return colors;
+}
+
+inline void BuildSmallTables(BrickTables& tables) { tables.Build(SmallPresets(), SmallColors(), {}); }
+
+// A catalogue from JSON text that must parse.
+inline LevelData ParseCatalogue(const std::string& json)
+{
+    std::string error;
+    auto data = LevelData::Parse(json, &error);
+    EXPECT_TRUE(data) << error;
+    return data ? std::move(*data) : LevelData{};
+}
+
+// One world holding one level with the given members (JSON text of the level object without braces).
+inline LevelData OneLevel(const std::string& levelMembers)
+{
+    return ParseCatalogue(R"({"worlds":[{"id":1,"levels":[{"id":1,)" + levelMembers + "}]}]}");
+}
+
+// Worlds of plain one-brick levels: `levelsPerWorld[i]` levels in world i + 1.
+inline LevelData PlainWorlds(const std::vector<int>& levelsPerWorld)
+{
+    std::string json = R"({"worlds":[)";
+    for (std::size_t w = 0; w < levelsPerWorld.size(); ++w) {
+        json += (w ? "," : "") + std::string(R"({"id":)") + std::to_string(w + 1) + R"(,"levels":[)";
+        for (int l = 0; l < levelsPerWorld[w]; ++l) {
+            json += (l ? "," : "") + std::string(R"({"id":)") + std::to_string(l + 1) +
+                    R"(,"bricks":[{"color":"Red"}],"layout":[[1,1]]})";
+        }
+        json += "]}";
+    }
+    return ParseCatalogue(json + "]}");
+}
+
+} // namespace kelvane::test
