@@ -267,7 +267,12 @@ bool Ball::IsStuck() const
                               m_still.stepsStill);
 }
 
-void Ball::Freeze() { m_body->SetKinematic(true); }
+// A kinematic body still moves by its velocity in this physics, so held balls are also stopped.
+void Ball::Freeze()
+{
+    m_body->SetKinematic(true);
+    m_body->SetVelocity(glm::vec3(0.0f));
+}
 
 void Ball::UpdateLastNormalActivityTime() { m_lastNormalActivityTime = Now(); }
 
@@ -293,7 +298,7 @@ void Ball::OnCollisionEnter(const Collision& collision)
         GameObject& object = other->gameObject();
         if (object.CompareTag(PlayTags::BRICK)) {
             if (Brick* brick = object.GetComponentInParent<Brick>()) {
-                Brick::OnHit(*brick, this, contact.point, false);
+                HitBrick(*brick, contact.point);
             }
             return;
         }
@@ -328,10 +333,13 @@ void Ball::OnTriggerEnter(Collider& other)
     GameObject& object = other.gameObject();
     if (object.CompareTag(PlayTags::BRICK)) {
         if (Brick* brick = object.GetComponentInParent<Brick>()) {
-            Brick::OnHit(*brick, this, other.ClosestPointOnBounds(m_body->position()), false);
+            HitBrick(*brick, other.ClosestPointOnBounds(m_body->position()));
         }
+
     }
 }
+
+void Ball::HitBrick(Brick& /*brick*/, glm::vec3 /*point*/) {}
 
 void Ball::OnHitWall(const Collider& /*wall*/, glm::vec3 point, glm::vec3 normal)
 {
@@ -376,7 +384,7 @@ void Ball::AttachToMagnetizedPaddle(Paddle& paddle)
         return;
     }
     m_catchedByMagneticPaddle = true;
-    m_body->SetKinematic(true);
+    Freeze();
     m_lastNormalActivityTime = 0.0f;
     StopTrail();
     paddle.CatchBall(this, true);
@@ -453,5 +461,9 @@ void Ball::StopTrail()
     }
     m_isTrailPlaying = false;
 }
+
+void Ball::SetRendererVisible(bool /*visible*/) {}
+
+void Ball::ApplyModeLook() {}
 
 } // namespace kelvane

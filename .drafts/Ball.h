@@ -12,6 +12,7 @@
 namespace kelvane {
 
 class Aimer;
+class Brick;
 class Paddle;
 class Rigidbody;
 class SphereCollider;
@@ -116,12 +117,14 @@ private:
     void Launch();
     void KeepSpeed();
     void DetectStuck();
+    void HitBrick(Brick& brick, glm::vec3 point);
     void OnHitWall(const Collider& wall, glm::vec3 point, glm::vec3 normal);
     void OnHitPaddle(Paddle& paddle, glm::vec3 point);
     void AttachToMagnetizedPaddle(Paddle& paddle);
     void PlayTrail();
     void StopTrail();
     void SetRendererVisible(bool visible);
+    void ApplyModeLook();
     float Now() const;
     static Sequence SpawnAnimation(Ref<Ball> self, float duration);
 

@@ -254,7 +254,7 @@ void BallController::TurnBallsToCoins()
             p->DetachBall(ball);
         }
         ball->ReturnToPool();
-        ServiceSlot<BallCoins>::Get().BurstFromBall(position);
+        ServiceSlot<CoinBursts>::Get().BurstFromBall(position);
     }
 }
 

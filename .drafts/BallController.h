@@ -33,6 +33,14 @@ public:
         float yTop = 6.0f;
     };
 
+    // Turns a ball into a burst of coins where it was when the level is cleared; plugged in by the coins
+    // (ServiceSlot<BallController::CoinBursts>), doing nothing until then.
+    class CoinBursts {
+    public:
+        virtual ~CoinBursts() = default;
+        virtual void BurstFromBall(glm::vec3 /*position*/) {}
+    };
+
     BallController();
 
     void Awake() override;
@@ -83,7 +91,7 @@ public:
     void OnBallCloned(Ball* source, Ball* clone);
     void TurnBallsToCoins();
     void FreezeBalls();
-    bool IsScaling() const { return m_scaleSequence.IsRunning(); }
+    bool IsScaling() const;
 
     // ---- the field and the paddle ----
     const PlayArea& playArea() const { return m_playArea; }

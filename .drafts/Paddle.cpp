@@ -7,6 +7,8 @@
 
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
+#include "foundation/EventHandler.h"
+#include "progress/SettingsManager.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -17,6 +19,7 @@
 #include "play/BallController.h"
 #include "play/PaddleInput.h"
 #include "play/PaddleServices.h"
+#include "foundation/VibrationManager.h"
 
 namespace kelvane {
 
@@ -34,6 +37,9 @@ void Paddle::Awake()
     if (GameObject* c = center.get()) {
         GameObject& container = gameObject().scene()->CreateObject("PiecesContainer", &c->transform());
         m_piecesContainer = &container.transform();
+        // The corners follow the centre's movement and tilt but not its horizontal scale.
+        const glm::vec3 s = c->transform().localScale();
+        m_piecesContainer->SetLocalScale({1.0f / s.x, 1.0f / s.y, 1.0f / s.z});
         for (GameObject* corner : {leftCorner.get(), rightCorner.get()}) {
             if (corner) {
                 corner->transform().SetParent(m_piecesContainer, true);
@@ -305,7 +311,8 @@ void Paddle::ShootAttachedBallsAiming()
 
 void Paddle::OnHitBall(bool isHighSpeedBall)
 {
-    PaddleServices::Get().Vibrate(
+    ++m_ballHits;
+    VibrationManager::instance()->Vibrate(
         isHighSpeedBall ? ON_HIT_HIGHSPEED_BALL_VIBRATION_MILISECONDS : ON_HIT_NORMAL_BALL_VIBRATION_MILISECONDS,
         ON_HIT_VIBRATION_AMPLITUDE);
 }

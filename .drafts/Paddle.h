@@ -69,6 +69,8 @@ public:
     PaddleType TypeOf(const GameObject* object) const;
     bool IsCornerHit(glm::vec3 point) const;
     float tilt() const { return m_smoothedRotationY; }
+    // Balls that bounced off the paddle since it was made.
+    int ballHits() const { return m_ballHits; }
 
     // ---- ball positions ----
     glm::vec3 GetBallSpawnPosition(float radius) const;
@@ -127,6 +129,7 @@ private:
     int m_powerUpFlags = 0;
     int m_magnetPaddleUsesLeft = 0;
     bool m_gameOver = false;
+    int m_ballHits = 0;
 };
 
 } // namespace kelvane

@@ -66,7 +66,7 @@ void TrailRibbon::Advance(glm::vec3 position, glm::vec3 up, float frameSeconds)
         m_sections[static_cast<std::size_t>(m_activeCount - 1)].position.y = position.y;
     }
 
-    if (MayAddSection(movedX)) {
+    if (m_emitting && MayAddSection(movedX)) {
         const bool farEnough =
             m_activeCount == 0 ||
             glm::distance(m_sections[static_cast<std::size_t>(m_activeCount - 1)].position, position) >

@@ -50,6 +50,11 @@ public:
         BuildMesh(toLocal);
     }
 
+    // Stopped, the ribbon adds no sections and shrinks away as they age.
+    void SetEmitting(bool emitting) { m_emitting = emitting; }
+    bool emitting() const { return m_emitting; }
+    void SetLifetime(float seconds) { m_settings.lifetime = seconds; }
+
     int activeCount() const { return m_activeCount; }
     bool meshVisible() const { return m_meshActive; }
     // True the first frame a section could not be added because all were in use.
@@ -79,6 +84,7 @@ private:
     glm::vec3 m_lastPosition{0.0f};
     Direction m_direction = Direction::None;
     bool m_meshActive = false;
+    bool m_emitting = true;
     bool m_fullWarningDue = false;
     bool m_loggedWarning = false;
 };

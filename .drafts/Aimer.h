@@ -1,0 +1,35 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "platform/Component.h"
+#include "play/AimerSwing.h"
+
+namespace kelvane {
+
+// The swinging pointer above a ball resting on the paddle. Its object turns about the viewing axis; the
+// line drawn from the ball to the pointer grows, swings and scrolls its texture. Its direction is where
+// the ball goes when launched.
+class Aimer : public Cloneable<Aimer> {
+public:
+    AimerSwing::Settings settings;
+
+    void Awake() override;
+    void Update() override;
+
+    // Shows the aimer; with another visible aimer it aims exactly like it, else it grows afresh.
+    void Show(const Aimer* activeAimer);
+    void Hide();
+    void Reset(bool playAnimation);
+    bool IsVisible() const;
+    glm::vec3 GetDirection() const { return m_swing.Direction(); }
+    const AimerSwing& swing() const { return m_swing; }
+    AimerSwing& swing() { return m_swing; }
+
+private:
+    void ApplyPose();
+
+    AimerSwing m_swing;
+    bool m_isAwake = false;
+};
+
+} // namespace kelvane
