@@ -25,9 +25,7 @@ Ball* TakeBall(glm::vec3 position)
         return nullptr;
     }
     PoolManager& pools = *PoolManager::instance();
-    if (!pools.GetPool(*ballTemplate)) {
-        pools.CreatePool(*ballTemplate, BallController::MAX_BALLS);
-    }
+    pools.CreatePoolIfNotExists(*ballTemplate, BallController::MAX_BALLS);
     GameObject* object = pools.GetInstance(*ballTemplate, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     return object ? object->GetComponent<Ball>() : nullptr;
 }
