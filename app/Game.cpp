@@ -12,6 +12,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/desktop/DesktopServices.h"
+#include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
@@ -94,6 +95,8 @@ int Game::Run()
 {
     Runtime& run = *m_runtime;
     run.scenes().LoadScene(0);
+    // The catalogue and the player's progress are read once, before the first screen asks for them.
+    DataManager::instance();
     const double step = run.time().fixedDeltaTime();
     double simulated = 0.0;
     double previous = MonotonicSeconds();

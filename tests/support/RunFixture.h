@@ -13,7 +13,9 @@ namespace kelvane::test {
 // subscribed to the event hub once the run's objects are gone.
 class RunFixture : public ::testing::Test {
 protected:
-    RunFixture() : run(std::make_unique<Runtime>(Runtime::Options{})) {}
+    RunFixture() : RunFixture(Runtime::Options{}) {}
+    // A run with its own folders (for tests of storage).
+    explicit RunFixture(Runtime::Options options) : run(std::make_unique<Runtime>(std::move(options))) {}
 
     void TearDown() override
     {

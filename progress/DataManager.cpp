@@ -1,0 +1,224 @@
+#include "progress/DataManager.h"
+
+#include "foundation/EventHandler.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/SceneManager.h"
+#include "progress/ProgressLinks.h"
+#include "progress/Scramble.h"
+
+namespace kelvane {
+namespace {
+// The cloud service's load error reasons the data manager reports.
+constexpr int LOAD_ERROR_SAVE_FILE_IS_EMPTY = 2;
+constexpr int LOAD_ERROR_JSON_PARSING_ERROR = 3;
+
+void ShowGameLoadErrorMessage(int reason)
+{
+    if (const auto& show = ProgressLinks::Current().showGameLoadErrorMessage) {
+        show(reason);
+    }
+}
+} // namespace
+
+const ProgressCatalogue& DataManager::levelData() const { return ProgressLinks::Catalogue(); }
+
+void DataManager::AwakeInstance()
+{
+    const FileStorage& storage = Runtime::Current().storage();
+    m_saveLocation = storage.folder();
+    m_saveFilePath = storage.PathOf(SaveFileName);
+    LoadKey();
+    LoadLevelData();
+    LoadSaveData();
+}
+
+void DataManager::LoadKey()
+{
+    const auto text = Runtime::Current().resources().LoadText(Scramble::KEY_RESOURCE);
+    if (!text) {
+        Log::Error(std::string("[DataManager] The scramble key ") + Scramble::KEY_RESOURCE +
+                   " is missing: progress is neither read nor saved");
+        return;
+    }
+    m_key = Scramble::KeyFromResourceText(*text);
+}
+
+std::optional<std::string> DataManager::Decrypt(std::string_view text) const
+{
+    auto plain = m_key ? Scramble::Decrypt(text, *m_key) : std::nullopt;
+    if (!plain) {
+        Log::Warning("Savefile has been tampered by user. Unable to decrypt.");
+    }
+    return plain;
+}
+
+void DataManager::LoadLevelData()
+{
+    ProgressLinks& links = ProgressLinks::Current();
+    links.catalogue = std::make_shared<ProgressCatalogue>();
+    m_levelDataText.clear();
+    const auto text = Runtime::Current().resources().LoadText(LevelFileName);
+    if (!text) {
+        Log::Error("[LoadLevelData] File not found!");
+        return;
+    }
+    if (text->empty()) {
+        Log::Error("[LoadLevelData] File is empty!");
+        return;
+    }
+    if (!m_key) {
+        return; // already reported with the key
+    }
+    auto plain = Decrypt(*text);
+    if (!plain) {
+        return;
+    }
+    m_levelDataText = std::move(*plain);
+    if (!links.parseCatalogue) {
+        Log::Error("[LoadLevelData] No catalogue reader is plugged in; the catalogue stays empty");
+        return;
+    }
+    std::string error;
+    auto catalogue = links.parseCatalogue(m_levelDataText, error);
+    if (!catalogue) {
+        Log::Error("Unable to load levelData!\n" + error);
+        return;
+    }
+    links.catalogue = std::move(catalogue);
+}
+
+void DataManager::LoadSaveData()
+{
+    m_saveData = std::make_shared<SaveData>();
+    m_saveFileUnusable = false;
+    const FileStorage& storage = Runtime::Current().storage();
+    // Without a data folder (or a key) nothing is read, so nothing can be lost either.
+    if (m_key && !storage.folder().empty() && storage.Exists(SaveFileName)) {
+        std::string error;
+        const auto text = storage.Read(SaveFileName, &error);
+        if (!text) {
+            Log::Error("[LoadSaveData] Unable to read the save file: " + error);
+            m_saveFileUnusable = true;
+        } else if (const auto plain = Decrypt(*text); !plain) {
+            m_saveFileUnusable = true;
+        } else if (!plain->empty()) {
+            auto parsed = SaveData::FromJson(*plain);
+            if (parsed.record) {
+                m_saveData = std::make_shared<SaveData>(std::move(*parsed.record));
+            } else {
+                Log::Warning("Unable to load saveData. Using defaults");
+                m_saveFileUnusable = true;
+            }
+        }
+    }
+    m_saveData->OnAwake();
+}
+
+bool DataManager::KeepUnusableSaveFile()
+{
+    const FileStorage& storage = Runtime::Current().storage();
+    if (!storage.Exists(SaveFileName)) {
+        m_saveFileUnusable = false;
+        return true;
+    }
+    const std::string base =
+        std::string(SaveFileName) + UNUSABLE_SAVE_FILE_INFIX + Clock::FormatTicksCompact(ProgressLinks::Now());
+    std::string keptName = base;
+    for (int copy = 2; storage.Exists(keptName); ++copy) {
+        keptName = base + "-" + std::to_string(copy);
+    }
+    const auto moved = storage.Rename(SaveFileName, keptName);
+    if (!moved.ok) {
+        Log::Error("Error saving file !!!  the unusable save file could not be kept aside: " + moved.error);
+        return false;
+    }
+    m_saveFileUnusable = false;
+    m_keptAsideSaveFile = storage.PathOf(keptName);
+    Log::Warning("[Save] The save file could not be used; it is kept as " + m_keptAsideSaveFile);
+    return true;
+}
+
+bool DataManager::Save()
+{
+    m_saveData->PreSave();
+    if (!m_key) {
+        Log::Error(std::string("Error saving file !!!  no scramble key (") + Scramble::KEY_RESOURCE + ")");
+        return false;
+    }
+    if (m_saveFileUnusable && !KeepUnusableSaveFile()) {
+        return false;
+    }
+    const auto written =
+        Runtime::Current().storage().Write(SaveFileName, Scramble::Encrypt(m_saveData->ToJson(), *m_key));
+    if (!written.ok) {
+        Log::Error("Error saving file !!!  " + written.error);
+        return false;
+    }
+    return true;
+}
+
+DataManager::LevelClearResult DataManager::RecordLevelCleared(const LevelClear& clear)
+{
+    SaveData& record = *m_saveData;
+    record.AddCoins(clear.coins, SaveData::CoinsSource::LevelCleared);
+    record.OnLevelCleared(clear.bricksDestroyed, clear.maxCombo);
+    LevelClearResult result;
+    record.GetDataSlot().SetLevelCleared(clear.worldId, clear.levelId, clear.stars, clear.score, clear.maxCombo,
+                                         clear.isPerfect, result.isHighscore, result.previousHighscore);
+    result.saved = Save();
+    return result;
+}
+
+bool DataManager::PreloadSaveDataFromCloud(std::string_view data)
+{
+    m_cloudSaveData.reset();
+    if (data.empty()) {
+        Log::Error("Unable to load saveData from cloud: (data string is null or empty)");
+        ShowGameLoadErrorMessage(LOAD_ERROR_SAVE_FILE_IS_EMPTY);
+        return false;
+    }
+    auto parsed = SaveData::FromJson(data);
+    if (!parsed.record) {
+        if (parsed.error == SaveData::ParseError::JsonFormat) {
+            Log::Error("Unable to load saveData from cloud (JSON parse error): " + parsed.message);
+        } else {
+            Log::Error("Unable to load saveData from cloud (Unknown parsing error): " + parsed.message);
+        }
+        ShowGameLoadErrorMessage(LOAD_ERROR_JSON_PARSING_ERROR);
+        return false;
+    }
+    m_cloudSaveData = std::make_shared<SaveData>(std::move(*parsed.record));
+    m_cloudSaveData->OnAwake();
+    Log::Info("SaveData from cloud successfully pre-loaded");
+    EventHandler::CloudSaveDataPreloaded();
+    return true;
+}
+
+bool DataManager::LoadSaveDataFromCloud()
+{
+    if (!m_cloudSaveData) {
+        Log::Error("cloudSaveData is null");
+        return false;
+    }
+    m_saveData = m_cloudSaveData;
+    Save();
+    Log::Info("SaveData from cloud successfully loaded (current progress overwritten)");
+    if (const auto& load = ProgressLinks::Current().loadDefaultScene) {
+        load();
+    } else if (Runtime::Current().scenes().IsRegistered(DEFAULT_SCENE_INDEX)) {
+        Runtime::Current().scenes().LoadScene(DEFAULT_SCENE_INDEX);
+    } else {
+        Log::Warning("[LoadSaveDataFromCloud] No main menu scene to load");
+    }
+    return true;
+}
+
+std::string DataManager::GetSaveDataForCloud()
+{
+    Save();
+    return m_saveData->ToJson();
+}
+
+} // namespace kelvane

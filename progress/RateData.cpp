@@ -1,0 +1,90 @@
+#include "progress/RateData.h"
+
+#include "platform/Clock.h"
+#include "progress/DataSlot.h"
+#include "progress/ProgressLinks.h"
+
+namespace kelvane {
+
+void RateData::UpdateStatus(RateStatus newStatus)
+{
+    status = newStatus;
+    switch (newStatus) {
+    case RateStatus::Rated:
+        SendAnalytics("RateUsMessageAccept", false);
+        break;
+    case RateStatus::ClosedWindow:
+        ++timesClosed;
+        SendAnalytics("RateUsMessageClose", true);
+        break;
+    case RateStatus::AskLater:
+        ++timesAskLater;
+        SendAnalytics("RateUsMessageAskLater", true);
+        break;
+    case RateStatus::None:
+        break;
+    }
+}
+
+void RateData::SetRatedByExternalEvent() { status = RateStatus::Rated; }
+
+void RateData::UpdateRateMessageLastShownTime()
+{
+    lastShownTimeTicks = ProgressLinks::Now();
+    SendAnalytics("RateUsMessageDisplay", false);
+}
+
+bool RateData::IsRequiredLevelCleared(const std::vector<DataSlot>& slots)
+{
+    for (const DataSlot& slot : slots) {
+        if (slot.IsLevelCleared(MINIMUM_WORLD_ID_CLEARED, MINIMUM_LEVEL_ID_CLEARED)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double RateData::GetMinimumWaitHours() const
+{
+    const bool closed = status == RateStatus::ClosedWindow;
+    const double minimum = closed ? CLOSED_WINDOW_MINIMUM_WAIT_HOURS_TO_RETRY : ASK_LATER_MINIMUM_WAIT_HOURS_TO_RETRY;
+    const int earlierDeclines = GetTimesPostponed() - 1;
+    if (earlierDeclines <= 0) {
+        return minimum;
+    }
+    const double multiplier =
+        closed ? CLOSED_WINDOW_MULTIPLIER_PER_PREVIOUS_TIME_DECLINED : ASK_LATER_MULTIPLIER_PER_PREVIOUS_TIME_DECLINED;
+    return minimum * (1.0 + earlierDeclines * multiplier);
+}
+
+bool RateData::CanAskUserToRateUs(const std::vector<DataSlot>& slots) const
+{
+    if (status == RateStatus::Rated || !IsRequiredLevelCleared(slots)) {
+        return false;
+    }
+    const double hoursSinceShown =
+        static_cast<double>(ProgressLinks::Now() - lastShownTimeTicks) / static_cast<double>(Clock::TICKS_PER_HOUR);
+    switch (status) {
+    case RateStatus::None:
+        return true;
+    case RateStatus::AskLater:
+        return GetTimesPostponed() < TIMES_POSTPOSED_TO_NEVER_ASK_AGAIN && hoursSinceShown >= GetMinimumWaitHours();
+    case RateStatus::ClosedWindow:
+        return timesClosed < TIMES_CLOSED_TO_NEVER_ASK_AGAIN && GetTimesPostponed() < TIMES_POSTPOSED_TO_NEVER_ASK_AGAIN &&
+               hoursSinceShown >= GetMinimumWaitHours();
+    case RateStatus::Rated:
+        break;
+    }
+    return false; // an answer this version does not know: do not ask
+}
+
+void RateData::SendAnalytics(const std::string& eventName, bool isDecliningMessage) const
+{
+    const int declined = timesClosed + timesAskLater;
+    ProgressLinks::SendAnalytics(eventName, {{"timesDisplayed", declined + (isDecliningMessage ? 0 : 1)},
+                                             {"timesDeclined", declined},
+                                             {"timesClosed", timesClosed},
+                                             {"timesAskLater", timesAskLater}});
+}
+
+} // namespace kelvane

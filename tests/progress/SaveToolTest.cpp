@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kelvane::test {
+namespace {
+
+struct Output {
+    int status = -1;
+    std::string text;
+};
+
+Output RunTool(const std::string& arguments)
+{
+    Output output;
+    const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane-save 2>/dev/null " + arguments;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return output;
+    }
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.text.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+TEST(SaveTool, EncodesPlainJsonAndDecodesItBack)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kelvane-save-tool-" + std::to_string(::getpid()));
+    const std::string key = std::string(KELVANE_SOURCE_DIR) + "/data/scramble_key.txt";
+    const Output encoded =
+        RunTool("encode --key " + key + " > " + file.string() + " <<'EOF'\n{\"coins\":7,\"note\":\"Ñandú\"}\nEOF");
+    EXPECT_EQ(encoded.status, 0);
+    const Output decoded = RunTool("decode " + file.string() + " --key " + key);
+    EXPECT_EQ(decoded.status, 0);
+    EXPECT_EQ(decoded.text, "{\"coins\":7,\"note\":\"Ñandú\"}\n");
+
+    EXPECT_EQ(RunTool("encode --key " + key + " <<'EOF'\nnot json\nEOF").status, 1);
+    EXPECT_EQ(RunTool("decode " + key + " --key " + key).status, 1); // the key file is no save file
+    EXPECT_EQ(RunTool("decode").status, 2);
+    std::filesystem::remove(file);
+}
+
+} // namespace
+} // namespace kelvane::test

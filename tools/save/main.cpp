@@ -1,0 +1,108 @@
+// kelvane-save: reads and writes the game's save file by hand.
+//
+//   kelvane-save decode FILE [--key FILE]   the plain JSON of a save file, on standard output
+//   kelvane-save encode [--key FILE]        plain JSON on standard input, the save file's text on standard output
+//
+// The key defaults to the one in the game's data folder. Exit status: 0 done, 1 the input is not a save
+// file (or not a JSON object), 2 wrong usage or a file that cannot be read.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Paths.h"
+#include "progress/Scramble.h"
+
+namespace kelvane {
+namespace {
+
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_BAD_INPUT = 1;
+constexpr int EXIT_USAGE = 2;
+
+const char* USAGE = "usage: kelvane-save decode FILE [--key FILE]\n"
+                    "       kelvane-save encode [--key FILE]   (plain JSON on standard input)\n"
+                    "The key defaults to the one in the game's data folder.\n";
+
+std::optional<std::string> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Run(const std::vector<std::string>& args)
+{
+    std::string command;
+    std::string file;
+    std::string keyPath = Paths::ResourceDir() + "/" + Scramble::KEY_RESOURCE;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--key" && i + 1 < args.size()) {
+            keyPath = args[++i];
+        } else if (command.empty()) {
+            command = args[i];
+        } else if (file.empty()) {
+            file = args[i];
+        } else {
+            std::fputs(USAGE, stderr);
+            return EXIT_USAGE;
+        }
+    }
+    if (!((command == "decode" && !file.empty()) || (command == "encode" && file.empty()))) {
+        std::fputs(USAGE, stderr);
+        return EXIT_USAGE;
+    }
+    const auto keyText = ReadFile(keyPath);
+    if (!keyText) {
+        std::fprintf(stderr, "kelvane-save: cannot read the key %s\n", keyPath.c_str());
+        return EXIT_USAGE;
+    }
+    const auto key = Scramble::KeyFromResourceText(*keyText);
+    if (!key) {
+        return EXIT_USAGE;
+    }
+
+    if (command == "decode") {
+        const auto text = ReadFile(file);
+        if (!text) {
+            std::fprintf(stderr, "kelvane-save: cannot read %s\n", file.c_str());
+            return EXIT_USAGE;
+        }
+        const auto plain = Scramble::Decrypt(*text, *key);
+        if (!plain) {
+            std::fprintf(stderr, "kelvane-save: %s is not a save file (not Base64)\n", file.c_str());
+            return EXIT_BAD_INPUT;
+        }
+        std::cout << *plain << '\n';
+        return EXIT_DONE;
+    }
+
+    std::ostringstream stream;
+    stream << std::cin.rdbuf();
+    std::string input = stream.str();
+    while (!input.empty() && (input.back() == '\n' || input.back() == '\r')) {
+        input.pop_back(); // the line break a shell's echo or an editor adds
+    }
+    // A text the game could not read back would only make it start over: refuse it here.
+    const auto parsed = nlohmann::json::parse(input, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        std::fputs("kelvane-save: the input is not a JSON object\n", stderr);
+        return EXIT_BAD_INPUT;
+    }
+    std::cout << Scramble::Encrypt(input, *key);
+    return EXIT_DONE;
+}
+
+} // namespace
+} // namespace kelvane
+
+int main(int argc, char** argv) { return kelvane::Run(std::vector<std::string>(argv + 1, argv + argc)); }
