@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/PlayLinks.h"
+#include "app/PlayScene.h"
+#include "app/StraightToPlay.h"
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
@@ -13,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/desktop/DesktopServices.h"
 #include "progress/DataManager.h"
+#include "play/BallLinks.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
@@ -87,8 +91,16 @@ void Game::OpenAudioLog()
 
 void Game::RegisterScenes()
 {
-    // The intro makes the run-wide services; they move to the persistent scene as they wake.
-    m_runtime->scenes().Register(0, "Intro", [](Scene& scene) { BuildAudioController(scene); });
+    // The intro makes the run-wide services; they move to the persistent scene as they wake. Until the
+    // menus exist the run goes from there straight to the level chosen on the command line (1-1).
+    m_runtime->scenes().Register(0, "Intro", [](Scene& scene) {
+        BuildAudioController(scene);
+        scene.CreateObject("StraightToPlay").AddComponent<StraightToPlay>().playSceneIndex = PlayScene::BUILD_INDEX;
+    });
+    BallLinks::Plug();
+    PlayLinks::Plug();
+    PlayScene play{m_options.bot, m_options.exitOnGameOver};
+    m_runtime->scenes().Register(PlayScene::BUILD_INDEX, "Play", [play](Scene& scene) { play.Build(scene); });
 }
 
 int Game::Run()

@@ -1,0 +1,32 @@
+#include "app/PlayScene.h"
+
+#include "app/LevelFlow.h"
+#include "core/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "play/BallController.h"
+#include "play/Bot.h"
+#include "play/PlayTemplates.h"
+
+namespace kelvane {
+
+void PlayScene::Build(Scene& scene) const
+{
+    Runtime& run = Runtime::Current();
+    PlayTemplates::Register(run.templates());
+
+    GameObject& balls = scene.CreateObject("BallController");
+    balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
+
+    GameObject& flowObject = scene.CreateObject("LevelFlow");
+    flowObject.AddComponent<LevelFlow>().exitOnGameOver = exitOnGameOver;
+
+    if (!bot.empty()) {
+        GameObject& botObject = scene.CreateObject("Bot");
+        botObject.AddComponent<Bot>().style = bot == "idle" ? BotInput::Style::Idle : BotInput::Style::Follow;
+    }
+}
+
+} // namespace kelvane

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace kelvane {
+
+class Scene;
+
+// The play scene (build index 3) as this app builds it until the menus exist: the game manager, the
+// ball controller with its ball template, the level flow and, with --bot, the built-in player.
+struct PlayScene {
+    static constexpr int BUILD_INDEX = 3;
+
+    std::string bot; // "follow", "idle" or empty
+    bool exitOnGameOver = false;
+
+    void Build(Scene& scene) const;
+};
+
+} // namespace kelvane
