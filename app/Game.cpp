@@ -21,7 +21,8 @@
 
 namespace kelvane {
 
-Game::Game(const CommandLine& options) : m_options(options)
+Game::Game(const CommandLine& options, ResultWriter writeResult)
+    : m_options(options), m_writeResult(std::move(writeResult))
 {
     Runtime::Options runtimeOptions;
     runtimeOptions.seed = options.seed;
@@ -99,7 +100,7 @@ void Game::RegisterScenes()
     });
     BallLinks::Plug();
     PlayLinks::Plug();
-    PlayScene play{m_options.bot, m_options.exitOnGameOver};
+    PlayScene play{m_options.bot, m_options.exitOnGameOver, m_writeResult};
     m_runtime->scenes().Register(PlayScene::BUILD_INDEX, "Play", [play](Scene& scene) { play.Build(scene); });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -11,7 +13,10 @@ class Runtime;
 // Wires one run of the game from the command line: the runtime, its systems and scenes, and the loop.
 class Game {
 public:
-    explicit Game(const CommandLine& options);
+    // Where the result line of each ended level goes; standard output when empty.
+    using ResultWriter = std::function<void(const std::string& line)>;
+
+    explicit Game(const CommandLine& options, ResultWriter writeResult = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -26,6 +31,7 @@ private:
     void OpenAudioLog();
 
     CommandLine m_options;
+    ResultWriter m_writeResult;
     std::unique_ptr<Runtime> m_runtime;
     std::FILE* m_audioLog = nullptr;
 };

@@ -21,7 +21,9 @@ void PlayScene::Build(Scene& scene) const
     scene.CreateObject("GameManager").AddComponent<GameManager>();
 
     GameObject& flowObject = scene.CreateObject("LevelFlow");
-    flowObject.AddComponent<LevelFlow>().exitOnGameOver = exitOnGameOver;
+    LevelFlow& flow = flowObject.AddComponent<LevelFlow>();
+    flow.exitOnGameOver = exitOnGameOver;
+    flow.writeResult = writeResult;
 
     if (!bot.empty()) {
         GameObject& botObject = scene.CreateObject("Bot");

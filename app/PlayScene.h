@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace kelvane {
@@ -12,6 +13,7 @@ struct PlayScene {
 
     std::string bot; // "follow", "idle" or empty
     bool exitOnGameOver = false;
+    std::function<void(const std::string&)> writeResult; // standard output when empty
 
     void Build(Scene& scene) const;
 };
