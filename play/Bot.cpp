@@ -2,6 +2,7 @@
 
 #include "core/Brick.h"
 #include "core/GameManager.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody.h"
 #include "platform/Runtime.h"
@@ -18,6 +19,8 @@ void Bot::Start()
     m_input = std::make_shared<BotInput>(style);
     m_balls.reserve(BallController::MAX_BALLS * 2);
     m_targets.reserve(256);
+    m_targetBox.reserve(256);
+    m_boxes.reserve(256);
     PaddleInput::Set(runtime(), m_input);
 }
 
@@ -41,11 +44,22 @@ void Bot::LateUpdate()
         m_balls.push_back({{body.position().x, body.position().y}, {body.velocity().x, body.velocity().y}, ball->GetRadius()});
     }
     m_targets.clear();
+    m_targetBox.clear();
+    m_boxes.clear();
     for (const Ref<Brick>& ref : GameManager::instance()->GetSpawnedBricksList()) {
         const Brick* brick = ref.get();
-        if (brick && !brick->IsBeingDestroyed() && (brick->isBreakable() || brick->IsSwitch())) {
-            const glm::vec3 p = brick->transform().position();
-            m_targets.push_back({p.x, p.y});
+        if (!brick || brick->IsBeingDestroyed() || !brick->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const Collider* collider = brick->gameObject().GetComponentInChildren<Collider>();
+        if (!collider) {
+            continue;
+        }
+        const Bounds bounds = collider->bounds();
+        m_boxes.push_back({{bounds.min().x, bounds.min().y}, {bounds.max().x, bounds.max().y}});
+        if (brick->isBreakable() || brick->IsSwitch()) {
+            m_targets.push_back({bounds.center.x, bounds.center.y});
+            m_targetBox.push_back(m_boxes.size() - 1);
         }
     }
     bool aimerReady = false;
@@ -65,7 +79,10 @@ void Bot::LateUpdate()
         m_lastPaddleHits = paddle->ballHits();
         m_input->OnBallHitPaddle();
     }
-    m_input->Think(view, time().deltaTime());
+    const float radius = m_balls.empty() ? 0.0f : m_balls.front().radius;
+    m_input->Think(view, time().deltaTime(), [this, radius](glm::vec2 from, std::size_t target) {
+        return BotPilot::PathClear(from, m_targets[target], radius, m_boxes, m_targetBox[target]);
+    });
 }
 
 } // namespace kelvane

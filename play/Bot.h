@@ -28,7 +28,9 @@ public:
 private:
     std::shared_ptr<BotInput> m_input;
     std::vector<BotPilot::BallView> m_balls;
-    std::vector<glm::vec2> m_targets;
+    std::vector<glm::vec2> m_targets;  // bricks still to break
+    std::vector<std::size_t> m_targetBox; // each target's entry in m_boxes
+    std::vector<BotPilot::Box> m_boxes; // every brick standing, breakable or not
     int m_lastPaddleHits = 0;
 };
 

@@ -2,14 +2,10 @@
 
 namespace kelvane {
 
-void BotInput::Think(const View& view, float frameSeconds)
+void BotInput::PlaceFinger(const View& view, float frameSeconds, float x)
 {
     using Phase = PaddleMotion::TouchPhase;
     const float fingerY = view.paddle.y - FINGER_BELOW_PADDLE;
-    float x = view.paddle.x;
-    if (m_style == Style::Follow && !view.movingBalls.empty()) {
-        x = BotPilot::PaddleTarget(view.movingBalls, view.paddle, view.field, view.targets, m_turn);
-    }
     m_aimedSeconds = view.aimerReady ? m_aimedSeconds + frameSeconds : 0.0f;
     if (m_fingerDown && m_aimedSeconds >= AIM_SECONDS) {
         // Lifting the finger launches the resting balls.

@@ -29,8 +29,21 @@ public:
 
     explicit BotInput(Style style) : m_style(style) {}
 
-    // Once per frame, before the paddle reads its input.
-    void Think(const View& view, float frameSeconds);
+    // Once per frame, before the paddle reads its input. `inSight(from, i)`: a ball leaving `from` reaches
+    // target i unhindered.
+    template <class InSight>
+    void Think(const View& view, float frameSeconds, InSight&& inSight)
+    {
+        float x = view.paddle.x;
+        if (m_style == Style::Follow && !view.movingBalls.empty()) {
+            x = BotPilot::PaddleTarget(view.movingBalls, view.paddle, view.field, view.targets, m_turn, inSight);
+        }
+        PlaceFinger(view, frameSeconds, x);
+    }
+    void Think(const View& view, float frameSeconds)
+    {
+        Think(view, frameSeconds, [](glm::vec2, std::size_t) { return true; });
+    }
     // Counts the paddle's hits so that the bot spreads its aims over the bricks.
     void OnBallHitPaddle() { ++m_turn; }
 
@@ -39,6 +52,9 @@ public:
     Style style() const { return m_style; }
 
 private:
+    // Puts the finger at `x` under the paddle, or lifts it to launch.
+    void PlaceFinger(const View& view, float frameSeconds, float x);
+
     Style m_style;
     std::optional<Touch> m_touch;
     bool m_fingerDown = false;

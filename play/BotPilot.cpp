@@ -58,70 +58,77 @@ float BotPilot::AimOffset(glm::vec2 contact, glm::vec2 target, const PaddleView&
     return std::clamp(offset, -reach, reach);
 }
 
-float BotPilot::PaddleTarget(std::span<const BallView> balls, const PaddleView& paddle, const Field& field,
-                             std::span<const glm::vec2> targets, std::uint32_t turn)
+float BotPilot::NeededOffset(glm::vec2 contact, glm::vec2 target, const PaddleView& paddle, float radius)
 {
-    const BallView* next = nullptr;
+    const float rise = target.y - contact.y;
+    if (rise <= 0.0f) {
+        return -1.0f;
+    }
+    return std::abs(BallRules::PADDLE_BOUNCE_VERTICAL_WEIGHT * (paddle.height / 2.0f + radius) *
+                    (target.x - contact.x) / rise);
+}
+
+bool BotPilot::PathClear(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, std::size_t except)
+{
+    const glm::vec2 d = to - from;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (i == except) {
+            continue;
+        }
+        // Slab test against the box grown by the ball's radius.
+        const glm::vec2 lo = boxes[i].min - glm::vec2(radius);
+        const glm::vec2 hi = boxes[i].max + glm::vec2(radius);
+        float t0 = 0.0f;
+        float t1 = 1.0f;
+        bool hit = true;
+        for (int axis = 0; axis < 2 && hit; ++axis) {
+            if (std::abs(d[axis]) < 1e-9f) {
+                hit = from[axis] > lo[axis] && from[axis] < hi[axis];
+                continue;
+            }
+            float a = (lo[axis] - from[axis]) / d[axis];
+            float b = (hi[axis] - from[axis]) / d[axis];
+            if (a > b) {
+                std::swap(a, b);
+            }
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            hit = t0 < t1;
+        }
+        if (hit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+BotPilot::Meeting BotPilot::NextMeeting(std::span<const BallView> balls, const PaddleView& paddle, const Field& field)
+{
+    Meeting meeting;
     float soonest = std::numeric_limits<float>::max();
     for (const BallView& ball : balls) {
         const std::optional<float> seconds = SecondsToHeight(ball, ContactHeight(paddle, ball.radius));
         if (seconds && *seconds < soonest) {
             soonest = *seconds;
-            next = &ball;
+            meeting.ball = &ball;
         }
     }
-    if (!next) {
-        const BallView* lowest = nullptr;
-        for (const BallView& ball : balls) {
-            if (!lowest || ball.position.y < lowest->position.y) {
-                lowest = &ball;
-            }
-        }
-        return lowest ? lowest->position.x : paddle.x;
+    if (meeting.ball) {
+        const float y = ContactHeight(paddle, meeting.ball->radius);
+        meeting.contact = {*CrossingX(*meeting.ball, y, field), y};
     }
-    const float contactY = ContactHeight(paddle, next->radius);
-    const glm::vec2 contact{*CrossingX(*next, contactY, field), contactY};
-    if (targets.empty()) {
-        return contact.x;
-    }
-    // Among the bricks the paddle can send the ball to straight, take one by turn; with none in reach,
-    // the one needing the least offset.
-    const float reach = AIM_REACH * paddle.width / 2.0f;
-    std::size_t reachable = 0;
-    std::size_t easiest = 0;
-    float easiestNeed = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const float rise = targets[i].y - contactY;
-        if (rise <= 0.0f) {
-            continue;
-        }
-        const float need = std::abs(BallRules::PADDLE_BOUNCE_VERTICAL_WEIGHT * (paddle.height / 2.0f + next->radius) *
-                                    (targets[i].x - contact.x) / rise);
-        if (need <= reach) {
-            ++reachable;
-        }
-        if (need < easiestNeed) {
-            easiestNeed = need;
-            easiest = i;
+    return meeting;
+}
+
+float BotPilot::WaitingX(std::span<const BallView> balls, const PaddleView& paddle)
+{
+    const BallView* lowest = nullptr;
+    for (const BallView& ball : balls) {
+        if (!lowest || ball.position.y < lowest->position.y) {
+            lowest = &ball;
         }
     }
-    std::size_t chosen = easiest;
-    if (reachable > 0) {
-        std::size_t wanted = turn % reachable;
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            const float rise = targets[i].y - contactY;
-            if (rise <= 0.0f) {
-                continue;
-            }
-            const float need = std::abs(BallRules::PADDLE_BOUNCE_VERTICAL_WEIGHT *
-                                        (paddle.height / 2.0f + next->radius) * (targets[i].x - contact.x) / rise);
-            if (need <= reach && wanted-- == 0) {
-                chosen = i;
-                break;
-            }
-        }
-    }
-    return contact.x - AimOffset(contact, targets[chosen], paddle, next->radius);
+    return lowest ? lowest->position.x : paddle.x;
 }
 
 } // namespace kelvane

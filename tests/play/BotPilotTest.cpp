@@ -58,3 +58,33 @@ TEST(BotPilot, FollowsTheBallThatArrivesFirst)
 
 } // namespace
 } // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(BotPilot, AimsPastBricksThatAreHiddenBehindOthers)
+{
+    // Two bricks above the paddle: one in the open, one behind an unbreakable block.
+    const BotPilot::Box boxes[] = {
+        {{-0.5f, 2.0f}, {0.5f, 2.5f}},  // target 0, in the open
+        {{2.5f, 4.0f}, {3.5f, 4.5f}},   // target 1
+        {{2.0f, 1.0f}, {4.0f, 1.5f}},   // an unbreakable block under target 1
+    };
+    const glm::vec2 from{0.0f, -5.7f};
+    EXPECT_TRUE(BotPilot::PathClear(from, {0.0f, 2.25f}, 0.16f, boxes, 0));
+    EXPECT_FALSE(BotPilot::PathClear(from, {3.0f, 4.25f}, 0.16f, boxes, 1));
+
+    const glm::vec2 targets[] = {{0.0f, 2.25f}, {3.0f, 4.25f}};
+    const BotPilot::BallView ball[] = {{{0.0f, 0.0f}, {0.0f, -10.0f}, 0.16f}};
+    const BotPilot::PaddleView paddle{0.0f, -6.0f, 4.0f, 0.3f};
+    const BotPilot::Field field{-4.5f, 4.5f};
+    for (std::uint32_t turn = 0; turn < 4; ++turn) {
+        const float x = BotPilot::PaddleTarget(ball, paddle, field, targets, turn, [&](glm::vec2 at, std::size_t i) {
+            return BotPilot::PathClear(at, targets[i], 0.16f, boxes, i);
+        });
+        EXPECT_NEAR(x, 0.0f, 1e-4f) << "turn " << turn << ": the hidden brick is passed over";
+    }
+}
+
+} // namespace
+} // namespace kelvane
