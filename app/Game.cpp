@@ -10,14 +10,23 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "platform/AudioSystem.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/PointerEventSystem.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/desktop/DesktopServices.h"
 #include "progress/DataManager.h"
 #include "play/BallLinks.h"
+#include "play/DeviceInput.h"
+#include "play/PaddleInput.h"
 #include "progress/SettingsManager.h"
+#include "platform/Screen.h"
+#include "platform/gles/GlRenderer.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace kelvane {
 
@@ -40,9 +49,13 @@ Game::Game(const CommandLine& options, ResultWriter writeResult)
     } else {
         Log::Warning("[Game] No project.json in " + runtimeOptions.resourceDir + "; using the built-in layers");
     }
+    // The physics world steps in the fixed steps; the window's systems (input, drawing) come after.
+    PhysicsWorld::Of(*m_runtime);
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
     ApplyStartOptions();
+    Screen::SetSize(*m_runtime, options.width, options.height);
+    AddSystems();
     RegisterScenes();
 }
 
@@ -90,6 +103,38 @@ void Game::OpenAudioLog()
     });
 }
 
+void Game::AddSystems()
+{
+    Runtime& run = *m_runtime;
+    const bool offscreen = m_options.headless;
+    if (offscreen && m_options.screenshot.empty()) {
+        return; // nothing is drawn: no window, no input
+    }
+    m_window = std::make_unique<SdlWindow>(run);
+    SdlWindow::Options window;
+    window.width = m_options.width;
+    window.height = m_options.height;
+    window.offscreen = offscreen;
+    if (!m_window->Open(window)) {
+        Log::Error("[Game] No window; running without drawing");
+        m_window.reset();
+        return;
+    }
+    if (!offscreen) {
+        auto input = std::make_unique<SdlInput>(run, m_window.get());
+        if (input->Start()) {
+            run.AddSystem<Input>(std::move(input));
+        }
+        run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    }
+    SdlWindow* windowPtr = m_window.get();
+    auto renderer = std::make_unique<GlRenderer>(
+        run, [windowPtr] { windowPtr->SwapBuffers(); }, [windowPtr] { return windowPtr->drawableSize(); });
+    if (renderer->Initialize()) {
+        run.AddSystem<Graphics>(std::move(renderer));
+    }
+}
+
 void Game::RegisterScenes()
 {
     // The intro makes the run-wide services; they move to the persistent scene as they wake. Until the
@@ -100,8 +145,27 @@ void Game::RegisterScenes()
     });
     BallLinks::Plug();
     PlayLinks::Plug();
+    // The bot, when there is one, puts its own finger in place of the device.
+    PaddleInput::Set(*m_runtime, std::make_shared<DeviceInput>(*m_runtime));
     PlayScene play{m_options.bot, m_options.exitOnGameOver, m_writeResult};
     m_runtime->scenes().Register(PlayScene::BUILD_INDEX, "Play", [play](Scene& scene) { play.Build(scene); });
+}
+
+bool Game::WriteScreenshot()
+{
+    Graphics& graphics = Graphics::Of(*m_runtime);
+    if (!graphics.available()) {
+        Log::Error("[Game] No renderer: cannot write the screenshot " + m_options.screenshot);
+        return false;
+    }
+    graphics.DrawFrame();
+    Image image;
+    if (!graphics.ReadFrame(image) || !image.WritePng(m_options.screenshot)) {
+        return false;
+    }
+    Log::Info("[Game] Screenshot written to " + m_options.screenshot + " (" + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + ")");
+    return true;
 }
 
 int Game::Run()
@@ -130,6 +194,9 @@ int Game::Run()
         }
         run.Frame(frame);
         simulated += frame;
+    }
+    if (!m_options.screenshot.empty() && !WriteScreenshot()) {
+        return 1;
     }
     return 0;
 }

@@ -9,8 +9,12 @@
 namespace kelvane {
 
 class Runtime;
+class SdlWindow;
 
 // Wires one run of the game from the command line: the runtime, its systems and scenes, and the loop.
+// Windowed: an SDL window with its GL ES context, SDL input, pointer events and the renderer.
+// Headless: no window, no input; with --screenshot an invisible offscreen context draws the last
+// frame into the PNG.
 class Game {
 public:
     // Where the result line of each ended level goes; standard output when empty.
@@ -29,9 +33,14 @@ private:
     void RegisterScenes();
     // --audio-log: a file, or standard output for "-".
     void OpenAudioLog();
+    void AddSystems();
+    bool WriteScreenshot();
 
     CommandLine m_options;
     ResultWriter m_writeResult;
+    // Declared before the runtime so it is destroyed after it: the renderer frees GL objects with the
+    // context still current.
+    std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<Runtime> m_runtime;
     std::FILE* m_audioLog = nullptr;
 };

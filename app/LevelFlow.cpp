@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameManagerLinks.h"
 #include "foundation/ServiceSlot.h"
+#include "platform/Input.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
 #include "progress/SettingsManager.h"
@@ -30,6 +31,11 @@ std::string LevelFlow::ResultLine(float seconds)
 
 void LevelFlow::Update()
 {
+    // Escape (the back key) ends the run until there is a pause menu to open.
+    if (Input::Of(runtime()).GetKeyDown(KeyCode::Escape)) {
+        runtime().Quit();
+        return;
+    }
     GameManager& game = *GameManager::instance();
     if (!game.IsGameOver() || m_leaving) {
         return;

@@ -8,7 +8,8 @@ namespace kelvane {
 
 // What happens when a level ends, until the level menus exist: the result line goes to standard output
 // (once per level), then a cleared level goes on to the next and a failed one restarts, or with
-// --exit-on-gameover the run ends. A cleared level moves on only after its result is saved.
+// --exit-on-gameover the run ends. A cleared level moves on only after its result is saved. Escape ends
+// the run.
 class LevelFlow : public Cloneable<LevelFlow> {
 public:
     bool exitOnGameOver = false;

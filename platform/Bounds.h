@@ -18,6 +18,7 @@ struct Bounds {
     }
     // The point of the box nearest to `point` (the point itself when it lies inside).
     glm::vec3 ClosestPoint(const glm::vec3& point) const { return glm::clamp(point, min(), max()); }
+    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
 };
 
 } // namespace kelvane

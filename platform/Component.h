@@ -46,6 +46,13 @@ public:
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
+    // A particle of a system on this object (or one that hit a collider of this object) collided;
+    // the system's GetCollisionEvents gives the contacts. Called after the particles' update.
+    virtual void OnParticleCollision(GameObject& /*other*/) {}
+    // The window lost or regained the focus; the application was sent to the background (minimised)
+    // or came back. Called from the window back-end at the start of a frame.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // A copy of this component's configuration for a new object (template instantiation).
     virtual std::unique_ptr<Component> Clone() const = 0;

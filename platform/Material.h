@@ -6,7 +6,8 @@
 
 namespace kelvane {
 
-// What a renderer draws a surface with: a shader variant and its named properties. A plain value:
+// What a renderer draws a surface with: a shader variant and its named properties. Lit meshes read
+// "_EmissionColor" (added light, default none) and "_Glossiness" (0..1 highlight, default 0.35). A plain value:
 // copying a material makes an independent instance (pools hand out such copies).
 struct Material {
     std::string name;
@@ -15,6 +16,7 @@ struct Material {
     std::string texture;          // texture name, empty for none
     bool transparent = false;     // alpha blending
     bool alwaysOnTop = false;     // drawn without depth test, over everything of its camera
+    bool additive = false;        // adds its light instead of covering (glows, sparks); implies transparent
     std::map<std::string, float> floats;
     std::map<std::string, glm::vec4> colors;
 

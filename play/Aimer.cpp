@@ -1,16 +1,25 @@
 #include "play/Aimer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/LineRenderer.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
 
 namespace kelvane {
 
+void Aimer::RemapReferences(const CloneMap& map) { pointer = map.Map(pointer); }
+
 void Aimer::Awake()
 {
     m_swing = AimerSwing(settings);
+    m_line = gameObject().GetComponent<LineRenderer>();
+    if (!pointer && transform().childCount() > 0) {
+        pointer = transform().GetChild(0);
+    }
     m_isAwake = true;
 }
 
@@ -57,6 +66,16 @@ void Aimer::Update()
 void Aimer::ApplyPose()
 {
     transform().SetRotation(glm::angleAxis(glm::radians(m_swing.angle()), glm::vec3(0.0f, 0.0f, 1.0f)));
+    const float length = m_swing.length();
+    if (pointer) {
+        pointer->SetLocalPosition({0.0f, length, 0.0f});
+        pointer->gameObject().SetActive(length > lineStart);
+    }
+    if (m_line) {
+        m_line->SetPosition(0, {0.0f, length, 0.0f});
+        m_line->SetPosition(1, {0.0f, std::min(lineStart, length), 0.0f});
+        m_line->SetTextureOffset(m_swing.scrollOffset());
+    }
 }
 
 } // namespace kelvane

@@ -6,13 +6,19 @@
 
 namespace kelvane {
 
+class LineRenderer;
+
 // The swinging pointer above a ball resting on the paddle. Its object turns about the viewing axis; the
 // line drawn from the ball to the pointer grows, swings and scrolls its texture. Its direction is where
 // the ball goes when launched.
 class Aimer : public Cloneable<Aimer> {
 public:
     AimerSwing::Settings settings;
+    // Where the line starts along the aimer (world units from the ball's centre): just outside the ball.
+    float lineStart = 0.25f;
+    Transform* pointer = nullptr; // the tip, the aimer's first child
 
+    void RemapReferences(const CloneMap& map) override;
     void Awake() override;
     void Update() override;
 
@@ -26,9 +32,11 @@ public:
     AimerSwing& swing() { return m_swing; }
 
 private:
+    // The swing's angle, length and texture offset onto the object, its tip and its line.
     void ApplyPose();
 
     AimerSwing m_swing;
+    LineRenderer* m_line = nullptr;
     bool m_isAwake = false;
 };
 

@@ -1,5 +1,6 @@
 #include "play/Ball.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/Brick.h"
@@ -10,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Runtime.h"
 #include "platform/SphereCollider.h"
 #include "platform/Time.h"
@@ -24,6 +26,8 @@ namespace kelvane {
 void Ball::RemapReferences(const CloneMap& map)
 {
     rendererTransform = map.Map(rendererTransform);
+    coreRenderer = map.Map(coreRenderer);
+    glowRenderer = map.Map(glowRenderer);
     aimer = map.Map(aimer);
     for (BallMode& mode : ballModes) {
         mode.container = map.Map(mode.container);
@@ -226,6 +230,11 @@ void Ball::FixedUpdate()
     if (m_ballMode) {
         if (TrailMesh* ribbon = m_ballMode->trail.ribbon.get()) {
             ribbon->SetLifetime(m_ballMode->trail.m_startLifetime * controller.GetInverseSpeedChangeForNormalDifficulty());
+            // The ribbon spans its object's up axis: keep that across the way the ball goes.
+            const glm::vec3 v = m_body->velocity();
+            if (v.x != 0.0f || v.y != 0.0f) {
+                ribbon->transform().SetRotation(glm::angleAxis(std::atan2(v.y, v.x), glm::vec3(0.0f, 0.0f, 1.0f)));
+            }
         }
     }
     DetectStuck();
@@ -462,8 +471,25 @@ void Ball::StopTrail()
     m_isTrailPlaying = false;
 }
 
-void Ball::SetRendererVisible(bool /*visible*/) {}
+void Ball::SetRendererVisible(bool visible)
+{
+    for (SpriteRenderer* renderer : {coreRenderer, glowRenderer}) {
+        if (renderer) {
+            renderer->SetEnabled(visible);
+        }
+    }
+}
 
-void Ball::ApplyModeLook() {}
+void Ball::ApplyModeLook()
+{
+    const glm::vec4 color = m_ballMode->color;
+    if (coreRenderer) {
+        // A white-hot middle in the mode's hue.
+        coreRenderer->color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.0f), 0.55f), 1.0f);
+    }
+    if (glowRenderer) {
+        glowRenderer->color = glm::vec4(glm::vec3(color), 0.8f);
+    }
+}
 
 } // namespace kelvane

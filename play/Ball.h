@@ -12,6 +12,7 @@
 namespace kelvane {
 
 class Aimer;
+class SpriteRenderer;
 class Brick;
 class Paddle;
 class Rigidbody;
@@ -58,6 +59,8 @@ public:
     Ref<GameObject> spawnParticlesTemplate;
     float spawnEffectDuration = 0.6f; // seconds: the spawn effect's main duration sets the animation
     Transform* rendererTransform = nullptr;
+    SpriteRenderer* coreRenderer = nullptr; // the ball itself
+    SpriteRenderer* glowRenderer = nullptr; // the halo around it
     Ref<Aimer> aimer;
 
     void RemapReferences(const CloneMap& map) override;

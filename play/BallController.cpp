@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "play/Paddle.h"
 #include "progress/SettingsManager.h"
+#include "ui/ScreenController.h"
 
 namespace kelvane {
 namespace {
@@ -45,7 +46,17 @@ BallController::BallController()
     m_scaleList.reserve(MAX_BALLS * 2);
 }
 
-void BallController::Awake() { ApplyDifficulty(); }
+void BallController::Awake()
+{
+    ApplyDifficulty();
+    if (ScreenController::IsInstanced()) {
+        const ScreenController& screen = *ScreenController::instance();
+        m_playArea.xMin = screen.GetScreenBoundaryXMin();
+        m_playArea.xMax = screen.GetScreenBoundaryXMax();
+        m_playArea.yMin = screen.GetScreenBoundaryYMin();
+        m_playArea.yTop = screen.GetScreenBoundaryYMax() - BALL_AREA_TOP_MARGIN;
+    }
+}
 
 void BallController::OnEnable() { EventHandler::OnDifficultyChange.Subscribe(this, &BallController::OnDifficultyChange); }
 

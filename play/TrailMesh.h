@@ -4,6 +4,8 @@
 
 namespace kelvane {
 
+class MeshRenderer;
+
 // A ribbon behind its object: the positions of the last fraction of a second, fading out. It works each
 // frame after all movement (LateUpdate).
 class TrailMesh : public Cloneable<TrailMesh> {
@@ -38,6 +40,7 @@ public:
 
 private:
     TrailRibbon m_ribbon;
+    MeshRenderer* m_renderer = nullptr; // on the same object; draws the ribbon when there is one
     float m_defaultZ = 0.0f;
     bool m_playing = false;
 };

@@ -14,7 +14,7 @@ protected:
         effect = &run->templates().Create("Spark");
         ParticleSystem& system = effect->AddComponent<ParticleSystem>();
         system.duration = 0.3f;
-        system.maxLifetime = 0.3f;
+        system.startLifetime = 0.3f;
     }
     PoolManager& manager() { return *PoolManager::instance(); }
 

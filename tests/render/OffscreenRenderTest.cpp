@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "RunFixture.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RenderTexture.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextRenderer.h"
+#include "platform/gles/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace kelvane::test {
+namespace {
+
+// The real renderer on an invisible offscreen surface of 180 x 320 pixels, with an orthographic camera
+// showing 9 x 16 units: pixel (x, y from the top) = (20 * (wx + 4.5), 20 * (8 - wy)).
+class Offscreen : public RunFixture {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<SdlWindow>(*run);
+        SdlWindow::Options options;
+        options.width = 180;
+        options.height = 320;
+        options.offscreen = true;
+        if (!window->Open(options)) {
+            GTEST_SKIP() << "no GL ES 3.0 context can be made here (offscreen video driver)";
+        }
+        SdlWindow* w = window.get();
+        renderer = std::make_unique<GlRenderer>(*run, nullptr, [w] { return w->drawableSize(); });
+        if (!renderer->Initialize()) {
+            GTEST_SKIP() << "the GL ES context cannot compile the renderer's shaders";
+        }
+        GameObject& cam = Make("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
+        camera = &cam.AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 8.0f;
+        camera->backgroundColor = {0.0f, 0.0f, 0.5f, 1.0f};
+    }
+    void TearDown() override
+    {
+        run->activeScene().DestroyAll();
+        renderer.reset();
+        RunFixture::TearDown();
+        window.reset();
+    }
+    Image Draw()
+    {
+        Frames(1);
+        renderer->DrawFrame();
+        Image image;
+        EXPECT_TRUE(renderer->ReadFrame(image));
+        return image;
+    }
+    static glm::ivec2 Pixel(float wx, float wy)
+    {
+        return {static_cast<int>(20.0f * (wx + 4.5f)), static_cast<int>(20.0f * (8.0f - wy))};
+    }
+    static void ExpectColor(const Image& image, glm::ivec2 at, glm::vec3 expected, float tolerance = 0.06f)
+    {
+        const glm::vec4 c = image.At(at.x, at.y);
+        EXPECT_NEAR(c.r, expected.r, tolerance) << "at " << at.x << "," << at.y;
+        EXPECT_NEAR(c.g, expected.g, tolerance) << "at " << at.x << "," << at.y;
+        EXPECT_NEAR(c.b, expected.b, tolerance) << "at " << at.x << "," << at.y;
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    Camera* camera = nullptr;
+};
+
+TEST_F(Offscreen, SpritesMeshesAndTextLandWhereTheCameraPutsThem)
+{
+    GameObject& square = Make("Square");
+    square.transform().SetPosition({-2.0f, 4.0f, 0.0f});
+    auto& sprite = square.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape("Square", {2.0f, 2.0f});
+    sprite.color = {1.0f, 0.0f, 0.0f, 1.0f};
+
+    GameObject& half = Make("Half");
+    half.transform().SetPosition({-2.0f, 0.0f, 0.0f});
+    auto& halfSprite = half.AddComponent<SpriteRenderer>();
+    halfSprite.sprite = Sprite::Shape("Square", {2.0f, 2.0f});
+    halfSprite.color = {1.0f, 1.0f, 1.0f, 0.5f};
+
+    GameObject& box = Make("Box");
+    box.transform().SetPosition({2.0f, 4.0f, 0.0f});
+    box.transform().SetLocalScale(glm::vec3(2.0f));
+    auto& mesh = box.AddComponent<MeshRenderer>();
+    mesh.mesh = Mesh::Cube();
+    mesh.ownMaterial.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    mesh.ownMaterial.shader = "Unlit";
+
+    GameObject& label = Make("Label");
+    label.transform().SetPosition({0.0f, -5.0f, 0.0f});
+    auto& text = label.AddComponent<TextRenderer>();
+    text.text = "HOLA";
+    text.fontSize = 1.5f;
+
+    const Image image = Draw();
+    ASSERT_EQ(image.width, 180);
+    ASSERT_EQ(image.height, 320);
+    ExpectColor(image, {5, 5}, {0.0f, 0.0f, 0.5f});          // background
+    ExpectColor(image, Pixel(-2.0f, 4.0f), {1.0f, 0.0f, 0.0f}); // sprite
+    ExpectColor(image, Pixel(2.0f, 4.0f), {0.0f, 1.0f, 0.0f});  // unlit box
+    ExpectColor(image, Pixel(-2.0f, 0.0f), {0.5f, 0.5f, 0.75f}); // half-transparent white over the blue
+    ExpectColor(image, Pixel(-3.5f, 4.0f), {0.0f, 0.0f, 0.5f}); // just outside the sprite
+
+    int bright = 0;
+    for (int y = Pixel(0.0f, -4.2f).y; y < Pixel(0.0f, -5.8f).y; ++y) {
+        for (int x = Pixel(-2.5f, 0.0f).x; x < Pixel(2.5f, 0.0f).x; ++x) {
+            const glm::vec4 c = image.At(x, y);
+            bright += (c.r > 0.9f && c.g > 0.9f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 200) << "the text's letters are drawn";
+}
+
+TEST_F(Offscreen, LitSurfacesFacingTheLightAreBrighter)
+{
+    GameObject& box = Make("Box");
+    box.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    box.transform().SetLocalScale(glm::vec3(4.0f));
+    box.transform().SetEulerAngles({30.0f, 40.0f, 0.0f});
+    auto& mesh = box.AddComponent<MeshRenderer>();
+    mesh.mesh = Mesh::Cube();
+    mesh.ownMaterial.color = {0.8f, 0.8f, 0.8f, 1.0f};
+    const Image image = Draw();
+    float lo = 1.0f;
+    float hi = 0.0f;
+    for (int y = 100; y < 220; y += 4) {
+        for (int x = 40; x < 140; x += 4) {
+            const glm::vec4 c = image.At(x, y);
+            if (c.b > 0.55f || c.r > 0.05f) { // on the box, not the background
+                lo = std::min(lo, c.r);
+                hi = std::max(hi, c.r);
+            }
+        }
+    }
+    EXPECT_GT(hi - lo, 0.15f) << "faces at different angles to the light differ";
+}
+
+TEST_F(Offscreen, ACameraCanDrawIntoATargetThatASpriteShows)
+{
+    auto target = RenderTexture::Create(*run, "minimap", 64, 64);
+    GameObject& side = Make("Side Camera");
+    side.transform().SetPosition({100.0f, 0.0f, -10.0f});
+    auto& sideCamera = side.AddComponent<Camera>();
+    sideCamera.orthographic = true;
+    sideCamera.targetTexture = target;
+    sideCamera.depth = -1.0f;
+    sideCamera.backgroundColor = {1.0f, 1.0f, 0.0f, 1.0f};
+
+    GameObject& screen = Make("Screen");
+    auto& sprite = screen.AddComponent<SpriteRenderer>();
+    sprite.sprite.texture = "minimap";
+    sprite.sprite.size = {4.0f, 4.0f};
+    const Image image = Draw();
+    ExpectColor(image, Pixel(0.0f, 0.0f), {1.0f, 1.0f, 0.0f});
+}
+
+TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
+{
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "kelvane-shot-test.png";
+    std::filesystem::remove(out);
+    const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane --headless --max-seconds 3 --resolution 270x480" +
+                                " --screenshot " + out.string() + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    if (status != 0 && !std::filesystem::exists(out)) {
+        GTEST_SKIP() << "kelvane could not render offscreen here (exit status " << status << ")";
+    }
+    Image image;
+    ASSERT_TRUE(Image::Load(out.string(), image));
+    ASSERT_EQ(image.width, 270);
+    ASSERT_EQ(image.height, 480);
+    // The play scene of level 1-1: its deep night-blue backdrop.
+    const glm::vec4 sky = image.At(3, 3);
+    EXPECT_LT(sky.r + sky.g, 0.3f);
+    EXPECT_GT(sky.b, sky.r);
+    std::filesystem::remove(out);
+}
+
+} // namespace
+} // namespace kelvane::test
