@@ -6,9 +6,11 @@
 #include "app/PlayLinks.h"
 #include "app/PlayScene.h"
 #include "app/StraightToPlay.h"
+#include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
+#include "foundation/TextTable.h"
 #include "platform/AudioSystem.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
@@ -17,16 +19,16 @@
 #include "platform/PointerEventSystem.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
-#include "platform/desktop/DesktopServices.h"
-#include "progress/DataManager.h"
-#include "play/BallLinks.h"
-#include "play/DeviceInput.h"
-#include "play/PaddleInput.h"
-#include "progress/SettingsManager.h"
 #include "platform/Screen.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
+#include "play/BallLinks.h"
+#include "play/DeviceInput.h"
+#include "play/PaddleInput.h"
+#include "progress/DataManager.h"
+#include "progress/SettingsManager.h"
 
 namespace kelvane {
 
@@ -40,6 +42,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult)
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
+    GameLinks::Install();
 
     std::ifstream project(runtimeOptions.resourceDir + "/project.json");
     if (project) {
@@ -51,6 +54,8 @@ Game::Game(const CommandLine& options, ResultWriter writeResult)
     }
     // The physics world steps in the fixed steps; the window's systems (input, drawing) come after.
     PhysicsWorld::Of(*m_runtime);
+    // Every player text is read once, at start, so a broken texts.json shows in the log at once.
+    TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
     ApplyStartOptions();

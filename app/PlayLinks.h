@@ -3,31 +3,11 @@
 
 namespace kelvane {
 
-class Runtime;
-
-// The game manager's seams this app fills until the menus and the scene flow of their own exist: the
-// level catalogue and the saved record through the data manager, and the reload of the play scene for
-// a restart or the next level.
+// The game manager's seam this app fills until the scene flow of its own exists: the reload of the play
+// scene for a restart or the next level, and quitting a level (there is no main menu yet).
 class PlayLinks {
 public:
     PlayLinks() = delete;
-
-    class Progress final : public GameManagerLinks::Progress {
-    public:
-        LevelData& levelData() override;
-        bool IsExtraLifePurchased() const override;
-        void AddLevelClearedCoins(int coins) override { m_coins = coins; }
-        void OnLevelCleared(long long bricksDestroyed, int maxCombo) override;
-        ClearResult SetLevelCleared(int difficulty, int worldId, int levelId, int stars, int score, int maxCombo,
-                                    bool isPerfect) override;
-        void Save() override {}
-
-    private:
-        bool m_parsed = false;
-        LevelData m_levelData;
-        int m_coins = 0;
-        long long m_bricksDestroyed = 0;
-    };
 
     class SceneFlow final : public GameManagerLinks::SceneFlow {
     public:

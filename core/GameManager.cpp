@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Brick.h"
+#include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -23,34 +24,34 @@ T& Link()
     return ServiceSlot<T>::Get();
 }
 
-// The run-wide part of the game manager: the level to play, and whether the first level start of the
+// The run-wide part of the game manager beside the play session: whether the first level start of the
 // run has checked the catalogue's rows.
-struct CurrentLevelState {
-    int worldId = 1;
-    int levelId = 1;
+struct CatalogueCheckState {
     bool checkedBricksIntegrity = false;
 };
 
-CurrentLevelState& Current() { return Runtime::Current().Extension<CurrentLevelState>(); }
+CatalogueCheckState& CatalogueCheck() { return Runtime::Current().Extension<CatalogueCheckState>(); }
 
-int CurrentDifficulty() { return static_cast<int>(SettingsManager::instance()->difficulty()); }
+SettingsManager::Difficulty CurrentDifficulty() { return SettingsManager::instance()->difficulty(); }
 
 } // namespace
 
-int GameManager::CurrentWorldId() { return Current().worldId; }
-int GameManager::CurrentLevelId() { return Current().levelId; }
-bool GameManager::CheckedBricksIntegrity() { return Current().checkedBricksIntegrity; }
+int GameManager::CurrentWorldId() { return PlaySession::Current().currentWorldId; }
+int GameManager::CurrentLevelId() { return PlaySession::Current().currentLevelId; }
+bool GameManager::CheckedBricksIntegrity() { return CatalogueCheck().checkedBricksIntegrity; }
 
 void GameManager::SetCurrentLevel(int worldId, int levelId)
 {
-    Current().worldId = worldId;
-    Current().levelId = levelId;
+    PlaySession& session = PlaySession::Current();
+    session.currentWorldId = worldId;
+    session.currentLevelId = levelId;
 }
 
 // ---- creation and level start ----
 
 void GameManager::Awake()
 {
+    PlaySession::Current().gameManagerExists = true;
     Time& clock = time();
     clock.SetTimeScale(1.0f);
     clock.SetTargetFrameRate(TARGET_FRAME_RATE);
@@ -64,6 +65,8 @@ void GameManager::Awake()
     m_brickTables.Build(brickPresets, brickColorConfiguration, baseMaterials);
     m_brickContainer = runtime().activeScene().CreateObject(LayerBricks).ref();
 }
+
+void GameManager::OnDestroy() { PlaySession::Current().gameManagerExists = false; }
 
 void GameManager::Start()
 {
@@ -93,10 +96,10 @@ void GameManager::Start()
     layout.StartTexturePreload();
     layout.CreatePools(level);
 
-    if (!Current().checkedBricksIntegrity) {
+    if (!CatalogueCheck().checkedBricksIntegrity) {
         Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(
             [&layout](int columns, const LevelData::Level& l) { return layout.GetMaxBrickRows(columns, l); });
-        Current().checkedBricksIntegrity = true;
+        CatalogueCheck().checkedBricksIntegrity = true;
     }
 
     Ref<GameManager> self = refAs<GameManager>();
@@ -113,7 +116,7 @@ void GameManager::OnSpawnAnimationFinished()
     m_isGameStarted = true;
     Link<Links::BrickMovements>().Start();
     Link<Links::Analytics>().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
-                                        CurrentDifficulty());
+                                        static_cast<int>(CurrentDifficulty()));
 }
 
 // ---- play state ----
@@ -453,16 +456,13 @@ Sequence GameManager::LevelClearedSequence(Ref<GameManager> self)
 
     Links::Progress& progress = Link<Links::Progress>();
     Links::UI& ui = Link<Links::UI>();
-    progress.AddLevelClearedCoins(manager->m_coins);
-    progress.OnLevelCleared(manager->m_bricksDestroyed, manager->m_maxCombo);
     const int stars = ui.GetStars();
     const bool perfect = manager->IsPerfectGame();
-    const int difficulty = CurrentDifficulty();
-    const Links::Progress::ClearResult result = progress.SetLevelCleared(
-        difficulty, CurrentWorldId(), CurrentLevelId(), stars, manager->m_score, manager->m_maxCombo, perfect);
-    progress.Save();
+    const Links::Progress::ClearResult result =
+        progress.RecordLevelCleared({CurrentWorldId(), CurrentLevelId(), stars, manager->m_score, manager->m_maxCombo,
+                                     perfect, manager->m_coins, manager->m_bricksDestroyed});
     Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
-                                           difficulty, stars, perfect);
+                                           static_cast<int>(CurrentDifficulty()), stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighScore, result.previousHighScore);
     Link<Links::GameServices>().ReportAllProgress();
 }

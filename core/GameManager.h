@@ -21,7 +21,9 @@ class Brick;
 // same level. It also keeps the spawned bricks and the brick presets and colours.
 //
 // The level to play is chosen before the play scene loads, with SetCurrentLevel; only that choice and
-// CheckedBricksIntegrity outlive the scene (they belong to the run).
+// CheckedBricksIntegrity outlive the scene (they belong to the run). The choice is kept in the run's
+// PlaySession, where the run-wide services (the audio controller's level track) read it, together with
+// whether a game manager exists.
 class GameManager : public Singleton<GameManager> {
 public:
     using BrickPreset = kelvane::BrickPreset;
@@ -62,6 +64,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // ---- play state ----
     int lives() const { return m_lives; }

@@ -25,21 +25,24 @@ struct GameManagerLinks {
         virtual LevelData& levelData() { return m_empty; }
         // Level start: the extra-life upgrade is bought.
         virtual bool IsExtraLifePurchased() const { return false; }
-        // Level cleared, in this order: the level's coins (source LevelCleared), the level's bricks and
-        // best combo, then the clear itself in the slot of the difficulty.
-        virtual void AddLevelClearedCoins(int /*coins*/) {}
-        virtual void OnLevelCleared(long long /*bricksDestroyed*/, int /*maxCombo*/) {}
+        // One cleared level, as the level-cleared sequence reports it.
+        struct LevelClear {
+            int worldId = 0;
+            int levelId = 0;
+            int stars = 0;
+            int score = 0;
+            int maxCombo = 0;
+            bool isPerfect = false;
+            int coins = 0;                // picked up in the level
+            long long bricksDestroyed = 0;
+        };
         struct ClearResult {
             bool isHighScore = false;
             int previousHighScore = 0;
         };
-        virtual ClearResult SetLevelCleared(int /*difficulty*/, int /*worldId*/, int /*levelId*/, int /*stars*/,
-                                            int /*score*/, int /*maxCombo*/, bool /*isPerfect*/)
-        {
-            return {};
-        }
-        // Writes the save file.
-        virtual void Save() {}
+        // Level cleared: the level's coins (source LevelCleared), bricks and best combo, then the clear in
+        // the slot of the current difficulty, then the save file written.
+        virtual ClearResult RecordLevelCleared(const LevelClear& /*clear*/) { return {}; }
 
     private:
         LevelData m_empty;
@@ -157,7 +160,8 @@ struct GameManagerLinks {
     class Analytics {
     public:
         virtual ~Analytics() = default;
-        // Fields "worldId", "levelId", "difficulty" (and "stars", "perfect" on completion).
+        // Fields "worldId", "levelId", "difficulty" (and "stars", "perfect" on completion); the difficulty
+        // as its number.
         virtual void LevelStart(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/) {}
         virtual void LevelComplete(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/,
                                    int /*stars*/, bool /*perfect*/)

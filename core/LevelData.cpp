@@ -396,6 +396,34 @@ int LevelData::GetTotalLevels() const
     return total;
 }
 
+std::vector<LevelData::LevelID> LevelData::GetAllLevels() const
+{
+    std::vector<LevelID> all;
+    if (worlds) {
+        for (const World& world : *worlds) {
+            for (const Level& level : world.levels) {
+                all.push_back(LevelID{world.id, level.id});
+            }
+        }
+    }
+    return all;
+}
+
+std::optional<LevelData::LevelID> LevelData::GetFirstLevelID() const
+{
+    const World* first = GetFirstWorld();
+    if (!first || !first->GetFirstLevel()) {
+        return std::nullopt;
+    }
+    return LevelID{first->id, first->GetFirstLevel()->id};
+}
+
+std::optional<int> LevelData::GetLastWorldID() const
+{
+    const World* last = GetLastWorld();
+    return last ? std::optional<int>(last->id) : std::nullopt;
+}
+
 bool LevelData::LevelExists(int worldId, int levelId) const
 {
     const World* world = GetWorld(worldId);
@@ -416,10 +444,10 @@ std::optional<LevelData::LevelID> LevelData::GetNextLevelID(int worldId, int lev
         return std::nullopt;
     }
     if (world->GetLevel(levelId + 1)) {
-        return LevelID(worldId, levelId + 1);
+        return LevelID{worldId, levelId + 1};
     }
     if (const World* next = GetWorld(worldId + 1); next && next->GetFirstLevel()) {
-        return LevelID(worldId + 1, next->GetFirstLevel()->id);
+        return LevelID{worldId + 1, next->GetFirstLevel()->id};
     }
     return std::nullopt;
 }
@@ -432,10 +460,10 @@ std::optional<LevelData::LevelID> LevelData::GetPreviousLevelID(int worldId, int
         return std::nullopt;
     }
     if (world->GetLevel(levelId - 1)) {
-        return LevelID(worldId, levelId - 1);
+        return LevelID{worldId, levelId - 1};
     }
     if (const World* previous = GetWorld(worldId - 1); previous && previous->GetLastLevel()) {
-        return LevelID(worldId - 1, previous->GetLastLevel()->id);
+        return LevelID{worldId - 1, previous->GetLastLevel()->id};
     }
     return std::nullopt;
 }

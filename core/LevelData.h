@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "progress/ProgressCatalogue.h"
+
 namespace kelvane {
 
 class BrickConfiguration;
@@ -16,18 +18,16 @@ struct BrickPreset;
 // a negative teleporter cell marks its record as aligned with vertical bricks when it is looked up, and
 // a brick definition with a scale of 0 or less is corrected to 1 the first time it is resolved.
 //
+// It is also the catalogue the saved progress consults (which levels exist, their order), so the record
+// and the game manager always see the same levels.
+//
 // JSON members are the field names below; an absent member keeps its default; enumerations are integers.
-class LevelData {
+class LevelData : public ProgressCatalogue {
 public:
     struct Level;
 
-    // A world id and a level id, both counted from 1.
-    struct LevelID {
-        LevelID(int world, int level) : worldId(world), levelId(level) {}
-        int worldId;
-        int levelId;
-        bool operator==(const LevelID&) const = default;
-    };
+    // A world id and a level id, both counted from 1; the save record's slots use the same type.
+    using LevelID = ProgressCatalogue::LevelID;
 
     // One brick definition; grid cells refer to it by its 1-based position in `bricks`.
     struct SerializedBrickConfiguration {
@@ -165,14 +165,18 @@ public:
     const World* GetWorld(int id) const;
     const World* GetFirstWorld() const;
     const World* GetLastWorld() const;
-    int GetTotalLevels() const;
-    bool LevelExists(int worldId, int levelId) const;
+    int GetTotalLevels() const override;
+    bool LevelExists(int worldId, int levelId) const override;
     Level* GetLevel(int worldId, int levelId);
+    // Worlds in catalogue order, each world's levels in order.
+    std::vector<LevelID> GetAllLevels() const override;
+    std::optional<LevelID> GetFirstLevelID() const override;
+    std::optional<int> GetLastWorldID() const override;
 
     // The level after / before the given one, across world ends; nothing at the ends of the catalogue
     // or for an unknown world (logged as a warning).
     std::optional<LevelID> GetNextLevelID(int worldId, int levelId) const;
-    std::optional<LevelID> GetPreviousLevelID(int worldId, int levelId) const;
+    std::optional<LevelID> GetPreviousLevelID(int worldId, int levelId) const override;
 
 private:
     void CheckIntegrity() const;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/TextTarget.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ class Font;
 // em. Rich text: "<size=1.5em>big</size>", "<size=80%>", "<cspace=0.1em>wide</cspace>"; '\n' breaks a
 // line; with a rect width above 0 and `wordWrapping`, words that pass it move to the next line.
 // Alignment places the block in the rect (a rect of 0 x 0 is the object's origin).
-class TextRenderer : public Cloneable<TextRenderer, Renderer> {
+class TextRenderer : public Cloneable<TextRenderer, Renderer>, public TextTarget {
 public:
     enum class Alignment : int {
         TopLeft = 0, Top = 1, TopRight = 2,
@@ -53,7 +54,9 @@ public:
 
     TextRenderer() { ownMaterial.shader = "Text"; ownMaterial.transparent = true; }
 
-    void SetText(std::string value) { text = std::move(value); }
+    void SetText(std::string value) override { text = std::move(value); }
+    std::string GetText() const override { return text; }
+    Transform& textTransform() override { return transform(); }
     // Lays the text out now instead of at the next draw, so bounds() reads the new text.
     void ForceMeshUpdate();
     // The quads of the last layout (laid out again first if anything changed).

@@ -22,8 +22,6 @@ void ShowGameLoadErrorMessage(int reason)
 }
 } // namespace
 
-const ProgressCatalogue& DataManager::levelData() const { return ProgressLinks::Catalogue(); }
-
 void DataManager::AwakeInstance()
 {
     const FileStorage& storage = Runtime::Current().storage();
@@ -56,8 +54,8 @@ std::optional<std::string> DataManager::Decrypt(std::string_view text) const
 
 void DataManager::LoadLevelData()
 {
-    ProgressLinks& links = ProgressLinks::Current();
-    links.catalogue = std::make_shared<ProgressCatalogue>();
+    m_levelData = std::make_shared<LevelData>();
+    ProgressLinks::Current().catalogue = m_levelData;
     m_levelDataText.clear();
     const auto text = Runtime::Current().resources().LoadText(LevelFileName);
     if (!text) {
@@ -76,17 +74,14 @@ void DataManager::LoadLevelData()
         return;
     }
     m_levelDataText = std::move(*plain);
-    if (!links.parseCatalogue) {
-        Log::Error("[LoadLevelData] No catalogue reader is plugged in; the catalogue stays empty");
-        return;
-    }
     std::string error;
-    auto catalogue = links.parseCatalogue(m_levelDataText, error);
-    if (!catalogue) {
+    auto parsed = LevelData::Parse(m_levelDataText, &error);
+    if (!parsed) {
         Log::Error("Unable to load levelData!\n" + error);
         return;
     }
-    links.catalogue = std::move(catalogue);
+    *m_levelData = std::move(*parsed);
+    m_levelData->OnAwake();
 }
 
 void DataManager::LoadSaveData()

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/LevelData.h"
 #include "foundation/PersistentSingleton.h"
-#include "progress/ProgressCatalogue.h"
 #include "progress/SaveData.h"
 
 namespace kelvane {
@@ -55,8 +55,10 @@ public:
     const SaveData& saveData() const { return *m_saveData; }
     // The candidate record from the cloud, or null.
     const SaveData* cloudSaveData() const { return m_cloudSaveData.get(); }
-    // The level catalogue (empty when the resource was missing, empty or unreadable).
-    const ProgressCatalogue& levelData() const;
+    // The level catalogue (empty when the resource was missing, empty or unreadable). The same catalogue
+    // answers the save record's questions through ProgressLinks.
+    LevelData& levelData() { return *m_levelData; }
+    const LevelData& levelData() const { return *m_levelData; }
     // The catalogue's unscrambled JSON text; empty when it could not be read.
     const std::string& levelDataText() const { return m_levelDataText; }
 
@@ -95,6 +97,8 @@ private:
     std::string m_saveFilePath;
     std::optional<std::string> m_key;
     std::string m_levelDataText;
+    // Shared with ProgressLinks, which may outlive the data manager at the end of a run.
+    std::shared_ptr<LevelData> m_levelData = std::make_shared<LevelData>();
     // Shared: after adoption the candidate and the live record are the same record.
     std::shared_ptr<SaveData> m_saveData = std::make_shared<SaveData>();
     std::shared_ptr<SaveData> m_cloudSaveData;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "progress/ProgressCatalogue.h"
+#include "progress/SettingsManager.h"
 
 namespace kelvane {
 
@@ -31,7 +32,9 @@ public:
         void AddLevel(const Level& level);
     };
 
-    int difficulty = 0;        // Easy 0, Normal 1, Hard 2
+    using Difficulty = SettingsManager::Difficulty;
+
+    Difficulty difficulty = Difficulty::Easy; // stored as its number
     std::vector<World> worlds; // in order of first clear
 
     // The first catalogue level without a result here; (last world id, -1) when every level has one,

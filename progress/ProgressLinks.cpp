@@ -1,12 +1,10 @@
 #include "progress/ProgressLinks.h"
 
 #include "platform/Clock.h"
+#include "platform/DeviceServices.h"
 #include "platform/Runtime.h"
 
 namespace kelvane {
-namespace {
-constexpr int DIFFICULTY_EASY = 0;
-} // namespace
 
 ProgressLinks& ProgressLinks::Current() { return Runtime::Current().Extension<ProgressLinks>(); }
 
@@ -29,22 +27,18 @@ const ProgressCatalogue& ProgressLinks::Catalogue()
     return empty;
 }
 
-int ProgressLinks::CurrentDifficulty()
-{
-    if (Runtime::CurrentOrNull()) {
-        if (const auto& difficulty = Current().currentDifficulty) {
-            return difficulty();
-        }
-    }
-    return DIFFICULTY_EASY;
-}
-
 void ProgressLinks::SendAnalytics(const std::string& eventName, const AnalyticsParameters& parameters)
 {
     if (Runtime::CurrentOrNull()) {
         if (const auto& send = Current().sendAnalytics) {
             send(eventName, parameters);
+            return;
         }
+        Analytics::Parameters values;
+        for (const auto& [name, value] : parameters) {
+            values.push_back({name, static_cast<std::int64_t>(value)});
+        }
+        Runtime::Current().services().analytics().SendCustomEvent(eventName, values);
     }
 }
 

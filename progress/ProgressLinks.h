@@ -11,26 +11,19 @@
 namespace kelvane {
 
 // The parts of the game the saved progress calls into, per run. Each slot starts with a working
-// default (the device's clock, the empty catalogue, Easy, nothing to report), so nothing is ever null;
+// default (the device's clock, the empty catalogue, nothing to report), so nothing is ever null;
 // the real parts plug theirs in at start-up, tests plug in their own.
 //
 //   ProgressLinks::Current().now = [&] { return fakeTicks; };
 class ProgressLinks {
 public:
     using AnalyticsParameters = std::vector<std::pair<std::string, int>>;
-    using CatalogueParser =
-        std::function<std::shared_ptr<const ProgressCatalogue>(const std::string& json, std::string& error)>;
 
     // The catalogue the record consults (the data manager installs the one it loaded).
     std::shared_ptr<const ProgressCatalogue> catalogue = std::make_shared<ProgressCatalogue>();
-    // Turns the unscrambled "levelData" text into the catalogue; null (with the parser's description
-    // of the fault in `error`) when the text is not a catalogue. Unset, the catalogue stays empty.
-    CatalogueParser parseCatalogue;
-    // The difficulty setting: Easy 0, Normal 1, Hard 2. Unset, Easy.
-    std::function<int()> currentDifficulty;
     // Local date-time now, in ticks of 100 ns since 0001-01-01. Unset, the device's clock.
     std::function<std::int64_t()> now;
-    // A custom analytics event with integer parameters. Unset, nothing is sent.
+    // A custom analytics event with integer parameters. Unset, the run's analytics service.
     std::function<void(const std::string& eventName, const AnalyticsParameters& parameters)> sendAnalytics;
     // The cloud service's load error message, for its reason number (2 "save file is empty",
     // 3 "JSON parsing error"). Unset, nothing is shown.
@@ -42,10 +35,9 @@ public:
     static ProgressLinks& Current();
 
     // The slots read with their defaults; safe to call with no run alive (the device's clock, the
-    // empty catalogue, Easy).
+    // empty catalogue).
     static std::int64_t Now();
     static const ProgressCatalogue& Catalogue();
-    static int CurrentDifficulty();
     static void SendAnalytics(const std::string& eventName, const AnalyticsParameters& parameters);
 };
 

@@ -100,7 +100,7 @@ DataSlot::Level ReadLevel(const Json& json)
 DataSlot ReadSlot(const Json& json)
 {
     DataSlot slot;
-    ReadInt32(json, "difficulty", slot.difficulty);
+    ReadEnum(json, "difficulty", slot.difficulty);
     ReadList(json, "worlds", [&](const Json& worldJson) {
         DataSlot::World world;
         ReadInt32(worldJson, "id", world.id);
@@ -190,7 +190,7 @@ std::string SaveData::ToJson() const
             }
             worldsJson.push_back(OrderedJson{{"id", world.id}, {"levels", std::move(levelsJson)}});
         }
-        slots.push_back(OrderedJson{{"difficulty", slot.difficulty}, {"worlds", std::move(worldsJson)}});
+        slots.push_back(OrderedJson{{"difficulty", static_cast<int>(slot.difficulty)}, {"worlds", std::move(worldsJson)}});
     }
     const OrderedJson record{
         {"saveTimeTicks", saveTimeTicks},
@@ -291,9 +291,9 @@ int SaveData::GetPurchasedUpgradeLevel(UpgradeTypes type) const
 
 bool SaveData::IsUpgradePurchased(UpgradeTypes type) const { return GetPurchasedUpgradeLevel(type) > 0; }
 
-DataSlot& SaveData::GetDataSlot() { return GetDataSlot(ProgressLinks::CurrentDifficulty()); }
+DataSlot& SaveData::GetDataSlot() { return GetDataSlot(SettingsManager::instance()->difficulty()); }
 
-DataSlot& SaveData::GetDataSlot(int difficulty)
+DataSlot& SaveData::GetDataSlot(DataSlot::Difficulty difficulty)
 {
     for (DataSlot& slot : dataSlots) {
         if (slot.difficulty == difficulty) {
@@ -325,8 +325,8 @@ int SaveData::GetStarsAcquiredAll(bool perfectOnly) const
 
 bool SaveData::AreAllStarsAcquired(bool perfectOnly)
 {
-    for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) {
-        if (!GetDataSlot(difficulty).AreAllStarsAcquired(perfectOnly)) {
+    for (int difficulty = 0; difficulty < SettingsManager::DifficultySize; ++difficulty) {
+        if (!GetDataSlot(static_cast<DataSlot::Difficulty>(difficulty)).AreAllStarsAcquired(perfectOnly)) {
             return false;
         }
     }

@@ -75,7 +75,7 @@ public:
     DataSlot& GetDataSlot();
     // The slot of a difficulty, made (and woken) on first use. References stay valid until the next
     // slot is made.
-    DataSlot& GetDataSlot(int difficulty);
+    DataSlot& GetDataSlot(DataSlot::Difficulty difficulty);
     // After creating or reading the record: wakes every slot.
     void OnAwake();
 
@@ -88,7 +88,6 @@ public:
     bool CanAskUserToRateUs() const { return rateData.CanAskUserToRateUs(dataSlots); }
     bool IsRateRequiredLevelCleared() const { return RateData::IsRequiredLevelCleared(dataSlots); }
 
-    static constexpr int DIFFICULTY_COUNT = 3;
 
 private:
     std::int64_t m_unsavedSessionTime; // not stored: from when play time is not yet in the total

@@ -5,6 +5,8 @@
 #include "foundation/EventHandler.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/AudioController.h"
+#include "foundation/LocalizationManager.h"
+#include "progress/SettingsLanguage.h"
 #include "platform/Runtime.h"
 
 namespace kelvane {
@@ -19,7 +21,16 @@ SettingsManager::Hooks& SettingsHooks() { return ServiceSlot<SettingsManager::Ho
 
 } // namespace
 
-void SettingsManager::Hooks::OnChangeLanguage(Languages /*language*/) { EventHandler::LocalizationChange(); }
+void SettingsManager::Hooks::OnChangeLanguage(Languages /*language*/)
+{
+    // Fields make the scene's manager when they register, so without one there is nothing to re-text;
+    // texts kept by code still hear of the change.
+    if (LocalizationManager::IsInstanced()) {
+        LocalizationManager::instance()->OnLocalizationChange();
+    } else {
+        EventHandler::LocalizationChange();
+    }
+}
 
 void SettingsManager::Hooks::OnChangeEnableMusic(bool enabled)
 {
@@ -30,11 +41,13 @@ void SettingsManager::Hooks::OnChangeEnableMusic(bool enabled)
 
 Languages SettingsManager::Hooks::GetDeviceLanguage() const
 {
-    return Runtime::Current().services().locale().LanguageCode() == "es" ? Languages::Spanish : Languages::English;
+    return LocalizationManager::GetDeviceLanguage();
 }
 
 SettingsManager::SettingsManager()
 {
+    // From now on the localization manager reads and steps the language through the settings.
+    ServiceSlot<LocalizationManager::LanguageSetting>::Set(std::make_shared<SettingsLanguage>());
     m_timesRun = ReadInt(PrefsKey_TimesRun, 0);
     m_lastBrickSpawnAnimationPreset = ReadInt(PrefsKey_LastBrickSpawnAnimationPreset, -1);
     m_useGPGSilentLogin = ReadBool(PrefsKey_UseGPGSilentLogin, false);

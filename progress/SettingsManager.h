@@ -2,8 +2,10 @@
 #include <optional>
 #include <string>
 
+#include "foundation/AudioSettings.h"
 #include "foundation/Languages.h"
 #include "foundation/Singleton.h"
+#include "foundation/VibrationManager.h"
 
 namespace kelvane {
 
@@ -21,7 +23,8 @@ public:
         virtual ~Hooks() = default;
         // The music setting took a different value (the audio controller starts or stops the music).
         virtual void OnChangeEnableMusic(bool enabled);
-        // The language took a different value: texts re-apply themselves on LocalizationChange.
+        // The language took a different value: the scene's localization manager re-texts its fields and
+        // raises LocalizationChange.
         virtual void OnChangeLanguage(Languages language);
         // The first-run default of the language: Spanish when the device says so, else English.
         virtual Languages GetDeviceLanguage() const;
@@ -40,10 +43,12 @@ public:
     static constexpr const char* PrefsKey_TimesRun = "timesRun";
     static constexpr const char* PrefsKey_LastBrickSpawnAnimationPreset = "lastBrickSpawnAnimationPreset";
     static constexpr const char* PrefsKey_UseGPGSilentLogin = "useGPGSilentLogin";
-    static constexpr const char* PrefsKey_EnableSoundFX = "enableSoundFX";
-    static constexpr const char* PrefsKey_EnableVoices = "enableVoices";
-    static constexpr const char* PrefsKey_EnableMusic = "enableMusic";
-    static constexpr const char* PrefsKey_EnableVibration = "enableVibration";
+    // The switches the audio controller and the vibration manager read straight from the stored
+    // preferences: their keys are named there, once.
+    static constexpr const char* PrefsKey_EnableSoundFX = AudioSettings::PREFS_KEY_ENABLE_SOUND_FX;
+    static constexpr const char* PrefsKey_EnableVoices = AudioSettings::PREFS_KEY_ENABLE_VOICES;
+    static constexpr const char* PrefsKey_EnableMusic = AudioSettings::PREFS_KEY_ENABLE_MUSIC;
+    static constexpr const char* PrefsKey_EnableVibration = VibrationManager::PREFS_KEY_ENABLE_VIBRATION;
     static constexpr const char* PrefsKey_EnableOneHandedMode = "enableOneHandedMode";
     static constexpr const char* PrefsKey_HideWorldSelectorTutorial = "hideWorldSelectorTutorial";
     static constexpr const char* PrefsKey_OneHandedModeSensitivityLevel = "oneHandedModeSensitivityLevel";

@@ -21,20 +21,15 @@ using Links = GameManagerLinks;
 struct FakeProgress : Links::Progress {
     LevelData& levelData() override { return catalogue; }
     bool IsExtraLifePurchased() const override { return extraLife; }
-    void AddLevelClearedCoins(int coins) override { calls.push_back("coins " + std::to_string(coins)); }
-    void OnLevelCleared(long long bricks, int maxCombo) override
+    ClearResult RecordLevelCleared(const LevelClear& c) override
     {
-        calls.push_back("bricks " + std::to_string(bricks) + " combo " + std::to_string(maxCombo));
-    }
-    ClearResult SetLevelCleared(int difficulty, int worldId, int levelId, int stars, int score, int maxCombo,
-                                bool isPerfect) override
-    {
-        calls.push_back("cleared d" + std::to_string(difficulty) + " " + std::to_string(worldId) + "-" +
-                        std::to_string(levelId) + " stars " + std::to_string(stars) + " score " + std::to_string(score) +
-                        " combo " + std::to_string(maxCombo) + (isPerfect ? " perfect" : " imperfect"));
+        calls.push_back("cleared d" + std::to_string(static_cast<int>(SettingsManager::instance()->difficulty())) +
+                        " " + std::to_string(c.worldId) + "-" + std::to_string(c.levelId) + " stars " +
+                        std::to_string(c.stars) + " score " + std::to_string(c.score) + " combo " +
+                        std::to_string(c.maxCombo) + (c.isPerfect ? " perfect" : " imperfect") + " coins " +
+                        std::to_string(c.coins) + " bricks " + std::to_string(c.bricksDestroyed));
         return {true, 120};
     }
-    void Save() override { calls.push_back("save"); }
 
     LevelData catalogue;
     bool extraLife = false;
@@ -299,8 +294,8 @@ TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     Frames(20);
     EXPECT_FALSE(manager.LevelClearedWaiting());
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[OnLevelCleared] Coin wait timed out!"});
-    EXPECT_EQ(progress->calls, (std::vector<std::string>{"coins 7", "bricks 0 combo 0",
-                                                         "cleared d0 1-1 stars 3 score 0 combo 0 perfect", "save"}));
+    EXPECT_EQ(progress->calls,
+              std::vector<std::string>{"cleared d0 1-1 stars 3 score 0 combo 0 perfect coins 7 bricks 0"});
     EXPECT_EQ(ui->calls, std::vector<std::string>{"cleared menu high 120"});
     EXPECT_EQ(services->reports, 1);
 }
@@ -314,9 +309,9 @@ TEST_F(GameManagerTest, ClearingWaitsForTheComboMessagesButNeverForever)
     EXPECT_TRUE(progress->calls.empty());
     manager.OnComboMessageDisappears();
     Frames(1);
-    EXPECT_EQ(progress->calls.back(), "save");
+    EXPECT_EQ(progress->calls.size(), 1u);
     Frames(200); // the watchdog has nothing left to do
-    EXPECT_EQ(std::count(progress->calls.begin(), progress->calls.end(), "save"), 1);
+    EXPECT_EQ(progress->calls.size(), 1u);
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
 }
 
@@ -328,13 +323,13 @@ TEST_F(GameManagerTest, ClearingGoesOnWhenTheComboMessagesNeverReportBack)
     Frames(170);
     EXPECT_TRUE(progress->calls.empty());
     Frames(20);
-    EXPECT_EQ(progress->calls.back(), "save");
+    EXPECT_EQ(progress->calls.size(), 1u);
     EXPECT_EQ(log.Texts(LogLevel::Warning),
               std::vector<std::string>{
                   "[OnLevelCleared] Combo messages still shown 3 s after the clear; saving the result anyway"});
     manager.OnComboMessageDisappears(); // late: nothing more happens
     Frames(2);
-    EXPECT_EQ(std::count(progress->calls.begin(), progress->calls.end(), "save"), 1);
+    EXPECT_EQ(progress->calls.size(), 1u);
 }
 
 TEST_F(GameManagerTest, AContinuedLevelKeepsItsRecordsAndIsNeverPerfect)
@@ -356,7 +351,7 @@ TEST_F(GameManagerTest, AContinuedLevelKeepsItsRecordsAndIsNeverPerfect)
     EXPECT_FALSE(manager.IsPerfectGame());
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
     Frames(1);
-    EXPECT_EQ(progress->calls[2], "cleared d0 1-1 stars 3 score 400 combo 6 imperfect");
+    EXPECT_EQ(progress->calls.at(0), "cleared d0 1-1 stars 3 score 400 combo 6 imperfect coins 0 bricks 0");
 
     manager.ResurrectGame(); // a cleared level stays cleared
     EXPECT_TRUE(manager.IsLevelCleared());

@@ -38,7 +38,7 @@ protected:
         m_options = run->options();
         key = *Scramble::KeyFromResourceText(ReadAll(fs::path(KELVANE_SOURCE_DIR) / "data" / Scramble::KEY_RESOURCE));
         WriteAll(Resource(Scramble::KEY_RESOURCE), key);
-        WriteAll(Resource(DataManager::LevelFileName), Scramble::Encrypt(CATALOGUE, key));
+        WriteAll(Resource(DataManager::LevelFileName), Scramble::Encrypt(TestCatalogue::Text({10, 10}), key));
     }
 
     void TearDown() override
@@ -74,11 +74,7 @@ protected:
         return files;
     }
 
-    DataManager& Start()
-    {
-        ProgressLinks::Current().parseCatalogue = &TestCatalogue::Parse;
-        return *DataManager::instance();
-    }
+    DataManager& Start() { return *DataManager::instance(); }
     // A new run on the same folders, as after quitting and starting the game again.
     DataManager& Restart()
     {
@@ -90,8 +86,6 @@ protected:
         return Start();
     }
 
-    static constexpr const char* CATALOGUE = R"({"worlds":[{"levels":[{},{},{},{},{},{},{},{},{},{}]},)"
-                                             R"({"levels":[{},{},{},{},{},{},{},{},{},{}]}]})";
     std::string key;
 
 private:
@@ -117,7 +111,7 @@ TEST_F(DataManagerTest, FirstRunStartsFreshQuietlyAndTheFirstSaveMakesTheFile)
 
 TEST_F(DataManagerTest, AClearedLevelSurvivesARestartAndOpensTheNext)
 {
-    difficulty = 1;
+    SetDifficulty(SettingsManager::Difficulty::Normal);
     const auto first = Start().RecordLevelCleared({1, 1, 3, 1200, 5, true, 40, 30});
     EXPECT_TRUE(first.saved);
     EXPECT_FALSE(first.isHighscore);
@@ -129,11 +123,11 @@ TEST_F(DataManagerTest, AClearedLevelSurvivesARestartAndOpensTheNext)
     EXPECT_EQ(record.GetCoins(), 40);
     EXPECT_EQ(record.totalBricksDestroyed, 30);
     DataSlot& normal = data.saveData().GetDataSlot();
-    EXPECT_EQ(normal.difficulty, 1);
+    EXPECT_EQ(normal.difficulty, SettingsManager::Difficulty::Normal);
     EXPECT_TRUE(normal.IsLevelCleared(1, 1));
     EXPECT_FALSE(normal.IsLevelLocked(1, 2));
     EXPECT_EQ(normal.GetNewestUnplayedLevel(), (DataSlot::LevelID{1, 2}));
-    EXPECT_TRUE(data.saveData().GetDataSlot(0).IsLevelLocked(1, 2));
+    EXPECT_TRUE(data.saveData().GetDataSlot(SettingsManager::Difficulty::Easy).IsLevelLocked(1, 2));
 
     const auto replay = data.RecordLevelCleared({1, 1, 2, 800, 2, false, 10, 30});
     EXPECT_FALSE(replay.isHighscore);
@@ -213,11 +207,13 @@ TEST_F(DataManagerTest, AnUnusableCatalogueGivesAnEmptyOne)
         std::optional<std::string> resource;
         LogCapture::Line line;
     };
+    std::string notACatalogue;
+    LevelData::Parse(R"({"worlds":5})", &notACatalogue);
     const std::vector<Case> cases = {
         {std::nullopt, {LogLevel::Error, "[LoadLevelData] File not found!"}},
         {"", {LogLevel::Error, "[LoadLevelData] File is empty!"}},
         {"%% not base64 %%", {LogLevel::Warning, "Savefile has been tampered by user. Unable to decrypt."}},
-        {Scramble::Encrypt("{\"levels\":3}", key), {LogLevel::Error, "Unable to load levelData!\nnot a catalogue"}},
+        {Scramble::Encrypt(R"({"worlds":5})", key), {LogLevel::Error, "Unable to load levelData!\n" + notACatalogue}},
     };
     for (const Case& c : cases) {
         fs::remove(Resource(DataManager::LevelFileName));

@@ -15,8 +15,8 @@ protected:
         bool isHighscore = false;
         int previous = 0;
         // World 1 level 10 cleared at Easy only.
-        record.GetDataSlot(0).SetLevelCleared(1, 10, 1, 100, 1, false, isHighscore, previous);
-        record.GetDataSlot(2);
+        record.GetDataSlot(Difficulty::Easy).SetLevelCleared(1, 10, 1, 100, 1, false, isHighscore, previous);
+        record.GetDataSlot(Difficulty::Hard);
     }
     RateData& rate() { return record.rateData; }
     // The prompt shows now and the player answers.
@@ -36,7 +36,7 @@ TEST_F(RateDataTest, AsksOnlyOnceWorldOneLevelTenIsClearedAtAnyDifficulty)
     EXPECT_FALSE(fresh.CanAskUserToRateUs());
     bool isHighscore = false;
     int previous = 0;
-    fresh.GetDataSlot(1).SetLevelCleared(1, 9, 1, 100, 1, false, isHighscore, previous);
+    fresh.GetDataSlot(Difficulty::Normal).SetLevelCleared(1, 9, 1, 100, 1, false, isHighscore, previous);
     EXPECT_FALSE(fresh.IsRateRequiredLevelCleared());
 }
 
@@ -48,7 +48,6 @@ TEST_F(RateDataTest, WaitsGrowWithEachDeclineByTheKindOfTheLastAnswer)
         RateData::RateStatus last;
         double hours;
     };
-    using S = RateData::RateStatus;
     for (const Case& c : {Case{0, 1, S::AskLater, 24}, Case{0, 2, S::AskLater, 36}, Case{1, 2, S::AskLater, 48},
                           Case{2, 2, S::AskLater, 60}, Case{1, 0, S::ClosedWindow, 24}, Case{2, 0, S::ClosedWindow, 48},
                           Case{3, 0, S::ClosedWindow, 72}, Case{2, 2, S::ClosedWindow, 96}}) {

@@ -38,7 +38,7 @@ TEST_F(SaveDataTest, WritesEveryFieldInOrderAsCompactJson)
     record.GetPurchasedUpgrade(UpgradeTypes::ExtraLife, true)->level = 1;
     bool isHighscore = false;
     int previous = 0;
-    record.GetDataSlot(2).SetLevelCleared(1, 3, 2, 900, 4, true, isHighscore, previous);
+    record.GetDataSlot(Difficulty::Hard).SetLevelCleared(1, 3, 2, 900, 4, true, isHighscore, previous);
     record.rateData.UpdateStatus(RateData::RateStatus::AskLater);
     EXPECT_EQ(record.ToJson(),
               "{\"saveTimeTicks\":639090977660000000,\"totalPlayingTimeTicks\":0,\"coins\":7,"
@@ -138,11 +138,11 @@ TEST_F(SaveDataTest, UpgradesAreFoundOrMadeOnRequest)
 TEST_F(SaveDataTest, SlotsFollowTheDifficultyAndAreMadeOnFirstUse)
 {
     SaveData record;
-    difficulty = 1;
+    SetDifficulty(Difficulty::Normal);
     DataSlot& normal = record.GetDataSlot();
-    EXPECT_EQ(normal.difficulty, 1);
+    EXPECT_EQ(normal.difficulty, Difficulty::Normal);
     EXPECT_EQ(normal.GetNewestUnplayedLevel(), (DataSlot::LevelID{1, 1}));
-    EXPECT_EQ(&record.GetDataSlot(1), &normal);
+    EXPECT_EQ(&record.GetDataSlot(Difficulty::Normal), &normal);
     EXPECT_EQ(record.dataSlots.size(), 1u);
 }
 
@@ -152,14 +152,14 @@ TEST_F(SaveDataTest, AllStarsNeedsEveryDifficultyAndMakesTheMissingSlots)
     SaveData record;
     bool isHighscore = false;
     int previous = 0;
-    for (int d : {0, 1}) {
+    for (Difficulty d : {Difficulty::Easy, Difficulty::Normal}) {
         record.GetDataSlot(d).SetLevelCleared(1, 1, 3, 100, 1, false, isHighscore, previous);
     }
     EXPECT_FALSE(record.AreAllStarsAcquired(false));
     ASSERT_EQ(record.dataSlots.size(), 3u);
-    EXPECT_EQ(record.dataSlots[2].difficulty, 2);
+    EXPECT_EQ(record.dataSlots[2].difficulty, Difficulty::Hard);
     EXPECT_TRUE(record.dataSlots[2].worlds.empty());
-    record.GetDataSlot(2).SetLevelCleared(1, 1, 3, 100, 1, false, isHighscore, previous);
+    record.GetDataSlot(Difficulty::Hard).SetLevelCleared(1, 1, 3, 100, 1, false, isHighscore, previous);
     EXPECT_TRUE(record.AreAllStarsAcquired(false));
     EXPECT_FALSE(record.AreAllStarsAcquired(true));
     EXPECT_EQ(record.GetStarsAcquiredAll(false), 9);

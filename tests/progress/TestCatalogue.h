@@ -14,19 +14,18 @@ class TestCatalogue final : public ProgressCatalogue {
 public:
     explicit TestCatalogue(std::vector<int> levelsPerWorld) : m_levels(std::move(levelsPerWorld)) {}
 
-    // The reader the data manager gets in tests: {"worlds":[{"levels":[{},{}]}, ...]}.
-    static std::shared_ptr<const ProgressCatalogue> Parse(const std::string& json, std::string& error)
+    // The same worlds as catalogue text the game reads: each level one row of two plain bricks.
+    static std::string Text(const std::vector<int>& levelsPerWorld)
     {
-        const auto parsed = nlohmann::json::parse(json, nullptr, false);
-        if (parsed.is_discarded() || !parsed.contains("worlds")) {
-            error = "not a catalogue";
-            return nullptr;
+        nlohmann::json worlds = nlohmann::json::array();
+        for (std::size_t world = 0; world < levelsPerWorld.size(); ++world) {
+            nlohmann::json levels = nlohmann::json::array();
+            for (int level = 1; level <= levelsPerWorld[world]; ++level) {
+                levels.push_back({{"id", level}, {"bricks", {{{"color", "Red"}}}}, {"layout", {{1, 1}}}});
+            }
+            worlds.push_back({{"id", static_cast<int>(world) + 1}, {"levels", std::move(levels)}});
         }
-        std::vector<int> levels;
-        for (const auto& world : parsed["worlds"]) {
-            levels.push_back(static_cast<int>(world["levels"].size()));
-        }
-        return std::make_shared<TestCatalogue>(levels);
+        return nlohmann::json{{"worlds", std::move(worlds)}}.dump();
     }
 
     std::vector<LevelID> GetAllLevels() const override

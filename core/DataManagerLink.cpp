@@ -1,0 +1,34 @@
+#include "core/DataManagerLink.h"
+
+#include "progress/DataManager.h"
+
+namespace kelvane {
+
+LevelData& DataManagerLink::levelData()
+{
+    if (DataManager* data = DataManager::instance()) {
+        return data->levelData();
+    }
+    // The run is ending: the plain empty catalogue of the base.
+    return Progress::levelData();
+}
+
+bool DataManagerLink::IsExtraLifePurchased() const
+{
+    const DataManager* data = DataManager::instance();
+    return data && data->saveData().IsUpgradePurchased(UpgradeTypes::ExtraLife);
+}
+
+GameManagerLinks::Progress::ClearResult DataManagerLink::RecordLevelCleared(const LevelClear& clear)
+{
+    DataManager* data = DataManager::instance();
+    if (!data) {
+        return {};
+    }
+    const DataManager::LevelClearResult recorded = data->RecordLevelCleared(
+        {clear.worldId, clear.levelId, clear.stars, clear.score, clear.maxCombo, clear.isPerfect, clear.coins,
+         clear.bricksDestroyed});
+    return {recorded.isHighscore, recorded.previousHighscore};
+}
+
+} // namespace kelvane

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/TextTarget.h"
+#include "platform/Transform.h"
+
+namespace kelvane::test {
+
+// A text component that only holds its text and counts how often it was set.
+class FakeText : public Cloneable<FakeText>, public TextTarget {
+public:
+    std::string text;
+    int setCount = 0;
+
+    std::string GetText() const override { return text; }
+    void SetText(std::string value) override
+    {
+        text = std::move(value);
+        ++setCount;
+    }
+    Transform& textTransform() override { return transform(); }
+};
+
+} // namespace kelvane::test
