@@ -80,9 +80,39 @@ void Bot::LateUpdate()
         m_input->OnBallHitPaddle();
     }
     const float radius = m_balls.empty() ? 0.0f : m_balls.front().radius;
-    m_input->Think(view, time().deltaTime(), [this, radius](glm::vec2 from, std::size_t target) {
-        return BotPilot::PathClear(from, m_targets[target], radius, m_boxes, m_targetBox[target]);
+    m_input->Think(view, time().deltaTime(), [this, radius, &area](glm::vec2 from, std::size_t i) {
+        return AimAt(from, i, radius, area);
     });
+}
+
+std::optional<glm::vec2> Bot::AimAt(glm::vec2 from, std::size_t target, float radius,
+                                    const BallController::PlayArea& area) const
+{
+    const glm::vec2 to = m_targets[target];
+    const std::size_t box = m_targetBox[target];
+    if (BotPilot::PathClear(from, to, radius, m_boxes, box)) {
+        return to;
+    }
+    // A bank shot off a side wall or the top: aim at the target's mirror image beyond the line the
+    // ball's centre turns at, if both legs are clear.
+    const float left = area.xMin + radius;
+    const float right = area.xMax - radius;
+    const float top = area.yTop - radius;
+    const glm::vec2 mirrors[] = {{2.0f * left - to.x, to.y}, {2.0f * right - to.x, to.y}, {to.x, 2.0f * top - to.y}};
+    for (int m = 0; m < 3; ++m) {
+        const glm::vec2 image = mirrors[m];
+        const glm::vec2 d = image - from;
+        const float t = m < 2 ? ((m == 0 ? left : right) - from.x) / d.x : (top - from.y) / d.y;
+        if (!(t > 0.0f && t < 1.0f)) {
+            continue;
+        }
+        const glm::vec2 bounce = from + d * t;
+        if (BotPilot::PathClear(from, bounce, radius, m_boxes, m_boxes.size()) &&
+            BotPilot::PathClear(bounce, to, radius, m_boxes, box)) {
+            return image;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace kelvane

@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/Component.h"
+#include "play/BallController.h"
 #include "play/BotInput.h"
 
 namespace kelvane {
@@ -26,6 +28,10 @@ public:
     const BotInput* input() const { return m_input.get(); }
 
 private:
+    // Where to send a ball leaving `from` for target i: straight at it, or a bank shot off a wall.
+    std::optional<glm::vec2> AimAt(glm::vec2 from, std::size_t target, float radius,
+                                   const BallController::PlayArea& area) const;
+
     std::shared_ptr<BotInput> m_input;
     std::vector<BotPilot::BallView> m_balls;
     std::vector<glm::vec2> m_targets;  // bricks still to break

@@ -29,20 +29,22 @@ public:
 
     explicit BotInput(Style style) : m_style(style) {}
 
-    // Once per frame, before the paddle reads its input. `inSight(from, i)`: a ball leaving `from` reaches
-    // target i unhindered.
-    template <class InSight>
-    void Think(const View& view, float frameSeconds, InSight&& inSight)
+    // Once per frame, before the paddle reads its input. `aimAt(from, i)`: where to send a ball leaving
+    // `from` for target i (BotPilot::PaddleTarget).
+    template <class AimAt>
+    void Think(const View& view, float frameSeconds, AimAt&& aimAt)
     {
         float x = view.paddle.x;
         if (m_style == Style::Follow && !view.movingBalls.empty()) {
-            x = BotPilot::PaddleTarget(view.movingBalls, view.paddle, view.field, view.targets, m_turn, inSight);
+            x = BotPilot::PaddleTarget(view.movingBalls, view.paddle, view.field, view.targets, m_turn, aimAt);
         }
         PlaceFinger(view, frameSeconds, x);
     }
     void Think(const View& view, float frameSeconds)
     {
-        Think(view, frameSeconds, [](glm::vec2, std::size_t) { return true; });
+        const std::span<const glm::vec2> targets = view.targets;
+        Think(view, frameSeconds,
+              [targets](glm::vec2, std::size_t i) { return std::optional<glm::vec2>(targets[i]); });
     }
     // Counts the paddle's hits so that the bot spreads its aims over the bricks.
     void OnBallHitPaddle() { ++m_turn; }

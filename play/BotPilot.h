@@ -39,15 +39,17 @@ public:
     // The paddle x to aim for this frame. The ball that will reach the paddle first decides; with none
     // coming down, the paddle waits under the lowest ball. `targets` are the bricks still to break
     // (centres); `turn` changes which of the reachable ones is aimed at, so that hits spread over the field.
-    // `inSight(from, i)` tells whether a ball leaving `from` would reach target i unhindered; bricks out
-    // of sight are passed over while any in sight is in reach.
-    template <class InSight>
+    // `aimAt(from, i)` is where a ball leaving `from` should be sent to reach target i unhindered: the
+    // target itself, or its mirror image beyond a wall for a bank shot; nothing when no way is clear.
+    // Targets without a clear way are passed over while any with one is in reach.
+    template <class AimAt>
     static float PaddleTarget(std::span<const BallView> balls, const PaddleView& paddle, const Field& field,
-                              std::span<const glm::vec2> targets, std::uint32_t turn, InSight&& inSight);
+                              std::span<const glm::vec2> targets, std::uint32_t turn, AimAt&& aimAt);
     static float PaddleTarget(std::span<const BallView> balls, const PaddleView& paddle, const Field& field,
                               std::span<const glm::vec2> targets, std::uint32_t turn)
     {
-        return PaddleTarget(balls, paddle, field, targets, turn, [](glm::vec2, std::size_t) { return true; });
+        return PaddleTarget(balls, paddle, field, targets, turn,
+                            [targets](glm::vec2, std::size_t i) { return std::optional<glm::vec2>(targets[i]); });
     }
     // The offset (ball x − paddle x at contact) that bounces a ball met at `contact` towards `target`,
     // limited to the reach of the paddle.
@@ -73,9 +75,9 @@ private:
     static float NeededOffset(glm::vec2 contact, glm::vec2 target, const PaddleView& paddle, float radius);
 };
 
-template <class InSight>
+template <class AimAt>
 float BotPilot::PaddleTarget(std::span<const BallView> balls, const PaddleView& paddle, const Field& field,
-                             std::span<const glm::vec2> targets, std::uint32_t turn, InSight&& inSight)
+                             std::span<const glm::vec2> targets, std::uint32_t turn, AimAt&& aimAt)
 {
     const Meeting meeting = NextMeeting(balls, paddle, field);
     if (!meeting.ball) {
@@ -86,56 +88,56 @@ float BotPilot::PaddleTarget(std::span<const BallView> balls, const PaddleView& 
     }
     const float radius = meeting.ball->radius;
     const float reach = AIM_REACH * paddle.width / 2.0f;
-    // Among the bricks in reach, start at this turn's one and take the first in sight; with none in
-    // reach and sight, the brick needing the least offset.
+    // Among the targets with a clear way in reach, start at this turn's one.
     std::size_t reachable = 0;
-    std::size_t easiest = 0;
-    float easiestNeed = -1.0f;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const float need = NeededOffset(meeting.contact, targets[i], paddle, radius);
-        if (need < 0.0f) {
-            continue;
-        }
-        reachable += need <= reach ? 1 : 0;
-        if (easiestNeed < 0.0f || need < easiestNeed) {
-            easiestNeed = need;
-            easiest = i;
-        }
+        reachable += need >= 0.0f && need <= reach ? 1 : 0;
     }
-    std::size_t chosen = easiest;
-    if (reachable > 0) {
-        const std::size_t start = turn % reachable;
-        std::size_t seen = 0;
-        bool found = false;
-        for (std::size_t pass = 0; pass < 2 && !found; ++pass) {
-            seen = 0;
-            for (std::size_t i = 0; i < targets.size(); ++i) {
-                const float need = NeededOffset(meeting.contact, targets[i], paddle, radius);
-                if (need < 0.0f || need > reach) {
-                    continue;
-                }
-                const bool eligible = pass == 0 ? seen >= start : seen < start;
-                ++seen;
-                if (eligible && inSight(meeting.contact, i)) {
-                    chosen = i;
-                    found = true;
-                    break;
-                }
+    const std::size_t start = reachable > 0 ? turn % reachable : 0;
+    std::optional<glm::vec2> best;
+    float bestNeed = -1.0f;
+    std::size_t seen = 0;
+    for (std::size_t pass = 0; pass < 2 && !best; ++pass) {
+        seen = 0;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            // The turn's order over the targets the paddle reaches straight, then everything else.
+            const float direct = NeededOffset(meeting.contact, targets[i], paddle, radius);
+            const bool inReach = direct >= 0.0f && direct <= reach;
+            const bool first = inReach && seen++ >= start;
+            if (pass == 0 ? !first : first) {
+                continue;
             }
-        }
-        if (!found) {
-            // Nothing in sight: this turn's brick all the same, the ball may break what is in the way.
-            seen = 0;
-            for (std::size_t i = 0; i < targets.size(); ++i) {
-                const float need = NeededOffset(meeting.contact, targets[i], paddle, radius);
-                if (need >= 0.0f && need <= reach && seen++ == start) {
-                    chosen = i;
-                    break;
-                }
+            const std::optional<glm::vec2> aim = aimAt(meeting.contact, i);
+            if (!aim) {
+                continue;
+            }
+            const float need = NeededOffset(meeting.contact, *aim, paddle, radius);
+            if (need >= 0.0f && need <= reach) {
+                best = aim;
+                break;
             }
         }
     }
-    return meeting.contact.x - AimOffset(meeting.contact, targets[chosen], paddle, radius);
+    if (!best) {
+        // None in reach: towards the nearest target with a clear way, as far as the paddle can send it,
+        // so that the next bounce starts from somewhere else.
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const std::optional<glm::vec2> aim = aimAt(meeting.contact, i);
+            const float need = aim ? NeededOffset(meeting.contact, *aim, paddle, radius) : -1.0f;
+            if (need >= 0.0f && (bestNeed < 0.0f || need < bestNeed)) {
+                bestNeed = need;
+                best = aim;
+            }
+        }
+    }
+    if (!best) {
+        // Nothing has a clear way: off to one side and the other by turns, never straight back up the
+        // same path.
+        const float side = (turn % 2 == 0) ? 1.0f : -1.0f;
+        return meeting.contact.x - side * reach;
+    }
+    return meeting.contact.x - AimOffset(meeting.contact, *best, paddle, radius);
 }
 
 } // namespace kelvane

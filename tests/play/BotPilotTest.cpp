@@ -80,7 +80,8 @@ TEST(BotPilot, AimsPastBricksThatAreHiddenBehindOthers)
     const BotPilot::Field field{-4.5f, 4.5f};
     for (std::uint32_t turn = 0; turn < 4; ++turn) {
         const float x = BotPilot::PaddleTarget(ball, paddle, field, targets, turn, [&](glm::vec2 at, std::size_t i) {
-            return BotPilot::PathClear(at, targets[i], 0.16f, boxes, i);
+            return BotPilot::PathClear(at, targets[i], 0.16f, boxes, i) ? std::optional<glm::vec2>(targets[i])
+                                                                         : std::nullopt;
         });
         EXPECT_NEAR(x, 0.0f, 1e-4f) << "turn " << turn << ": the hidden brick is passed over";
     }
