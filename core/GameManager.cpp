@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Brick.h"
+#include "core/GameManagerBrickWorld.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/GameObject.h"
@@ -64,6 +65,8 @@ void GameManager::Awake()
     }
     m_brickTables.Build(brickPresets, brickColorConfiguration, baseMaterials);
     m_brickContainer = runtime().activeScene().CreateObject(LayerBricks).ref();
+    // Bricks reach the play session through this manager from now on.
+    ServiceSlot<BrickWorld>::Set(std::make_shared<GameManagerBrickWorld>());
 }
 
 void GameManager::OnDestroy() { PlaySession::Current().gameManagerExists = false; }

@@ -103,6 +103,8 @@ public:
     int GetCurrentLevelIndex() const;
     LevelData::Level* GetCurrentLevelData() const;
     const std::vector<Ref<Brick>>& GetSpawnedBricksList() const { return m_spawnedBricks; }
+    // The object named "Bricks" made at creation: parent of every brick and teleporter.
+    GameObject* brickContainer() const { return m_brickContainer.get(); }
     int GetExplosiveBricksAmountInThisLevel() const { return m_explosiveBricksAmountInThisLevel; }
     bool GetPaddleType(const GameObject* object, int& type) const;
 

@@ -1,0 +1,54 @@
+#include "core/BrickNeon.h"
+
+#include "core/BrickColorConfiguration.h"
+#include "core/BrickTint.h"
+#include "core/ParticlesLifetime.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Transform.h"
+
+namespace kelvane {
+
+ParticleSystem* BrickNeon::GetGlow() const { return gameObject().GetComponentInChildren<ParticleSystem>(true); }
+
+void BrickNeon::SetScale(float scale)
+{
+    Brick::SetScale(scale);
+    m_glowSize = glowStartSize * scale;
+}
+
+void BrickNeon::Configure(const BrickConfiguration& configuration, float scale, float rotation)
+{
+    Brick::Configure(configuration, scale, rotation);
+    if (BrickColorConfiguration* color = GetColorConfiguration()) {
+        m_glowColor = color->GetBrickMaterial().color;
+    }
+    if (ParticleSystem* glow = GetGlow()) {
+        BrickTint::SetStartColor(glow->gameObject(), m_glowColor);
+    }
+}
+
+Material* BrickNeon::GetBrickMaterialTemplate(BrickColorConfiguration& /*color*/) const
+{
+    Log::Error("[BrickNeon.GetBrickMaterialTemplate] Not implemented");
+    return nullptr;
+}
+
+Material* BrickNeon::GetAlphaBrickMaterialTemplate(BrickColorConfiguration& /*color*/) const { return nullptr; }
+const Material* BrickNeon::GetOriginalBrickMaterial() const { return nullptr; }
+const Material* BrickNeon::GetOriginalBrickMaterial_ZTestAlways() const { return nullptr; }
+
+void BrickNeon::GenerateDestroyParticles(const BrickHitBall* /*ball*/)
+{
+    const GameObject* prototype = destroyParticlesTemplate.get();
+    if (!prototype) {
+        return;
+    }
+    GameObject& copy = Instantiate(*prototype, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    copy.transform().SetLocalScale(GetDefaultScaleVector());
+    BrickTint::SetStartColor(copy, m_glowColor);
+    ParticlesLifetime::DestroyWhenOver(copy);
+}
+
+} // namespace kelvane

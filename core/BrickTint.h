@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+
+#include <glm/vec4.hpp>
+
+#include "core/ColorGradient.h"
+
+#include "platform/Component.h"
+
+namespace kelvane {
+
+class GameObject;
+
+// The colours a brick gives the particles it shows, kept on the particle object: the start colour of
+// destroy, hit and glow particles (the brick's particle colour), and for an explosion its colour over
+// lifetime and the colours of its trail. The particle module reads them when the effect plays.
+class BrickTint : public Cloneable<BrickTint> {
+public:
+    glm::vec4 startColor{1.0f};
+    std::optional<ColorGradient> colorOverLifetime;
+    std::optional<ColorGradient> trailColorOverLifetime; // of the first child's particles
+    std::optional<ColorGradient> trailColorOverTrail;
+
+    // Sets the start colour of the particles of `particles`, adding the component the first time.
+    static void SetStartColor(GameObject& particles, const glm::vec4& color);
+    static void SetExplosionGradients(GameObject& particles, const ColorGradient& main, const ColorGradient& trailColor,
+                                      const ColorGradient& trailGradient);
+    // The start colour given, white when none was.
+    static glm::vec4 StartColorOf(const GameObject& particles);
+};
+
+} // namespace kelvane

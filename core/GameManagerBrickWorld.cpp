@@ -1,0 +1,77 @@
+#include "core/GameManagerBrickWorld.h"
+
+#include "core/GameManager.h"
+#include "foundation/AudioController.h"
+#include "foundation/ServiceSlot.h"
+
+namespace kelvane {
+
+namespace {
+GameManager* Manager() { return GameManager::instance(); }
+
+GameSound SoundOf(BrickHitRules::Sound sound)
+{
+    switch (sound) {
+    case BrickHitRules::Sound::BigBallHitBrick: return GameSound::OnBigBallHitBrick;
+    case BrickHitRules::Sound::HitInvisibleBrick: return GameSound::OnHitInvisibleBrick;
+    case BrickHitRules::Sound::PressSwitch: return GameSound::OnPressSwitch;
+    case BrickHitRules::Sound::HitUnbreakableBrick: return GameSound::OnHitUnbreakableBrick;
+    case BrickHitRules::Sound::BrickExplode: return GameSound::OnBrickExplode;
+    case BrickHitRules::Sound::HitBrick: return GameSound::OnHitBrick;
+    }
+    return GameSound::None;
+}
+} // namespace
+
+void GameManagerBrickWorld::AddCombo()
+{
+    if (GameManager* manager = Manager()) {
+        manager->SetComboCount(manager->comboCount() + 1);
+    }
+}
+
+int GameManagerBrickWorld::ComboCount() const
+{
+    const GameManager* manager = Manager();
+    return manager ? manager->comboCount() : 0;
+}
+
+float GameManagerBrickWorld::SpeedRate() const
+{
+    return static_cast<float>(ServiceSlot<GameManagerLinks::UI>::Get().speedRate());
+}
+
+void GameManagerBrickWorld::AddScore(Brick& brick, int points)
+{
+    if (GameManager* manager = Manager()) {
+        manager->AddBrickScore(brick, points);
+    }
+}
+
+void GameManagerBrickWorld::OnBrickDestroyed(Brick& brick, bool hitByLaserBeam)
+{
+    if (GameManager* manager = Manager()) {
+        manager->OnBrickDestroyed(&brick, hitByLaserBeam);
+    }
+}
+
+void GameManagerBrickWorld::PlaySound(BrickHitRules::Sound sound)
+{
+    if (AudioController::IsInstanced()) {
+        AudioController::instance()->Play(SoundOf(sound));
+    }
+}
+
+const BrickBaseMaterials& GameManagerBrickWorld::BaseMaterials() const
+{
+    const GameManager* manager = Manager();
+    return manager ? manager->brickTables().baseMaterials() : BrickWorld::BaseMaterials();
+}
+
+int GameManagerBrickWorld::ExplosiveBricksInLevel() const
+{
+    const GameManager* manager = Manager();
+    return manager ? manager->GetExplosiveBricksAmountInThisLevel() : 0;
+}
+
+} // namespace kelvane

@@ -1,0 +1,22 @@
+#pragma once
+#include "core/BrickWorld.h"
+
+namespace kelvane {
+
+// What bricks ask of the play session, answered by the play scene's game manager: combo, score and the
+// registry of bricks, sounds through the audio controller, the base materials and the level's counts.
+// Switch detonation, explosions, camera shake, power-ups and coins keep the do-nothing answers of
+// BrickWorld until their parts plug in over this one.
+class GameManagerBrickWorld : public BrickWorld {
+public:
+    void AddCombo() override;
+    int ComboCount() const override;
+    float SpeedRate() const override;
+    void AddScore(Brick& brick, int points) override;
+    void OnBrickDestroyed(Brick& brick, bool hitByLaserBeam) override;
+    void PlaySound(BrickHitRules::Sound sound) override;
+    const BrickBaseMaterials& BaseMaterials() const override;
+    int ExplosiveBricksInLevel() const override;
+};
+
+} // namespace kelvane

@@ -1,0 +1,83 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/LevelData.h"
+
+namespace kelvane {
+
+class Brick;
+class GameObject;
+class Transform;
+struct Material;
+
+// The parts of the game the level layout calls into, each behind a narrow interface whose base does the
+// plain thing, so the layout works before the real part is plugged in (ServiceSlot<LevelLayoutLinks::X>).
+struct LevelLayoutLinks {
+    LevelLayoutLinks() = delete;
+
+    // The visible play plane in world units (the screen controller's measures).
+    struct ScreenMeasures {
+        float width = 9.0f;
+        float height = 16.0f;
+        float xMin = -4.5f;
+        float xMax = 4.5f;
+        float yMin = -8.0f;
+        float yMax = 8.0f;
+        float cameraAspect = 9.0f / 16.0f; // main camera, width over height
+        float designAspect = 9.0f / 16.0f; // the reference aspect levels are made for
+    };
+
+    class Screen {
+    public:
+        virtual ~Screen() = default;
+        // The base: the 9:16 reference plane, 9 x 16 world units.
+        virtual ScreenMeasures Measures() const { return {}; }
+    };
+
+    // The paddle and ball templates, read before any copy exists.
+    class PlayTemplates {
+    public:
+        virtual ~PlayTemplates() = default;
+        // Height of the paddle template (world units).
+        virtual float PaddleDummyHeight() const { return 0.3f; }
+        // Radius of the ball template (world units).
+        virtual float BallDummyRadius() const { return 0.16f; }
+        // Where the paddle template, standing at `paddlePosition`, holds a ball of that radius.
+        virtual glm::vec3 BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const
+        {
+            return paddlePosition + glm::vec3(0.0f, PaddleDummyHeight() * 0.5f + radius, 0.0f);
+        }
+        // The trail material of the paddle template's ball, for the texture preload; null for none.
+        virtual const Material* BallTrailMaterial() const { return nullptr; }
+    };
+
+    // The ball controller, the power-up controller and the brick movements, as far as layout goes.
+    class Play {
+    public:
+        virtual ~Play() = default;
+        // Wide screens: balls gain speed this much faster.
+        virtual void SetSpeedAccelerationMultiplier(float /*multiplier*/) {}
+        virtual void SetPowerUpsRestriction(LevelData::Level::PowerUpsSpawnRestriction /*restriction*/) {}
+        // A moving brick joins its movement, with its scaled bounds as the unit of the motion.
+        virtual void RegisterMovingBrick(Brick& /*brick*/, const LevelData::Movement& /*movement*/,
+                                         const glm::vec3& /*unit*/)
+        {
+        }
+        // A teleporter copy placed in the grid, with the offset to its destination (world units).
+        virtual void ConfigureTeleporter(GameObject& /*teleporter*/, const glm::vec2& /*offset*/) {}
+    };
+
+    // The cameras that draw the brick fly-in, one layer each, and the top camera above them. The layout
+    // keeps each camera's pose; the renderer's cameras follow it through this interface.
+    class AnimationCameras {
+    public:
+        virtual ~AnimationCameras() = default;
+        // Animation cameras and the top camera on or off.
+        virtual void SetActive(bool /*active*/) {}
+        // Camera `index` (0-based) is at `position`, turned by `eulerAngles` (degrees).
+        virtual void SetPose(int /*index*/, const glm::vec3& /*position*/, const glm::vec3& /*eulerAngles*/) {}
+    };
+};
+
+} // namespace kelvane

@@ -1,0 +1,29 @@
+#include "core/ParticlesLifetime.h"
+
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Time.h"
+
+namespace kelvane {
+
+void ParticlesLifetime::DestroyWhenOver(GameObject& effect)
+{
+    if (!effect.GetComponent<ParticlesLifetime>()) {
+        effect.AddComponent<ParticlesLifetime>();
+    }
+    if (auto* particles = effect.GetComponent<ParticleSystem>()) {
+        particles->Play();
+    }
+}
+
+void ParticlesLifetime::Update()
+{
+    m_age += time().deltaTime();
+    const ParticleSystem* particles = gameObject().GetComponent<ParticleSystem>();
+    const bool over = !particles || (m_age > 0.0f && !particles->IsAlive());
+    if (over) {
+        Destroy(gameObject());
+    }
+}
+
+} // namespace kelvane
