@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "core/LevelLayoutService.h"
 #include "foundation/ServiceSlot.h"
+#include "platform/Camera.h"
 #include "platform/Runtime.h"
+#include "ui/ScreenController.h"
 
 namespace kelvane {
 
@@ -15,6 +18,27 @@ void PlayLinks::SceneFlow::ReloadCurrentScene()
     run.scenes().LoadScene(run.scenes().activeSceneIndex());
 }
 
-void PlayLinks::Plug() { ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>()); }
+LevelLayoutLinks::ScreenMeasures PlayLinks::Screen::Measures() const
+{
+    LevelLayoutLinks::ScreenMeasures measures;
+    const ScreenController& screen = *ScreenController::instance();
+    measures.width = screen.GetScreenWidth();
+    measures.height = screen.GetScreenHeight();
+    measures.xMin = screen.GetScreenBoundaryXMin();
+    measures.xMax = screen.GetScreenBoundaryXMax();
+    measures.yMin = screen.GetScreenBoundaryYMin();
+    measures.yMax = screen.GetScreenBoundaryYMax();
+    measures.designAspect = screen.aspectRatio();
+    const Camera* camera = Camera::main();
+    measures.cameraAspect = camera ? camera->aspect() : measures.designAspect;
+    return measures;
+}
+
+void PlayLinks::Plug()
+{
+    ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
+    ServiceSlot<LevelLayoutLinks::Screen>::Set(std::make_shared<Screen>());
+    LevelLayoutService::Plug();
+}
 
 } // namespace kelvane

@@ -1,10 +1,12 @@
 #pragma once
 #include "core/GameManagerLinks.h"
+#include "core/LevelLayoutLinks.h"
 
 namespace kelvane {
 
-// The game manager's seam this app fills until the scene flow of its own exists: the reload of the play
-// scene for a restart or the next level, and quitting a level (there is no main menu yet).
+// The seams this app fills until parts of their own exist: the reload of the play scene for a restart or
+// the next level, quitting a level (there is no main menu yet), and the level layout's screen measures
+// from the screen controller.
 class PlayLinks {
 public:
     PlayLinks() = delete;
@@ -16,7 +18,12 @@ public:
         void ReloadCurrentScene() override;
     };
 
-    // Into the current run's slots.
+    class Screen final : public LevelLayoutLinks::Screen {
+    public:
+        LevelLayoutLinks::ScreenMeasures Measures() const override;
+    };
+
+    // Into the current run's slots, with the level layout behind the game manager.
     static void Plug();
 };
 

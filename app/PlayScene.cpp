@@ -1,6 +1,7 @@
 #include "app/PlayScene.h"
 
 #include "app/LevelFlow.h"
+#include "core/BrickTemplates.h"
 #include "core/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -24,6 +25,7 @@ void PlayScene::Build(Scene& scene) const
 {
     Runtime& run = Runtime::Current();
     PlayTemplates::Register(run.templates());
+    BrickTemplates::Register(run.templates());
 
     // The camera looks at the play plane from z = -10, 16 units tall at the reference aspect.
     GameObject& cameraObject = scene.CreateObject("Main Camera");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/BoundaryWall.h"
 #include "core/Brick.h"
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
@@ -348,9 +349,9 @@ void Ball::OnTriggerEnter(Collider& other)
     }
 }
 
-void Ball::HitBrick(Brick& /*brick*/, glm::vec3 /*point*/) {}
+void Ball::HitBrick(Brick& brick, glm::vec3 point) { brick.OnHit(this, point, false); }
 
-void Ball::OnHitWall(const Collider& /*wall*/, glm::vec3 point, glm::vec3 normal)
+void Ball::OnHitWall(const Collider& wall, glm::vec3 point, glm::vec3 normal)
 {
     AudioController::instance()->Play(GameSound::OnHitWall);
     GameObject* effect = hitWallParticlesTemplate.get();
@@ -359,12 +360,12 @@ void Ball::OnHitWall(const Collider& /*wall*/, glm::vec3 point, glm::vec3 normal
     }
     // The effect faces away from the wall: turned +90 degrees about the vertical for the left wall,
     // -90 for the right one, not at all for the top.
-    float degrees = 0.0f;
-    if (normal.x > 0.5f) {
-        degrees = 90.0f;
-    } else if (normal.x < -0.5f) {
-        degrees = -90.0f;
+    // The edge the wall says it is; a wall without one is told by the contact's normal.
+    WallEdge edge = normal.x > 0.5f ? WallEdge::Left : normal.x < -0.5f ? WallEdge::Right : WallEdge::Top;
+    if (const BoundaryWall* boundary = wall.gameObject().GetComponentInParent<BoundaryWall>()) {
+        edge = boundary->GetEdge();
     }
+    const float degrees = edge == WallEdge::Left ? 90.0f : edge == WallEdge::Right ? -90.0f : 0.0f;
     PoolManager::instance()->GetInstance(*effect, point,
                                          glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
 }

@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "play/Paddle.h"
 #include "progress/SettingsManager.h"
+#include "core/LevelLayout.h"
 #include "ui/ScreenController.h"
 
 namespace kelvane {
@@ -55,6 +56,9 @@ void BallController::Awake()
         m_playArea.xMax = screen.GetScreenBoundaryXMax();
         m_playArea.yMin = screen.GetScreenBoundaryYMin();
         m_playArea.yTop = screen.GetScreenBoundaryYMax() - BALL_AREA_TOP_MARGIN;
+    }
+    if (LevelLayout::IsInstanced()) {
+        m_playArea.yTop = LevelLayout::instance()->GetBallAreaTopBoundaryLine();
     }
 }
 

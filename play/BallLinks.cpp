@@ -10,6 +10,9 @@
 #include "play/Ball.h"
 #include "play/BallController.h"
 #include "play/Paddle.h"
+#include "play/PlayTemplates.h"
+#include "platform/Runtime.h"
+#include "platform/TemplateLibrary.h"
 
 namespace kelvane {
 namespace {
@@ -146,8 +149,61 @@ int BallLinks::Paddle::PaddleTypeOf(const GameObject* object) const
     return paddle ? static_cast<int>(paddle->TypeOf(object)) : 0;
 }
 
+BrickHitBall BallLinks::BrickBalls::Describe(const Ball& ball) const
+{
+    return BrickHitBall{ball.isFireball(), ball.IsGiantBall(), ball.IsStuck()};
+}
+
+void BallLinks::BrickBalls::UpdateLastNormalActivityTime(Ball& ball) { ball.UpdateLastNormalActivityTime(); }
+
+float BallLinks::BrickBalls::SpeedRatio() const
+{
+    const float ratio = Controller().GetSpeedChange();
+    return ratio > 0.0f ? ratio : 1.0f;
+}
+
+namespace {
+
+template <class T>
+const T* Prototype(const char* name)
+{
+    TemplateLibrary& templates = Runtime::Current().templates();
+    PlayTemplates::Register(templates);
+    const GameObject* prototype = templates.Get(name);
+    return prototype ? prototype->GetComponent<T>() : nullptr;
+}
+
+} // namespace
+
+float BallLinks::LayoutTemplates::PaddleDummyHeight() const
+{
+    const ::kelvane::Paddle* paddle = Prototype<::kelvane::Paddle>(::kelvane::PlayTemplates::PADDLE);
+    return paddle ? paddle->GetDummyHeight() : ::kelvane::PlayTemplates::PADDLE_HEIGHT;
+}
+
+float BallLinks::LayoutTemplates::BallDummyRadius() const
+{
+    const Ball* ball = Prototype<Ball>(::kelvane::PlayTemplates::BALL);
+    return ball ? ball->GetDummyRadius() : ::kelvane::PlayTemplates::BALL_RADIUS;
+}
+
+glm::vec3 BallLinks::LayoutTemplates::BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const
+{
+    const ::kelvane::Paddle* paddle = Prototype<::kelvane::Paddle>(::kelvane::PlayTemplates::PADDLE);
+    return paddle ? paddle->Dummy_GetBallSpawnPosition(paddlePosition, radius)
+                  : paddlePosition + glm::vec3(0.0f, ::kelvane::PlayTemplates::PADDLE_HEIGHT / 2.0f + radius, 0.0f);
+}
+
+void BallLinks::LayoutPlay::SetSpeedAccelerationMultiplier(float multiplier)
+{
+    Controller().SetSpeedAccelerationMultiplier(multiplier);
+}
+
 void BallLinks::Plug()
 {
+    ServiceSlot<::kelvane::BrickBalls>::Set(std::make_shared<BrickBalls>());
+    ServiceSlot<LevelLayoutLinks::PlayTemplates>::Set(std::make_shared<LayoutTemplates>());
+    ServiceSlot<LevelLayoutLinks::Play>::Set(std::make_shared<LayoutPlay>());
     ServiceSlot<GameManagerLinks::Balls>::Set(std::make_shared<Balls>());
     ServiceSlot<GameManagerLinks::Paddle>::Set(std::make_shared<Paddle>());
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
+#include "core/LevelLayoutLinks.h"
 
 namespace kelvane {
 
@@ -37,7 +39,27 @@ public:
         int PaddleTypeOf(const GameObject* object) const override;
     };
 
-    // Sets both into the current run's slots.
+    // What a brick asks of the ball that hit it.
+    class BrickBalls final : public ::kelvane::BrickBalls {
+    public:
+        BrickHitBall Describe(const Ball& ball) const override;
+        void UpdateLastNormalActivityTime(Ball& ball) override;
+        float SpeedRatio() const override;
+    };
+
+    // What the level layout reads of the ball and paddle templates, and tells the ball controller.
+    class LayoutTemplates final : public LevelLayoutLinks::PlayTemplates {
+    public:
+        float PaddleDummyHeight() const override;
+        float BallDummyRadius() const override;
+        glm::vec3 BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const override;
+    };
+    class LayoutPlay final : public LevelLayoutLinks::Play {
+    public:
+        void SetSpeedAccelerationMultiplier(float multiplier) override;
+    };
+
+    // Sets them all into the current run's slots.
     static void Plug();
 };
 
