@@ -43,24 +43,8 @@ void Bot::LateUpdate()
         const Rigidbody& body = *ball->GetRigidBody();
         m_balls.push_back({{body.position().x, body.position().y}, {body.velocity().x, body.velocity().y}, ball->GetRadius()});
     }
-    m_targets.clear();
-    m_targetBox.clear();
-    m_boxes.clear();
-    for (const Ref<Brick>& ref : GameManager::instance()->GetSpawnedBricksList()) {
-        const Brick* brick = ref.get();
-        if (!brick || brick->IsBeingDestroyed() || !brick->gameObject().activeInHierarchy()) {
-            continue;
-        }
-        const Collider* collider = brick->gameObject().GetComponentInChildren<Collider>();
-        if (!collider) {
-            continue;
-        }
-        const Bounds bounds = collider->bounds();
-        m_boxes.push_back({{bounds.min().x, bounds.min().y}, {bounds.max().x, bounds.max().y}});
-        if (brick->isBreakable() || brick->IsSwitch()) {
-            m_targets.push_back({bounds.center.x, bounds.center.y});
-            m_targetBox.push_back(m_boxes.size() - 1);
-        }
+    if (m_input->ThinksThisFrame()) {
+        GatherBricks();
     }
     bool aimerReady = false;
     for (const Ball* ball : paddle->attachedBalls()) {
@@ -83,6 +67,30 @@ void Bot::LateUpdate()
     m_input->Think(view, time().deltaTime(), [this, radius, &area](glm::vec2 from, std::size_t i) {
         return AimAt(from, i, radius, area);
     });
+}
+
+void Bot::GatherBricks()
+{
+    m_targets.clear();
+    m_targetBox.clear();
+    m_boxes.clear();
+    for (const Ref<Brick>& ref : GameManager::instance()->GetSpawnedBricksList()) {
+        const Brick* brick = ref.get();
+        if (!brick || brick->IsBeingDestroyed() || !brick->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const Collider* collider = brick->gameObject().GetComponentInChildren<Collider>();
+        if (!collider) {
+            continue;
+        }
+        const Bounds bounds = collider->bounds();
+        m_boxes.push_back({{bounds.min().x, bounds.min().y}, {bounds.max().x, bounds.max().y}});
+        // A pressed switch waits for the others of its kind: no use hitting it again.
+        if (brick->isBreakable() || (brick->IsSwitch() && !brick->IsSwitchActivated())) {
+            m_targets.push_back({bounds.center.x, bounds.center.y});
+            m_targetBox.push_back(m_boxes.size() - 1);
+        }
+    }
 }
 
 std::optional<glm::vec2> Bot::AimAt(glm::vec2 from, std::size_t target, float radius,

@@ -28,6 +28,8 @@ public:
     const BotInput* input() const { return m_input.get(); }
 
 private:
+    // The bricks standing, and which of them are still to break.
+    void GatherBricks();
     // Where to send a ball leaving `from` for target i: straight at it, or a bank shot off a wall.
     std::optional<glm::vec2> AimAt(glm::vec2 from, std::size_t target, float radius,
                                    const BallController::PlayArea& area) const;

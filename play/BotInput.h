@@ -16,6 +16,9 @@ public:
     enum class Style : int { Follow = 0, Idle = 1 };
     // Seconds the bot aims once a resting ball's aimer is fully out.
     static constexpr float AIM_SECONDS = 0.35f;
+    // The bot decides anew every this many frames (15 times a second), like a quick player, and keeps
+    // its finger where it last decided in between.
+    static constexpr int THINK_EVERY_FRAMES = 4;
     // The finger rests this far (world units) below the paddle, inside the touch area.
     static constexpr float FINGER_BELOW_PADDLE = 0.5f;
 
@@ -36,8 +39,15 @@ public:
     {
         float x = view.paddle.x;
         if (m_style == Style::Follow && !view.movingBalls.empty()) {
-            x = BotPilot::PaddleTarget(view.movingBalls, view.paddle, view.field, view.targets, m_turn, aimAt);
+            if (ThinksThisFrame() || !m_hasAim) {
+                m_aimX = BotPilot::PaddleTarget(view.movingBalls, view.paddle, view.field, view.targets, m_turn, aimAt);
+                m_hasAim = true;
+            }
+            x = m_aimX;
+        } else {
+            m_hasAim = false;
         }
+        ++m_frames;
         PlaceFinger(view, frameSeconds, x);
     }
     void Think(const View& view, float frameSeconds)
@@ -46,8 +56,15 @@ public:
         Think(view, frameSeconds,
               [targets](glm::vec2, std::size_t i) { return std::optional<glm::vec2>(targets[i]); });
     }
-    // Counts the paddle's hits so that the bot spreads its aims over the bricks.
-    void OnBallHitPaddle() { ++m_turn; }
+    // Counts the paddle's hits so that the bot spreads its aims over the bricks; a hit is also a moment
+    // to decide anew.
+    void OnBallHitPaddle()
+    {
+        ++m_turn;
+        m_hasAim = false;
+    }
+    // The frames in which the bot decides where to go (the caller may gather what it sees only then).
+    bool ThinksThisFrame() const { return m_frames % THINK_EVERY_FRAMES == 0; }
 
     bool IsMobile() const override { return true; }
     std::optional<Touch> FirstTouch() const override { return m_touch; }
@@ -62,6 +79,9 @@ private:
     bool m_fingerDown = false;
     float m_aimedSeconds = 0.0f;
     std::uint32_t m_turn = 0;
+    std::uint32_t m_frames = 0;
+    float m_aimX = 0.0f;
+    bool m_hasAim = false;
 };
 
 } // namespace kelvane
