@@ -179,10 +179,15 @@ TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
     ASSERT_TRUE(Image::Load(out.string(), image));
     ASSERT_EQ(image.width, 270);
     ASSERT_EQ(image.height, 480);
-    // The play scene of level 1-1: its deep night-blue backdrop.
+    // The play scene of level 1-1: its deep night-blue backdrop...
     const glm::vec4 sky = image.At(3, 3);
     EXPECT_LT(sky.r + sky.g, 0.3f);
     EXPECT_GT(sky.b, sky.r);
+    // ...and, 30 pixels per unit, the paddle's light bar at its place, (0, -5.25), with a ball on it.
+    const glm::vec4 paddle = image.At(135, 397);
+    EXPECT_GT((paddle.r + paddle.g + paddle.b) / 3.0f, 0.7f);
+    const glm::vec4 ball = image.At(135, 397 - static_cast<int>(30.0f * (0.15f + 0.1f + 0.16f)));
+    EXPECT_GT((ball.r + ball.g + ball.b) / 3.0f, 0.8f);
     std::filesystem::remove(out);
 }
 
