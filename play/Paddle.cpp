@@ -297,10 +297,11 @@ void Paddle::OnBallChangeScale(Ball* ball)
 
 void Paddle::ShootAttachedBallsAiming()
 {
+    // A request made after the game is over is dropped, not kept for later.
+    m_motion.ClearLaunchRequest();
     if (staticMode || m_gameOver) {
         return;
     }
-    m_motion.ClearLaunchRequest();
     // Shoot only latches: the balls detach themselves at their next physics step.
     for (Ball* ball : m_attachedBalls) {
         if (ball->isAiming()) {
