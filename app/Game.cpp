@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ShowcaseScene.h"
+#include "app/PlayLinks.h"
+#include "app/PlayScene.h"
+#include "app/StraightToPlay.h"
 #include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
@@ -23,12 +25,16 @@
 #include "platform/gles/GlRenderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
+#include "play/BallLinks.h"
+#include "play/DeviceInput.h"
+#include "play/PaddleInput.h"
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
 
-Game::Game(const CommandLine& options) : m_options(options)
+Game::Game(const CommandLine& options, ResultWriter writeResult)
+    : m_options(options), m_writeResult(std::move(writeResult))
 {
     if (options.headless) {
         UseDefaultSignalHandling(); // nothing pumps window events, so a signal must end the run itself
@@ -140,12 +146,18 @@ void Game::AddSystems()
 
 void Game::RegisterScenes()
 {
-    // The intro makes the run-wide services; they move to the persistent scene as they wake. The
-    // showcase stands in for the game's own scenes until they exist.
+    // The intro makes the run-wide services; they move to the persistent scene as they wake. Until the
+    // menus exist the run goes from there straight to the level chosen on the command line (1-1).
     m_runtime->scenes().Register(0, "Intro", [](Scene& scene) {
         BuildAudioController(scene);
-        BuildShowcaseScene(scene);
+        scene.CreateObject("StraightToPlay").AddComponent<StraightToPlay>().playSceneIndex = PlayScene::BUILD_INDEX;
     });
+    BallLinks::Plug();
+    PlayLinks::Plug();
+    // The bot, when there is one, puts its own finger in place of the device.
+    PaddleInput::Set(*m_runtime, std::make_shared<DeviceInput>(*m_runtime));
+    PlayScene play{m_options.bot, m_options.exitOnGameOver, m_writeResult};
+    m_runtime->scenes().Register(PlayScene::BUILD_INDEX, "Play", [play](Scene& scene) { play.Build(scene); });
 }
 
 bool Game::WriteScreenshot()

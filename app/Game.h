@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -15,7 +17,10 @@ class SdlWindow;
 // frame into the PNG.
 class Game {
 public:
-    explicit Game(const CommandLine& options);
+    // Where the result line of each ended level goes; standard output when empty.
+    using ResultWriter = std::function<void(const std::string& line)>;
+
+    explicit Game(const CommandLine& options, ResultWriter writeResult = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -32,6 +37,7 @@ private:
     bool WriteScreenshot();
 
     CommandLine m_options;
+    ResultWriter m_writeResult;
     // Declared before the runtime so it is destroyed after it: the renderer frees GL objects with the
     // context still current.
     std::unique_ptr<SdlWindow> m_window;

@@ -47,6 +47,8 @@ constexpr std::array<ClipMember, GAME_SOUND_COUNT> CLIP_FIELDS{
 constexpr GameMusic CHECKED_MUSIC[] = {GameMusic::MainMenu, GameMusic::LevelCleared};
 
 void Note(const std::string& what) { AudioPlaybackLog::Current().Note(what); }
+// Effects play many times a second: their log line is only built while the log is written.
+bool Noting() { return AudioPlaybackLog::Current().enabled(); }
 
 std::string ClipName(const AudioClipPtr& clip) { return clip ? clip->name() : std::string("(none)"); }
 
@@ -133,7 +135,9 @@ void AudioController::Play(GameSound gameSound, bool allowSimultaneousPlayback)
         return;
     }
     PlayInternal(it->second, allowSimultaneousPlayback, 1.0f);
-    Note("effect " + GameSoundName(gameSound));
+    if (Noting()) {
+        Note("effect " + GameSoundName(gameSound));
+    }
 }
 
 void AudioController::Play(const AudioClipPtr& audioClip, bool allowSimultaneousPlayback)
@@ -146,7 +150,9 @@ void AudioController::Play(const AudioClipPtr& audioClip, bool allowSimultaneous
         return;
     }
     PlayInternal(audioClip, allowSimultaneousPlayback, 1.0f);
-    Note("effect " + audioClip->name());
+    if (Noting()) {
+        Note("effect " + audioClip->name());
+    }
 }
 
 void AudioController::PlayVoice(const AudioClipPtr& audioClip, bool allowSimultaneousPlayback)
@@ -159,7 +165,9 @@ void AudioController::PlayVoice(const AudioClipPtr& audioClip, bool allowSimulta
         return;
     }
     PlayInternal(audioClip, allowSimultaneousPlayback, comboVoicesVolume);
-    Note("voice " + audioClip->name());
+    if (Noting()) {
+        Note("voice " + audioClip->name());
+    }
 }
 
 void AudioController::PlayComboVoice(int index)

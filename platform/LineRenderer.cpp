@@ -26,7 +26,8 @@ Bounds LineRenderer::bounds() const
 void LineRenderer::Update()
 {
     if (textureScrollSpeed != 0.0f) {
-        m_textureOffset = std::fmod(m_textureOffset + textureScrollSpeed * time().deltaTime(), 1.0f);
+        // Wrapped into [0, 1) whichever way the texture runs.
+        SetTextureOffset(m_textureOffset + textureScrollSpeed * time().deltaTime());
     }
 }
 

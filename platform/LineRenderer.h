@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -34,6 +35,8 @@ public:
     }
     // Offset of the texture along the line, in texture lengths (advanced by Update).
     float textureOffset() const { return m_textureOffset; }
+    // For a line whose owner scrolls it (textureScrollSpeed 0); kept in [0, 1).
+    void SetTextureOffset(float offset) { m_textureOffset = offset - std::floor(offset); }
 
     RendererKind kind() const override { return RendererKind::Line; }
     Bounds bounds() const override;

@@ -103,6 +103,7 @@ struct PhysicsWorld::Detail final : b2ContactListener, b2ContactFilter {
     struct PendingContact {
         Ref<Collider> first;
         Ref<Collider> second;
+        std::uint64_t key = 0;
         bool trigger = false;
         int pointCount = 0;
         std::array<b2Vec2, Collision::MAX_CONTACTS> points{};
@@ -135,16 +136,16 @@ struct PhysicsWorld::Detail final : b2ContactListener, b2ContactFilter {
         Collider* first = swapped ? b : a;
         Collider* second = swapped ? a : b;
         const std::uint64_t key = PairKey(*first, *second);
-        const int touchingShapes = ++touching[key];
+        const int touchingShapes = ++TouchingCount(key);
 
         PendingContact* pendingContact = nullptr;
         bool fresh = false;
-        if (auto it = pendingIndex.find(key); it != pendingIndex.end()) {
+        if (PendingContact* same = FindPending(key)) {
             // Another shape of the same pair in the same step (the parts of a capsule): one event.
-            pendingContact = &pending[it->second];
+            pendingContact = same;
         } else if (touchingShapes == 1) {
-            pendingIndex.emplace(key, pending.size());
             PendingContact& created = pending.emplace_back();
+            created.key = key;
             created.first = first->refAs<Collider>();
             created.second = second->refAs<Collider>();
             created.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
@@ -183,17 +184,47 @@ struct PhysicsWorld::Detail final : b2ContactListener, b2ContactFilter {
         const Collider* a = ColliderOf(contact->GetFixtureA());
         const Collider* b = ColliderOf(contact->GetFixtureB());
         const std::uint64_t key = a->serial() < b->serial() ? PairKey(*a, *b) : PairKey(*b, *a);
-        if (auto it = touching.find(key); it != touching.end() && --it->second <= 0) {
-            touching.erase(it);
+        for (std::size_t i = 0; i < touching.size(); ++i) {
+            if (touching[i].first == key) {
+                if (--touching[i].second <= 0) {
+                    touching[i] = touching.back();
+                    touching.pop_back();
+                }
+                return;
+            }
         }
+    }
+
+    // Flat lists rather than hash maps: a step has a handful of touching pairs, and a list that keeps
+    // its capacity allocates nothing once the play is warm.
+    int& TouchingCount(std::uint64_t key)
+    {
+        for (auto& [pair, count] : touching) {
+            if (pair == key) {
+                return count;
+            }
+        }
+        return touching.emplace_back(key, 0).second;
+    }
+    PendingContact* FindPending(std::uint64_t key)
+    {
+        for (PendingContact& p : pending) {
+            if (p.key == key) {
+                return &p;
+            }
+        }
+        return nullptr;
     }
 
     PhysicsWorld& owner;
     b2World box2d;
     std::vector<PendingContact> pending;
-    std::unordered_map<std::uint64_t, std::size_t> pendingIndex;
+    // The events being delivered; kept to reuse its capacity.
+    std::vector<PendingContact> dispatching;
     // Touching shape pairs per collider pair; an enter event starts when the count leaves 0.
-    std::unordered_map<std::uint64_t, int> touching;
+    std::vector<std::pair<std::uint64_t, int>> touching;
+    // Bodies written back in a step, with their depth below the scene root (reused every step).
+    std::vector<std::pair<int, Rigidbody*>> moving;
     std::vector<Collider::Shape> scratch;
 };
 
@@ -625,8 +656,8 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime)
 void PhysicsWorld::WriteBack(float /*dt*/)
 {
     // Parents first, so a body under another moving body is placed last and stays where its body is.
-    std::vector<std::pair<int, Rigidbody*>> moving;
-    moving.reserve(m_rigidbodies.size());
+    std::vector<std::pair<int, Rigidbody*>>& moving = m_detail->moving;
+    moving.clear();
     bool nested = false;
     for (Rigidbody* body : m_rigidbodies) {
         if (body->m_body->GetType() == b2_staticBody) {
@@ -638,7 +669,13 @@ void PhysicsWorld::WriteBack(float /*dt*/)
         moving.emplace_back(depth, body);
     }
     if (nested) {
-        std::stable_sort(moving.begin(), moving.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Insertion sort: stable, in place (std::stable_sort takes a buffer every step), and the list
+        // is nearly sorted already.
+        for (std::size_t i = 1; i < moving.size(); ++i) {
+            for (std::size_t j = i; j > 0 && moving[j - 1].first > moving[j].first; --j) {
+                std::swap(moving[j - 1], moving[j]);
+            }
+        }
     }
     for (auto& [depth, body] : moving) {
         b2Body* b = body->m_body;
@@ -684,9 +721,9 @@ void PhysicsWorld::WriteBack(float /*dt*/)
 
 void PhysicsWorld::Dispatch()
 {
-    std::vector<Detail::PendingContact> events;
+    std::vector<Detail::PendingContact>& events = m_detail->dispatching;
+    events.clear();
     events.swap(m_detail->pending);
-    m_detail->pendingIndex.clear();
 
     for (const Detail::PendingContact& event : events) {
         Collider* first = event.first.get();

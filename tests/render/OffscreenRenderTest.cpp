@@ -169,7 +169,7 @@ TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
 {
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "kelvane-shot-test.png";
     std::filesystem::remove(out);
-    const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane --headless --max-seconds 1 --resolution 270x480" +
+    const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane --headless --max-seconds 3 --resolution 270x480" +
                                 " --screenshot " + out.string() + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     if (status != 0 && !std::filesystem::exists(out)) {
@@ -179,23 +179,15 @@ TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
     ASSERT_TRUE(Image::Load(out.string(), image));
     ASSERT_EQ(image.width, 270);
     ASSERT_EQ(image.height, 480);
-    // 30 pixels per unit; the first brick (red) is at (-3.2, 6.4).
-    const glm::vec4 brick = image.At(39, 48);
-    EXPECT_GT(brick.r, 0.85f);
-    EXPECT_LT(brick.g, 0.55f);
-    // The sky behind is dark blue.
+    // The play scene of level 1-1: its deep night-blue backdrop...
     const glm::vec4 sky = image.At(3, 3);
-    EXPECT_LT(sky.r + sky.g, 0.5f);
+    EXPECT_LT(sky.r + sky.g, 0.3f);
     EXPECT_GT(sky.b, sky.r);
-    // The gold title fills part of its line.
-    int gold = 0;
-    for (int y = 205; y < 240; ++y) {
-        for (int x = 20; x < 250; ++x) {
-            const glm::vec4 c = image.At(x, y);
-            gold += (c.r > 0.85f && c.g > 0.5f && c.b < 0.6f) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(gold, 300) << "title letters are present";
+    // ...and, 30 pixels per unit, the paddle's light bar at its place, (0, -5.25), with a ball on it.
+    const glm::vec4 paddle = image.At(135, 397);
+    EXPECT_GT((paddle.r + paddle.g + paddle.b) / 3.0f, 0.7f);
+    const glm::vec4 ball = image.At(135, 397 - static_cast<int>(30.0f * (0.15f + 0.1f + 0.16f)));
+    EXPECT_GT((ball.r + ball.g + ball.b) / 3.0f, 0.8f);
     std::filesystem::remove(out);
 }
 

@@ -1,0 +1,66 @@
+#include "app/LevelFlow.h"
+
+#include <cstdio>
+
+#include "core/GameManager.h"
+#include "core/GameManagerLinks.h"
+#include "foundation/ServiceSlot.h"
+#include "platform/Input.h"
+#include "platform/Runtime.h"
+#include "platform/Time.h"
+#include "progress/SettingsManager.h"
+
+namespace kelvane {
+
+void LevelFlow::Start() { m_startTime = time().time(); }
+
+std::string LevelFlow::ResultLine(float seconds)
+{
+    const GameManager& game = *GameManager::instance();
+    const char* state = game.IsLevelCleared() ? "LevelCleared" : game.IsLevelFailed() ? "LevelFailed" : "None";
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  "result level=%d-%d difficulty=%s state=%s score=%d stars=%d perfect=%d lives=%d coins=%d "
+                  "maxcombo=%d seconds=%.1f",
+                  GameManager::CurrentWorldId(), GameManager::CurrentLevelId(),
+                  SettingsManager::DifficultyName(SettingsManager::instance()->difficulty()), state, game.score(),
+                  ServiceSlot<GameManagerLinks::UI>::Get().GetStars(), game.IsPerfectGame() ? 1 : 0, game.lives(),
+                  game.coins(), game.MaxCombo(), static_cast<double>(seconds));
+    return line;
+}
+
+void LevelFlow::Update()
+{
+    // Escape (the back key) ends the run until there is a pause menu to open.
+    if (Input::Of(runtime()).GetKeyDown(KeyCode::Escape)) {
+        runtime().Quit();
+        return;
+    }
+    GameManager& game = *GameManager::instance();
+    if (!game.IsGameOver() || m_leaving) {
+        return;
+    }
+    if (!m_reported) {
+        m_reported = true;
+        const std::string line = ResultLine(time().time() - m_startTime);
+        if (writeResult) {
+            writeResult(line);
+        } else {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+    }
+    if (game.LevelClearedWaiting()) {
+        return; // the result is not saved yet
+    }
+    m_leaving = true;
+    if (exitOnGameOver) {
+        runtime().Quit();
+    } else if (game.IsLevelCleared()) {
+        game.LoadNextLevel();
+    } else {
+        game.RestartLevel();
+    }
+}
+
+} // namespace kelvane

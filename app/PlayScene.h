@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace kelvane {
+
+class Scene;
+
+// The play scene (build index 3) as this app builds it until the menus exist: the game manager, the
+// ball controller with its ball template, the level flow and, with --bot, the built-in player.
+struct PlayScene {
+    static constexpr int BUILD_INDEX = 3;
+
+    std::string bot; // "follow", "idle" or empty
+    bool exitOnGameOver = false;
+    std::function<void(const std::string&)> writeResult; // standard output when empty
+
+    void Build(Scene& scene) const;
+};
+
+} // namespace kelvane

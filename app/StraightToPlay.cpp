@@ -1,0 +1,9 @@
+#include "app/StraightToPlay.h"
+
+#include "platform/Runtime.h"
+
+namespace kelvane {
+
+void StraightToPlay::Start() { runtime().scenes().LoadScene(playSceneIndex); }
+
+} // namespace kelvane

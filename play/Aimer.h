@@ -1,0 +1,43 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "platform/Component.h"
+#include "play/AimerSwing.h"
+
+namespace kelvane {
+
+class LineRenderer;
+
+// The swinging pointer above a ball resting on the paddle. Its object turns about the viewing axis; the
+// line drawn from the ball to the pointer grows, swings and scrolls its texture. Its direction is where
+// the ball goes when launched.
+class Aimer : public Cloneable<Aimer> {
+public:
+    AimerSwing::Settings settings;
+    // Where the line starts along the aimer (world units from the ball's centre): just outside the ball.
+    float lineStart = 0.25f;
+    Transform* pointer = nullptr; // the tip, the aimer's first child
+
+    void RemapReferences(const CloneMap& map) override;
+    void Awake() override;
+    void Update() override;
+
+    // Shows the aimer; with another visible aimer it aims exactly like it, else it grows afresh.
+    void Show(const Aimer* activeAimer);
+    void Hide();
+    void Reset(bool playAnimation);
+    bool IsVisible() const;
+    glm::vec3 GetDirection() const { return m_swing.Direction(); }
+    const AimerSwing& swing() const { return m_swing; }
+    AimerSwing& swing() { return m_swing; }
+
+private:
+    // The swing's angle, length and texture offset onto the object, its tip and its line.
+    void ApplyPose();
+
+    AimerSwing m_swing;
+    LineRenderer* m_line = nullptr;
+    bool m_isAwake = false;
+};
+
+} // namespace kelvane

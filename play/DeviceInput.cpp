@@ -1,0 +1,71 @@
+#include "play/DeviceInput.h"
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Runtime.h"
+
+namespace kelvane {
+namespace {
+
+std::optional<glm::vec2> ToWorld(glm::vec2 screen)
+{
+    const Camera* camera = Camera::main();
+    if (!camera) {
+        return std::nullopt;
+    }
+    const glm::vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    return glm::vec2(world.x, world.y);
+}
+
+PaddleMotion::TouchPhase PhaseOf(TouchPhase phase) { return static_cast<PaddleMotion::TouchPhase>(static_cast<int>(phase)); }
+
+} // namespace
+
+bool DeviceInput::IsMobile() const
+{
+#if defined(__ANDROID__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool DeviceInput::GamepadConnected() const { return !Input::Of(m_run).GetJoystickNames().empty(); }
+
+float DeviceInput::HorizontalAxis() const { return Input::Of(m_run).GetAxis("Horizontal"); }
+
+std::optional<glm::vec2> DeviceInput::PointerWorld() const
+{
+    const Input& input = Input::Of(m_run);
+    if (!input.mousePresent()) {
+        return std::nullopt;
+    }
+    return ToWorld(input.mousePosition());
+}
+
+bool DeviceInput::PointerPressedThisFrame() const { return Input::Of(m_run).GetMouseButtonDown(0); }
+
+std::optional<PaddleInput::Touch> DeviceInput::FirstTouch() const
+{
+    const Input& input = Input::Of(m_run);
+    if (!IsMobile() || input.touchCount() == 0) {
+        return std::nullopt;
+    }
+    const kelvane::Touch touch = input.GetTouch(0);
+    const std::optional<glm::vec2> world = ToWorld(touch.position);
+    if (!world) {
+        return std::nullopt;
+    }
+    return Touch{PhaseOf(touch.phase), *world};
+}
+
+bool DeviceInput::LaunchButtonDown() const
+{
+    const Input& input = Input::Of(m_run);
+    const bool fire = !IsMobile() && input.GetButtonDown("Fire1");
+    const bool pad = GamepadConnected() && (input.GetJoystickButtonDown(static_cast<int>(Input::ControllerButton::A)) ||
+                                            input.GetJoystickButtonDown(static_cast<int>(Input::ControllerButton::X)));
+    return fire || pad;
+}
+
+} // namespace kelvane

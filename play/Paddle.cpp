@@ -1,0 +1,321 @@
+#include "play/Paddle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/GameManager.h"
+#include "foundation/AudioController.h"
+#include "foundation/EventHandler.h"
+#include "progress/SettingsManager.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Rigidbody.h"
+#include "platform/Runtime.h"
+#include "play/Aimer.h"
+#include "play/Ball.h"
+#include "play/BallController.h"
+#include "play/PaddleInput.h"
+#include "play/PaddleServices.h"
+#include "foundation/VibrationManager.h"
+
+namespace kelvane {
+
+void Paddle::RemapReferences(const CloneMap& map)
+{
+    center = map.Map(center);
+    leftCorner = map.Map(leftCorner);
+    rightCorner = map.Map(rightCorner);
+}
+
+void Paddle::Awake()
+{
+    m_body = gameObject().GetComponent<Rigidbody>();
+    m_capsule = gameObject().GetComponentInChildren<CapsuleCollider>(true);
+    if (GameObject* c = center.get()) {
+        GameObject& container = gameObject().scene()->CreateObject("PiecesContainer", &c->transform());
+        m_piecesContainer = &container.transform();
+        // The corners follow the centre's movement and tilt but not its horizontal scale.
+        const glm::vec3 s = c->transform().localScale();
+        m_piecesContainer->SetLocalScale({1.0f / s.x, 1.0f / s.y, 1.0f / s.z});
+        for (GameObject* corner : {leftCorner.get(), rightCorner.get()}) {
+            if (corner) {
+                corner->transform().SetParent(m_piecesContainer, true);
+            }
+        }
+    }
+    ComputeSize();
+    const float step = time().fixedDeltaTime();
+    m_maxTiltPerFixedFrame = maxTiltPerSecond * step;
+    m_maxTouchMovementPerFixedFrame = MAX_TOUCH_MOVEMENT_PER_SECOND * step;
+    m_motion.Reset();
+    m_powerUpFlags = 0;
+    m_magnetPaddleUsesLeft = 0;
+    m_defaultPosition = GetPosition();
+    m_bounceTaskPosY = m_defaultPosition.y;
+}
+
+void Paddle::ComputeSize()
+{
+    if (!m_capsule) {
+        m_cacheWidth = 2.0f;
+        m_cacheHeight = 0.4f;
+        return;
+    }
+    const glm::vec3 capsuleScale = m_capsule->transform().localScale();
+    const glm::vec3 paddleScale = transform().localScale();
+    m_cacheWidth = m_capsule->height * capsuleScale.x * paddleScale.x;
+    m_cacheHeight = 2.0f * m_capsule->radius * capsuleScale.y * paddleScale.y;
+}
+
+void Paddle::OnEnable() { BallController::instance()->SetPaddle(this); }
+
+void Paddle::OnDisable()
+{
+    if (BallController::IsInstanced() && BallController::instance()->paddle() == this) {
+        BallController::instance()->SetPaddle(nullptr);
+    }
+}
+
+glm::vec3 Paddle::GetPosition() const { return m_body ? m_body->position() : transform().position(); }
+
+bool Paddle::IsBallAttached(const Ball* ball) const
+{
+    return std::find(m_attachedBalls.begin(), m_attachedBalls.end(), ball) != m_attachedBalls.end();
+}
+
+Aimer* Paddle::GetActiveAimer() const { return m_attachedBalls.empty() ? nullptr : m_attachedBalls.front()->aimer.get(); }
+
+bool Paddle::IsCenter(const GameObject* object) const { return object && center.get() == object; }
+bool Paddle::IsLeftCorner(const GameObject* object) const { return object && leftCorner.get() == object; }
+bool Paddle::IsRightCorner(const GameObject* object) const { return object && rightCorner.get() == object; }
+
+PaddleType Paddle::TypeOf(const GameObject* object) const
+{
+    if (object == &gameObject() || IsCenter(object)) {
+        return PaddleType::Center;
+    }
+    if (IsLeftCorner(object)) {
+        return PaddleType::LeftCorner;
+    }
+    if (IsRightCorner(object)) {
+        return PaddleType::RightCorner;
+    }
+    return PaddleType::Null;
+}
+
+bool Paddle::IsCornerHit(glm::vec3 point) const
+{
+    const float x = GetPosition().x;
+    return point.x < x - m_cacheWidth / 2.0f + cornerHitWidth || point.x > x + m_cacheWidth / 2.0f - cornerHitWidth;
+}
+
+glm::vec3 Paddle::GetBallSpawnPosition(float radius) const { return GetNextAttachedBallPosition(GetPosition(), radius); }
+
+glm::vec3 Paddle::GetNextAttachedBallPosition(glm::vec3 nextPaddlePosition, float ballRadius) const
+{
+    return {nextPaddlePosition.x, nextPaddlePosition.y + m_cacheHeight / 2.0f + ballRadius + ballAndPaddleSpacer, 0.0f};
+}
+
+glm::vec3 Paddle::Dummy_GetBallSpawnPosition(glm::vec3 paddlePosition, float ballRadius) const
+{
+    const CapsuleCollider* capsule = gameObject().GetComponentInChildren<CapsuleCollider>(true);
+    const float height = capsule ? 2.0f * capsule->radius * capsule->transform().localScale().y * transform().localScale().y
+                                 : 0.4f;
+    return {paddlePosition.x, paddlePosition.y + height / 2.0f + ballRadius + ballAndPaddleSpacer, 0.0f};
+}
+
+float Paddle::GetDummyHeight() const
+{
+    const Transform* c = transform().Find("Center");
+    return c ? c->localScale().y : 0.4f;
+}
+
+// ---- input ----
+
+bool Paddle::AcceptsInput() const
+{
+    GameManager& game = *GameManager::instance();
+    return !game.IsGameOver() || game.LevelClearedWaiting();
+}
+
+void Paddle::Update()
+{
+    if (time().timeScale() == 0.0f || staticMode) {
+        return;
+    }
+    ReadInput();
+}
+
+void Paddle::ReadInput()
+{
+    const bool aiming = std::any_of(m_attachedBalls.begin(), m_attachedBalls.end(), [](Ball* b) { return b->isAiming(); });
+    PaddleInput& input = PaddleInput::Of(runtime());
+    if (aiming && !GameManager::instance()->IsGameOver() && input.LaunchButtonDown()) {
+        m_motion.RequestLaunch();
+    }
+    if (!AcceptsInput()) {
+        return;
+    }
+    const float paddleX = GetPosition().x;
+    const float touchTop = GameManager::instance()->paddleTouchAreaMininumPosY;
+    if (!input.IsMobile() || input.GamepadConnected()) {
+        m_motion.AddAxis(input.HorizontalAxis());
+    }
+    if (!input.IsMobile()) {
+        if (auto pointer = input.PointerWorld()) {
+            m_motion.OnPointer(*pointer, paddleX, touchTop, input.PointerPressedThisFrame(), aiming);
+        }
+    }
+    if (auto touch = input.FirstTouch()) {
+        const SettingsManager& settings = *SettingsManager::instance();
+        m_motion.OnTouch(touch->phase, touch->world, paddleX, touchTop, aiming, settings.useOneHandedMode(),
+                         settings.oneHandedModeSensitivity());
+    }
+}
+
+void Paddle::FixedUpdate()
+{
+    m_isMoving = false;
+    if (!staticMode) {
+        PaddleInput& input = PaddleInput::Of(runtime());
+        m_motion.FixedStep(input.IsMobile(), input.GamepadConnected(), GetPosition().x, m_maxTouchMovementPerFixedFrame,
+                           keyboardSpeed, [this](float x) { return MoveTo(x); });
+        if (m_motion.launchRequested()) {
+            ShootAttachedBallsAiming();
+        }
+    }
+    if (enableTilting) {
+        UpdateTilt();
+    }
+}
+
+bool Paddle::MoveTo(float destinationX)
+{
+    const BallController::PlayArea& area = BallController::instance()->playArea();
+    const glm::vec3 position = GetPosition();
+    m_restingScratch.clear();
+    for (const Ball* ball : m_attachedBalls) {
+        m_restingScratch.push_back({ball->GetRigidBody()->position().x, ball->GetRadius()});
+    }
+    const PaddleMotion::Limits limits = PaddleMotion::ComputeLimits(area.xMin, area.xMax, m_cacheWidth,
+                                                                    paddleAndWallSpacer, position.x, m_restingScratch);
+    const float x = limits.left <= limits.right ? std::clamp(destinationX, limits.left, limits.right)
+                                                : (limits.left + limits.right) / 2.0f;
+    if (std::abs(x - position.x) < PaddleMotion::MOVE_EPSILON) {
+        return false;
+    }
+    MovePosition({x, m_bounceTaskPosY, position.z});
+    m_motion.SetMovedLastFrame(true);
+    return true;
+}
+
+void Paddle::MovePosition(glm::vec3 position)
+{
+    m_isMoving = true;
+    const float fromX = GetPosition().x;
+    m_body->MovePosition(position);
+    for (Ball* ball : m_attachedBalls) {
+        const float offset = ball->GetRigidBody()->position().x - fromX;
+        ball->GetRigidBody()->MovePosition(
+            {position.x + offset, position.y + ballAndPaddleSpacer + ball->GetRadius() + m_cacheHeight / 2.0f, 0.0f});
+    }
+    EventHandler::PaddleMovePosition(position);
+}
+
+void Paddle::UpdateTilt()
+{
+    const float target =
+        std::clamp(-m_maxTiltPerFixedFrame * m_body->velocity().x, -maxTiltAngle, maxTiltAngle);
+    const float next = m_smoothedRotationY + std::clamp(target - m_smoothedRotationY, -m_maxTiltPerFixedFrame,
+                                                        m_maxTiltPerFixedFrame);
+    if (next != m_smoothedRotationY) {
+        m_smoothedRotationY = next;
+        // The look turns; the body and its collider stay flat in the play plane.
+        if (GameObject* c = center.get()) {
+            c->transform().SetLocalRotation(glm::angleAxis(glm::radians(m_smoothedRotationY), glm::vec3(0.0f, 1.0f, 0.0f)));
+        }
+    }
+}
+
+// ---- balls ----
+
+void Paddle::AttachBall(Ball* ball)
+{
+    if (IsBallAttached(ball)) {
+        Log::Error("[Paddle.AttachBall] ball already attached");
+        return;
+    }
+    m_attachedBalls.push_back(ball);
+}
+
+void Paddle::DetachBall(Ball* ball)
+{
+    auto it = std::find(m_attachedBalls.begin(), m_attachedBalls.end(), ball);
+    if (it == m_attachedBalls.end()) {
+        Log::Error("[Paddle.DetachBall] ball not found");
+        return;
+    }
+    m_attachedBalls.erase(it);
+}
+
+void Paddle::CatchBall(Ball* ball, bool isActiveBall)
+{
+    Aimer* resting = GetActiveAimer();
+    AttachBall(ball);
+    if (isActiveBall) {
+        BallController::instance()->OnMagnetPaddleCatchBall(ball);
+        if (m_magnetPaddleUsesLeft > 0) {
+            --m_magnetPaddleUsesLeft;
+        }
+        PaddleServices::Get().OnMagnetCatch(m_magnetPaddleUsesLeft);
+        AudioController::instance()->Play(GameSound::Electricity);
+    }
+    Seat(ball);
+    if (Aimer* aimer = ball->aimer.get()) {
+        aimer->Show(resting);
+    }
+}
+
+void Paddle::Seat(Ball* ball)
+{
+    Rigidbody* body = ball->GetRigidBody();
+    glm::vec3 p = body->position();
+    p.y = GetPosition().y + m_cacheHeight / 2.0f + ball->GetRadius() + ballAndPaddleSpacer;
+    body->SetPosition(p);
+    CheckPositionBoundaries();
+}
+
+void Paddle::OnBallChangeScale(Ball* ball)
+{
+    if (IsBallAttached(ball) && !m_isMoving) {
+        Seat(ball);
+    }
+}
+
+void Paddle::ShootAttachedBallsAiming()
+{
+    // A request made after the game is over is dropped, not kept for later.
+    m_motion.ClearLaunchRequest();
+    if (staticMode || m_gameOver) {
+        return;
+    }
+    // Shoot only latches: the balls detach themselves at their next physics step.
+    for (Ball* ball : m_attachedBalls) {
+        if (ball->isAiming()) {
+            ball->Shoot();
+        }
+    }
+}
+
+void Paddle::OnHitBall(bool isHighSpeedBall)
+{
+    ++m_ballHits;
+    VibrationManager::instance()->Vibrate(
+        isHighSpeedBall ? ON_HIT_HIGHSPEED_BALL_VIBRATION_MILISECONDS : ON_HIT_NORMAL_BALL_VIBRATION_MILISECONDS,
+        ON_HIT_VIBRATION_AMPLITUDE);
+}
+
+} // namespace kelvane

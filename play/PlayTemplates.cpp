@@ -1,0 +1,189 @@
+#include "play/PlayTemplates.h"
+
+#include "platform/CapsuleCollider.h"
+#include "platform/GameObject.h"
+#include "platform/LineRenderer.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Rigidbody.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/SphereCollider.h"
+#include "platform/TemplateLibrary.h"
+#include "play/Aimer.h"
+#include "play/Ball.h"
+#include "play/Paddle.h"
+#include "play/TrailMesh.h"
+
+namespace kelvane {
+namespace {
+
+int LayerOr(const char* name, int fallback)
+{
+    const int layer = Runtime::Current().tagsAndLayers().FindLayer(name);
+    return layer >= 0 ? layer : fallback;
+}
+
+GameObject& Child(GameObject& parent, const char* name)
+{
+    GameObject& child = parent.scene()->CreateObject(name, &parent.transform());
+    child.SetLayer(parent.layer());
+    return child;
+}
+
+// Balls, paddle and their effects are drawn on the "Game" sorting layer, in this order.
+enum class DrawOrder : int { PaddleGlow = 0, PaddleOutline = 1, Paddle = 2, PaddleCorners = 3, Trail = 10,
+                             BallGlow = 11, Ball = 12, Aimer = 13 };
+
+SpriteRenderer& AddSprite(GameObject& object, const char* shape, glm::vec2 size, glm::vec4 color, DrawOrder order,
+                       bool additive = false)
+{
+    SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.sprite = kelvane::Sprite::Shape(shape, size);
+    renderer.color = color;
+    renderer.ownMaterial.additive = additive;
+    renderer.SetSortingLayerName("Game");
+    renderer.sortingOrder = static_cast<int>(order);
+    return renderer;
+}
+
+constexpr glm::vec4 PADDLE_BODY{0.82f, 0.93f, 1.00f, 1.0f};    // pale steel
+constexpr glm::vec4 PADDLE_CORNER{1.00f, 0.42f, 0.62f, 1.0f};  // coral pink
+constexpr glm::vec4 OUTLINE{0.04f, 0.05f, 0.12f, 0.85f};       // keeps the light pieces apart from light backgrounds
+constexpr glm::vec4 PADDLE_GLOW{0.45f, 0.75f, 1.00f, 0.45f};
+
+} // namespace
+
+void PlayTemplates::Register(TemplateLibrary& templates)
+{
+    if (!templates.IsRegistered(BALL)) {
+        templates.Register(BALL, BuildBall);
+    }
+    if (!templates.IsRegistered(PADDLE)) {
+        templates.Register(PADDLE, BuildPaddle);
+    }
+}
+
+void PlayTemplates::BuildBall(GameObject& root)
+{
+    root.SetTag(Ball::TAG);
+    root.SetLayer(LayerOr("Balls", 0));
+
+    Rigidbody& body = root.AddComponent<Rigidbody>();
+    body.SetBodyType(Rigidbody::BodyType::Kinematic);
+    body.SetGravityScale(0.0f);
+    body.SetFreezeRotation(true);
+    body.SetContinuous(true);
+    body.SetLinearDamping(0.0f);
+    SphereCollider& collider = root.AddComponent<SphereCollider>();
+    collider.radius = BALL_RADIUS;
+    collider.material = PhysicsMaterial{0.0f, 1.0f};
+
+    Ball& ball = root.AddComponent<Ball>();
+    GameObject& look = Child(root, "Renderer");
+    ball.rendererTransform = &look.transform();
+    GameObject& glow = Child(look, "Glow");
+    ball.glowRenderer = &AddSprite(glow, "Glow", glm::vec2(7.0f * BALL_RADIUS), glm::vec4(1.0f), DrawOrder::BallGlow, true);
+    GameObject& core = Child(look, "Core");
+    ball.coreRenderer = &AddSprite(core, "Circle", glm::vec2(2.0f * BALL_RADIUS), glm::vec4(1.0f), DrawOrder::Ball);
+
+    static constexpr const char* MODE_NAMES[Ball::ModeTypeSize] = {"Default", "Fireball", "Energyball"};
+    static constexpr glm::vec4 MODE_COLORS[Ball::ModeTypeSize] = {
+        {0.80f, 0.95f, 1.00f, 1.0f}, // cool white
+        {1.00f, 0.55f, 0.15f, 1.0f}, // fire orange
+        {0.45f, 0.75f, 1.00f, 1.0f}, // electric blue
+    };
+    static constexpr glm::vec4 TRAIL_COLORS[Ball::ModeTypeSize] = {
+        {0.55f, 0.85f, 1.00f, 0.55f},
+        {1.00f, 0.45f, 0.10f, 0.70f},
+        {0.40f, 0.70f, 1.00f, 0.70f},
+    };
+    for (int i = 0; i < Ball::ModeTypeSize; ++i) {
+        Ball::BallMode& mode = ball.ballModes[static_cast<std::size_t>(i)];
+        GameObject& container = Child(look, MODE_NAMES[i]);
+        container.SetActive(i == 0);
+        mode.container = container.ref();
+        mode.color = MODE_COLORS[i];
+        // The trail hangs under the ball's root, not the look, so a scale change does not widen it twice.
+        GameObject& trailObject = Child(root, (std::string(MODE_NAMES[i]) + "Trail").c_str());
+        TrailMesh& trail = trailObject.AddComponent<TrailMesh>();
+        trail.settings.height = 2.0f * BALL_RADIUS;
+        trail.settings.lifetime = 0.18f;
+        trail.settings.minDistance = 0.05f;
+        trail.settings.maxPoints = 40;
+        // A ball goes every way: its newest section stays where it was laid.
+        trail.settings.updateTrailStartOnVerticalMovement = false;
+        trail.settings.startColor = TRAIL_COLORS[i];
+        trail.settings.endColor = glm::vec4(glm::vec3(TRAIL_COLORS[i]), 0.0f);
+        mode.trail.ribbon = trail.refAs<TrailMesh>();
+        MeshRenderer& ribbon = trailObject.AddComponent<MeshRenderer>();
+        ribbon.ownMaterial.shader = "Unlit";
+        ribbon.ownMaterial.additive = true;
+        ribbon.SetSortingLayerName("Game");
+        ribbon.sortingOrder = static_cast<int>(DrawOrder::Trail);
+    }
+
+    GameObject& aimerObject = Child(root, "Aimer");
+    GameObject& tip = Child(aimerObject, "Pointer");
+    AddSprite(tip, "Diamond", glm::vec2(0.22f, 0.3f), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f), DrawOrder::Aimer);
+    LineRenderer& line = aimerObject.AddComponent<LineRenderer>();
+    line.useWorldSpace = false;
+    line.positions = {glm::vec3(0.0f), glm::vec3(0.0f)};
+    line.startWidth = 0.09f; // at the tip
+    line.endWidth = 0.05f;   // at the ball
+    line.colorGradient = Gradient::Linear({1.0f, 1.0f, 1.0f, 0.95f}, {0.7f, 0.9f, 1.0f, 0.35f});
+    line.textureMode = LineRenderer::TextureMode::Tile;
+    line.ownMaterial.texture = "shape:Dot";
+    line.SetSortingLayerName("Game");
+    line.sortingOrder = static_cast<int>(DrawOrder::Aimer);
+    Aimer& aimer = aimerObject.AddComponent<Aimer>();
+    aimer.pointer = &tip.transform();
+    aimerObject.SetActive(false);
+    ball.aimer = aimer.refAs<Aimer>();
+}
+
+void PlayTemplates::BuildPaddle(GameObject& root)
+{
+    root.SetTag(Paddle::TAG);
+    root.SetLayer(LayerOr("Paddle", 0));
+
+    Rigidbody& body = root.AddComponent<Rigidbody>();
+    body.SetBodyType(Rigidbody::BodyType::Kinematic);
+    body.SetGravityScale(0.0f);
+    body.SetFreezeRotation(true);
+
+    GameObject& colliderObject = Child(root, "Collider");
+    colliderObject.SetTag(Paddle::TAG);
+    colliderObject.SetLayer(root.layer());
+    CapsuleCollider& capsule = colliderObject.AddComponent<CapsuleCollider>();
+    capsule.direction = CapsuleCollider::Direction::X;
+    capsule.radius = PADDLE_HEIGHT / 2.0f;
+    capsule.height = PADDLE_WIDTH;
+    capsule.material = PhysicsMaterial{0.0f, 1.0f};
+
+    Paddle& paddle = root.AddComponent<Paddle>();
+    // The centre piece's y-scale is the paddle's height; its x-scale the variable middle of the width.
+    GameObject& glow = Child(root, "Glow");
+    AddSprite(glow, "Glow", {PADDLE_WIDTH * 1.6f, PADDLE_HEIGHT * 5.0f}, PADDLE_GLOW, DrawOrder::PaddleGlow, true);
+    // A bar between two round corners, each with a dark rim: it reads on light and dark backgrounds.
+    const float middle = PADDLE_WIDTH - PADDLE_HEIGHT;
+    GameObject& center = Child(root, "Center");
+    center.transform().SetLocalScale({middle, PADDLE_HEIGHT, PADDLE_HEIGHT});
+    AddSprite(center, "Square", glm::vec2(1.0f), PADDLE_BODY, DrawOrder::Paddle);
+    GameObject& rim = Child(center, "Outline");
+    rim.transform().SetLocalScale({1.0f, 1.35f, 1.0f});
+    AddSprite(rim, "Square", glm::vec2(1.0f), OUTLINE, DrawOrder::PaddleOutline);
+    paddle.center = center.ref();
+    const float cornerSize = PADDLE_HEIGHT * 1.15f;
+    const char* names[2] = {"LeftCorner", "RightCorner"};
+    for (int side = 0; side < 2; ++side) {
+        GameObject& corner = Child(root, names[side]);
+        corner.transform().SetLocalPosition({(side == 0 ? -0.5f : 0.5f) * middle, 0.0f, 0.0f});
+        AddSprite(corner, "Circle", glm::vec2(cornerSize), PADDLE_CORNER, DrawOrder::PaddleCorners);
+        GameObject& cornerRim = Child(corner, "Outline");
+        AddSprite(cornerRim, "Circle", glm::vec2(cornerSize * 1.3f), OUTLINE, DrawOrder::PaddleOutline);
+        (side == 0 ? paddle.leftCorner : paddle.rightCorner) = corner.ref();
+    }
+}
+
+} // namespace kelvane

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace kelvane {
+
+class GameObject;
+class TemplateLibrary;
+
+// The ball and paddle prototypes: their bodies, colliders, pieces, aimer and trails. Sizes are world
+// units of the 9 x 16 play plane.
+class PlayTemplates {
+public:
+    static constexpr const char* BALL = "Ball";
+    static constexpr const char* PADDLE = "Paddle";
+    // Collider sizes of the prototypes.
+    static constexpr float BALL_RADIUS = 0.16f;
+    static constexpr float PADDLE_WIDTH = 1.8f;
+    static constexpr float PADDLE_HEIGHT = 0.3f;
+
+    PlayTemplates() = delete;
+
+    // Registers both builders (once per run).
+    static void Register(TemplateLibrary& templates);
+    static void BuildBall(GameObject& root);
+    static void BuildPaddle(GameObject& root);
+};
+
+} // namespace kelvane

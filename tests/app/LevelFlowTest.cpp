@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunFixture.h"
+#include "app/LevelFlow.h"
+#include "core/GameManager.h"
+#include "platform/SceneManager.h"
+
+namespace kelvane::test {
+namespace {
+
+class LevelFlowTest : public RunFixture {
+protected:
+    LevelFlow& AddFlow(bool exitOnGameOver)
+    {
+        LevelFlow& flow = Make("LevelFlow").AddComponent<LevelFlow>();
+        flow.exitOnGameOver = exitOnGameOver;
+        flow.writeResult = [this](const std::string& line) { lines.push_back(line); };
+        return flow;
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(LevelFlowTest, OneResultLineWhenTheLevelFailsThenTheRunEnds)
+{
+    GameManager::SetCurrentLevel(2, 7);
+    GameManager& game = Make("GameManager").AddComponent<GameManager>();
+    AddFlow(true);
+    Frames(30);
+    EXPECT_TRUE(lines.empty());
+    game.SetScore(340);
+    game.SetGameOver(GameManager::GameOver::LevelFailed);
+    Frames(3);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "result level=2-7 difficulty=easy state=LevelFailed score=340 stars=0 perfect=0 lives=1 "
+                        "coins=0 maxcombo=0 seconds=0.5");
+    EXPECT_TRUE(run->quitRequested());
+}
+
+TEST_F(LevelFlowTest, ClearedLevelWaitsForItsSaveBeforeLeaving)
+{
+    GameManager& game = Make("GameManager").AddComponent<GameManager>();
+    AddFlow(true);
+    Frames(2);
+    game.SetGameOver(GameManager::GameOver::LevelCleared);
+    Frames(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("state=LevelCleared"), std::string::npos);
+    if (game.LevelClearedWaiting()) {
+        EXPECT_FALSE(run->quitRequested()) << "the result is not saved yet";
+    }
+    for (int i = 0; i < 600 && !run->quitRequested(); ++i) {
+        Frames(1);
+    }
+    EXPECT_TRUE(run->quitRequested());
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+} // namespace
+} // namespace kelvane::test

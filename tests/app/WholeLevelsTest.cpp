@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "foundation/EventHandler.h"
+
+namespace kelvane::test {
+namespace {
+
+struct Played {
+    int status = -1;
+    std::vector<std::string> results;
+};
+
+// One headless run of the game with the built-in player, as `kelvane --headless --level W-L
+// --difficulty D --bot B --exit-on-gameover --max-seconds 600 --seed 1` makes it.
+Played Play(int world, int level, const std::string& difficulty, const std::string& bot)
+{
+    TempFolder data;
+    CommandLine options;
+    options.headless = true;
+    options.level = std::make_pair(world, level);
+    options.difficulty = difficulty;
+    options.bot = bot;
+    options.exitOnGameOver = true;
+    options.maxSeconds = 600.0;
+    options.dataDir = data.path();
+    Played played;
+    {
+        Game game(options, [&played](const std::string& line) { played.results.push_back(line); });
+        played.status = game.Run();
+    }
+    EventHandler::ClearAll();
+    return played;
+}
+
+// Whether the shipped catalogue gives the level switch bricks.
+bool HasSwitches(int world, int level)
+{
+    std::ifstream file(std::string(KELVANE_SOURCE_DIR) + "/data/levels.json");
+    const nlohmann::json catalogue = nlohmann::json::parse(file, nullptr, false);
+    for (const auto& w : catalogue.value("worlds", nlohmann::json::array())) {
+        for (const auto& l : w.value("levels", nlohmann::json::array())) {
+            if (w.value("id", 0) == world && l.value("id", 0) == level) {
+                for (const auto& brick : l.value("bricks", nlohmann::json::array())) {
+                    if (brick.value("type", "") == "Switch") {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+struct LevelCase {
+    int world;
+    int level;
+    const char* difficulty;
+};
+
+std::vector<LevelCase> FirstTwoWorlds()
+{
+    std::vector<LevelCase> cases;
+    for (const char* difficulty : {"easy", "normal", "hard"}) {
+        for (int world = 1; world <= 2; ++world) {
+            for (int level = 1; level <= 10; ++level) {
+                cases.push_back({world, level, difficulty});
+            }
+        }
+    }
+    return cases;
+}
+
+class WholeLevel : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(WholeLevel, TheBotClearsItWithinTenMinutes)
+{
+    const LevelCase c = GetParam();
+    if (HasSwitches(c.world, c.level)) {
+        // Pressed switches only go when all of their kind detonate together, which the game cannot do
+        // yet; until then such a level keeps its switches.
+        GTEST_SKIP() << "switch detonation is not in the game yet";
+    }
+    const Played played = Play(c.world, c.level, c.difficulty, "follow");
+    EXPECT_EQ(played.status, 0);
+    ASSERT_EQ(played.results.size(), 1u) << "no result within 10 simulated minutes";
+    const std::string& line = played.results[0];
+    EXPECT_EQ(line.rfind("result level=" + std::to_string(c.world) + "-" + std::to_string(c.level) +
+                             " difficulty=" + c.difficulty + " state=LevelCleared ",
+                         0),
+              0u)
+        << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstTwoWorlds, WholeLevel, ::testing::ValuesIn(FirstTwoWorlds()),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return "W" + std::to_string(info.param.world) + "L" + std::to_string(info.param.level) +
+                                    "_" + info.param.difficulty;
+                         });
+
+TEST(WholeLevelIdle, AnIdleBotFailsAfterTheSecondBallIsLost)
+{
+    const Played played = Play(1, 1, "normal", "idle");
+    EXPECT_EQ(played.status, 0);
+    ASSERT_EQ(played.results.size(), 1u);
+    EXPECT_EQ(played.results[0].rfind("result level=1-1 difficulty=normal state=LevelFailed ", 0), 0u)
+        << played.results[0];
+    EXPECT_NE(played.results[0].find(" lives=0 "), std::string::npos) << played.results[0];
+}
+
+} // namespace
+} // namespace kelvane::test

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "PlayField.h"
+#include "platform/Rigidbody.h"
+#include "play/Bot.h"
+
+namespace kelvane::test {
+namespace {
+
+using Phase = PaddleMotion::TouchPhase;
+
+class BallPlay : public PlayField {};
+
+TEST_F(BallPlay, NewBallRestsOnThePaddleAimsAndLeavesWhenTheFingerLifts)
+{
+    Frames(2);
+    Ball* ball = FirstBall();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(paddle->IsBallAttached(ball));
+    EXPECT_TRUE(ball->IsSpawning());
+    WaitForAim();
+    ASSERT_TRUE(ball->isAiming());
+    EXPECT_FALSE(ball->isActive());
+    Touch(Phase::Began, 0.0f);
+    Frames(1);
+    Touch(Phase::Ended, 0.0f);
+    Frames(1);
+    Lift();
+    Frames(2);
+    EXPECT_TRUE(ball->isActive());
+    EXPECT_FALSE(paddle->HasAttachedBalls());
+    EXPECT_NEAR(glm::length(ball->GetRigidBody()->velocity()), controller().startSpeed(), 0.05f);
+    EXPECT_GT(ball->GetRigidBody()->velocity().y, 0.0f);
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+class BotPlay : public PlayField {
+protected:
+    void AddBot(BotInput::Style style)
+    {
+        GameObject& object = Make("Bot");
+        object.AddComponent<Bot>().style = style;
+    }
+};
+
+TEST_F(BotPlay, FollowKeepsTheBallInPlay)
+{
+    AddBot(BotInput::Style::Follow);
+    int hits = 0;
+    for (int second = 0; second < 120; ++second) {
+        Frames(60);
+        hits = paddle->ballHits();
+    }
+    EXPECT_FALSE(GameManager::instance()->IsGameOver());
+    EXPECT_EQ(GameManager::instance()->lives(), 1) << "no ball lost";
+    EXPECT_GT(hits, 20);
+    EXPECT_TRUE(controller().isHighSpeed());
+}
+
+TEST_F(BotPlay, IdleLaunchesAndLosesBothBalls)
+{
+    AddBot(BotInput::Style::Idle);
+    for (int i = 0; i < 60 * 120 && !GameManager::instance()->IsGameOver(); ++i) {
+        Frames(1);
+        ASSERT_EQ(paddle->GetPosition().x, 0.0f);
+    }
+    EXPECT_TRUE(GameManager::instance()->IsLevelFailed());
+}
+
+} // namespace
+} // namespace kelvane::test

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "play/BallRules.h"
+#include "play/BotPilot.h"
+
+namespace kelvane {
+namespace {
+
+const BotPilot::Field FIELD{-4.5f, 4.5f};
+const BotPilot::PaddleView PADDLE{0.0f, -6.0f, 2.0f, 0.4f};
+
+TEST(BotPilot, CrossingFoldsThePathAtTheWalls)
+{
+    const struct {
+        glm::vec2 position;
+        glm::vec2 velocity;
+        float x;
+    } cases[] = {
+        {{0.0f, 4.0f}, {0.0f, -5.0f}, 0.0f},
+        {{0.0f, 4.0f}, {2.0f, -2.0f}, -2.0f}, // 10 right: back from 4 (the wall less the radius)
+        {{0.0f, 4.0f}, {-3.0f, -1.0f}, 2.0f},  // 30 left: folds back four times
+    };
+    for (const auto& c : cases) {
+        const auto x = BotPilot::CrossingX({c.position, c.velocity, 0.5f}, -6.0f, FIELD);
+        ASSERT_TRUE(x.has_value());
+        EXPECT_NEAR(*x, c.x, 1e-4f) << c.velocity.x;
+    }
+    EXPECT_FALSE(BotPilot::CrossingX({{0.0f, 4.0f}, {1.0f, 3.0f}, 0.5f}, -6.0f, FIELD)) << "going up";
+}
+
+TEST(BotPilot, OffsetSendsTheBallTowardsTheTarget)
+{
+    const float radius = 0.25f;
+    const glm::vec2 contact{1.0f, PADDLE.y + PADDLE.height / 2.0f + radius};
+    const glm::vec2 target{-0.5f, 3.0f};
+    const float offset = BotPilot::AimOffset(contact, target, PADDLE, radius);
+    const glm::vec3 out = BallRules::PaddleBounce({contact.x, contact.y, 0.0f}, {contact.x - offset, PADDLE.y, 0.0f}, 1.0f);
+    const glm::vec2 wanted = glm::normalize(target - contact);
+    EXPECT_NEAR(out.x, wanted.x, 1e-4f);
+    EXPECT_NEAR(out.y, wanted.y, 1e-4f);
+    EXPECT_LE(std::abs(BotPilot::AimOffset(contact, {-40.0f, contact.y + 0.1f}, PADDLE, radius)),
+              BotPilot::AIM_REACH * PADDLE.width / 2.0f);
+}
+
+TEST(BotPilot, FollowsTheBallThatArrivesFirst)
+{
+    const BotPilot::BallView balls[] = {
+        {{3.0f, -2.0f}, {0.0f, 1.0f}, 0.25f},  // going up
+        {{-2.0f, 2.0f}, {0.0f, -10.0f}, 0.25f}, // arrives in 0.77 s
+        {{1.0f, -4.0f}, {0.0f, -1.0f}, 0.25f},  // lower but arrives in 1.55 s
+    };
+    EXPECT_NEAR(BotPilot::PaddleTarget(balls, PADDLE, FIELD, {}, 0), -2.0f, 1e-4f);
+    EXPECT_NEAR(BotPilot::PaddleTarget(std::span(balls, 1), PADDLE, FIELD, {}, 0), 3.0f, 1e-4f)
+        << "nothing coming down: wait under the lowest ball";
+}
+
+} // namespace
+} // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(BotPilot, AimsPastBricksThatAreHiddenBehindOthers)
+{
+    // Two bricks above the paddle: one in the open, one behind an unbreakable block.
+    const BotPilot::Box boxes[] = {
+        {{-0.5f, 2.0f}, {0.5f, 2.5f}},  // target 0, in the open
+        {{2.5f, 4.0f}, {3.5f, 4.5f}},   // target 1
+        {{2.0f, 1.0f}, {4.0f, 1.5f}},   // an unbreakable block under target 1
+    };
+    const glm::vec2 from{0.0f, -5.7f};
+    EXPECT_TRUE(BotPilot::PathClear(from, {0.0f, 2.25f}, 0.16f, boxes, 0));
+    EXPECT_FALSE(BotPilot::PathClear(from, {3.0f, 4.25f}, 0.16f, boxes, 1));
+
+    const glm::vec2 targets[] = {{0.0f, 2.25f}, {3.0f, 4.25f}};
+    const BotPilot::BallView ball[] = {{{0.0f, 0.0f}, {0.0f, -10.0f}, 0.16f}};
+    const BotPilot::PaddleView paddle{0.0f, -6.0f, 4.0f, 0.3f};
+    const BotPilot::Field field{-4.5f, 4.5f};
+    for (std::uint32_t turn = 0; turn < 4; ++turn) {
+        const float x = BotPilot::PaddleTarget(ball, paddle, field, targets, turn, [&](glm::vec2 at, std::size_t i) {
+            return BotPilot::PathClear(at, targets[i], 0.16f, boxes, i) ? std::optional<glm::vec2>(targets[i])
+                                                                         : std::nullopt;
+        });
+        EXPECT_NEAR(x, 0.0f, 1e-4f) << "turn " << turn << ": the hidden brick is passed over";
+    }
+}
+
+} // namespace
+} // namespace kelvane

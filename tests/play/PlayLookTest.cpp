@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PlayField.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/Rigidbody.h"
+#include "platform/gles/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace kelvane::test {
+namespace {
+
+// The play field drawn by the real renderer offscreen, 180 x 320 pixels for the 9 x 16 plane:
+// pixel (x, y from the top) = (20 * (wx + 4.5), 20 * (8 - wy)).
+class PlayLook : public PlayField {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<SdlWindow>(*run);
+        SdlWindow::Options options;
+        options.width = 180;
+        options.height = 320;
+        options.offscreen = true;
+        if (!window->Open(options)) {
+            GTEST_SKIP() << "no GL ES 3.0 context can be made here (offscreen video driver)";
+        }
+        SdlWindow* w = window.get();
+        renderer = std::make_unique<GlRenderer>(*run, nullptr, [w] { return w->drawableSize(); });
+        if (!renderer->Initialize()) {
+            GTEST_SKIP() << "the GL ES context cannot compile the renderer's shaders";
+        }
+        run->tagsAndLayers().LoadFromJson(R"({"sortingLayers": ["Background", "Default", "Game", "Effects", "UI"]})");
+        GameObject& cameraObject = Make("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+        Camera& camera = cameraObject.AddComponent<Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 8.0f;
+        camera.backgroundColor = {0.05f, 0.07f, 0.16f, 1.0f};
+        PlayField::SetUp();
+    }
+    void TearDown() override
+    {
+        run->activeScene().DestroyAll();
+        renderer.reset();
+        PlayField::TearDown();
+        window.reset();
+    }
+    Image Draw()
+    {
+        renderer->DrawFrame();
+        Image image;
+        EXPECT_TRUE(renderer->ReadFrame(image));
+        return image;
+    }
+    static glm::vec4 At(const Image& image, float wx, float wy)
+    {
+        return image.At(static_cast<int>(20.0f * (wx + 4.5f)), static_cast<int>(20.0f * (8.0f - wy)));
+    }
+    static float Brightness(glm::vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
+
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+TEST_F(PlayLook, PaddleWithCornersGlowingBallAndAimer)
+{
+    Frames(2);
+    WaitForAim();
+    Frames(20);
+    Ball* ball = FirstBall();
+    ASSERT_NE(ball, nullptr);
+    const Image image = Draw();
+    image.WritePng(std::string(KELVANE_BIN_DIR) + "/play-look.png");
+
+    const glm::vec3 p = paddle->GetPosition();
+    const glm::vec4 body = At(image, p.x, p.y);
+    EXPECT_GT(Brightness(body), 0.75f) << "the paddle's bar is light";
+    const glm::vec4 corner = At(image, p.x + (PlayTemplates::PADDLE_WIDTH - PlayTemplates::PADDLE_HEIGHT) / 2.0f, p.y);
+    EXPECT_GT(corner.r, corner.b + 0.2f) << "the corners are coral";
+    const glm::vec4 rim = At(image, p.x, p.y - PlayTemplates::PADDLE_HEIGHT * 0.62f);
+    EXPECT_LT(Brightness(rim), Brightness(body) - 0.3f) << "a dark rim keeps it apart from any background";
+
+    const glm::vec3 b = ball->GetRigidBody()->position();
+    EXPECT_GT(Brightness(At(image, b.x, b.y)), 0.85f) << "a white-hot ball";
+    const glm::vec4 halo = At(image, b.x + 2.0f * PlayTemplates::BALL_RADIUS, b.y);
+    EXPECT_GT(Brightness(halo), Brightness(At(image, -4.0f, 7.0f)) + 0.05f) << "with a glow around it";
+
+    const glm::vec3 tip = b + ball->aimer->GetDirection() * ball->aimer->swing().length();
+    EXPECT_GT(Brightness(At(image, tip.x, tip.y)), 0.6f) << "the aimer's tip";
+}
+
+TEST_F(PlayLook, MovingBallLeavesATrail)
+{
+    Frames(2);
+    WaitForAim();
+    Touch(PaddleMotion::TouchPhase::Began, 0.0f);
+    Frames(1);
+    Touch(PaddleMotion::TouchPhase::Ended, 0.0f);
+    Frames(1);
+    Lift();
+    Frames(12);
+    Ball* ball = FirstBall();
+    ASSERT_TRUE(ball->isActive());
+    const Image image = Draw();
+    image.WritePng(std::string(KELVANE_BIN_DIR) + "/play-look-trail.png");
+    const glm::vec3 b = ball->GetRigidBody()->position();
+    const glm::vec3 behind = b - glm::normalize(ball->GetRigidBody()->velocity()) * 0.6f;
+    EXPECT_GT(Brightness(At(image, behind.x, behind.y)), Brightness(At(image, -4.0f, 7.0f)) + 0.05f)
+        << "the ribbon shows behind the ball";
+}
+
+} // namespace
+} // namespace kelvane::test
