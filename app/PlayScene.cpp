@@ -3,9 +3,8 @@
 #include "app/LevelFlow.h"
 #include "core/BrickTemplates.h"
 #include "core/GameManager.h"
-#include "platform/Camera.h"
+#include "core/LevelCameras.h"
 #include "platform/GameObject.h"
-#include "platform/Light.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "play/BallController.h"
@@ -14,31 +13,16 @@
 #include "ui/ScreenController.h"
 
 namespace kelvane {
-namespace {
-
-// Until the level backgrounds exist: a deep night blue.
-constexpr glm::vec4 BACKGROUND{0.05f, 0.07f, 0.16f, 1.0f};
-
-} // namespace
-
 void PlayScene::Build(Scene& scene) const
 {
     Runtime& run = Runtime::Current();
     PlayTemplates::Register(run.templates());
     BrickTemplates::Register(run.templates());
 
-    // The camera looks at the play plane from z = -10, 16 units tall at the reference aspect.
-    GameObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = 8.0f;
-    camera.backgroundColor = BACKGROUND;
+    // The main camera, the fly-in cameras, the top camera and the light, before the screen controller
+    // that adapts them to the screen.
+    LevelCameras::BuildLevelCameras(scene);
     scene.CreateObject("ScreenController").AddComponent<ScreenController>();
-    GameObject& lightObject = scene.CreateObject("Light");
-    lightObject.transform().SetEulerAngles({35.0f, -30.0f, 0.0f});
-    lightObject.AddComponent<Light>();
 
     GameObject& balls = scene.CreateObject("BallController");
     balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();

@@ -363,7 +363,7 @@ void Brick::GenerateLaserHitParticles(const glm::vec3& contactPoint)
 void Brick::CreateParticlePool(const GameObject* particleTemplate, int size) const
 {
     PoolManager* pools = Pools();
-    if (particleTemplate && pools && !pools->GetPool(*particleTemplate)) {
+    if (particleTemplate && pools) {
         pools->CreatePoolIfNotExists<ParticleSystemPool>(const_cast<GameObject&>(*particleTemplate), size);
     }
 }

@@ -27,7 +27,8 @@ std::string SdlDeviceLocale::LanguageCode()
 {
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) {
-        Log::Info(std::string("[DeviceLocale] No preferred language: ") + SDL_GetError());
+        const std::string reason = SDL_GetError();
+        Log::Info("[DeviceLocale] No preferred language" + (reason.empty() ? std::string() : ": " + reason));
         return {};
     }
     std::string code;
