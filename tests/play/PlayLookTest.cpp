@@ -2,12 +2,11 @@
 
 #include <memory>
 
+#include "OffscreenSurface.h"
 #include "PlayField.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Rigidbody.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlWindow.h"
 
 namespace kelvane::test {
 namespace {
@@ -18,18 +17,8 @@ class PlayLook : public PlayField {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<SdlWindow>(*run);
-        SdlWindow::Options options;
-        options.width = 180;
-        options.height = 320;
-        options.offscreen = true;
-        if (!window->Open(options)) {
-            GTEST_SKIP() << "no GL ES 3.0 context can be made here (offscreen video driver)";
-        }
-        SdlWindow* w = window.get();
-        renderer = std::make_unique<GlRenderer>(*run, nullptr, [w] { return w->drawableSize(); });
-        if (!renderer->Initialize()) {
-            GTEST_SKIP() << "the GL ES context cannot compile the renderer's shaders";
+        if (const auto reason = surface.Open(*run, 180, 320)) {
+            GTEST_SKIP() << *reason;
         }
         run->tagsAndLayers().LoadFromJson(R"({"sortingLayers": ["Background", "Default", "Game", "Effects", "UI"]})");
         GameObject& cameraObject = Make("Main Camera");
@@ -44,15 +33,14 @@ protected:
     void TearDown() override
     {
         run->activeScene().DestroyAll();
-        renderer.reset();
+        surface.renderer.reset();
         PlayField::TearDown();
-        window.reset();
+        surface.window.reset();
     }
     Image Draw()
     {
-        renderer->DrawFrame();
-        Image image;
-        EXPECT_TRUE(renderer->ReadFrame(image));
+        Image image = surface.Capture();
+        EXPECT_TRUE(surface.ok);
         return image;
     }
     static glm::vec4 At(const Image& image, float wx, float wy)
@@ -61,8 +49,7 @@ protected:
     }
     static float Brightness(glm::vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
 
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<GlRenderer> renderer;
+    OffscreenSurface surface;
 };
 
 TEST_F(PlayLook, PaddleWithCornersGlowingBallAndAimer)

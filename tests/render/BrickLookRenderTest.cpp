@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "OffscreenSurface.h"
 #include "RunFixture.h"
 #include "core/Brick.h"
 #include "core/BrickColorConfiguration.h"
@@ -26,8 +27,6 @@
 #include "platform/TagsAndLayers.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/Transform.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlWindow.h"
 #include "ui/ScreenController.h"
 
 namespace kelvane::test {
@@ -71,17 +70,7 @@ protected:
     bool Open(int width, int height)
     {
         run->tagsAndLayers().LoadFromJson(ReadText(KELVANE_SOURCE_DIR "/data/project.json"));
-        window = std::make_unique<SdlWindow>(*run);
-        SdlWindow::Options options;
-        options.width = width;
-        options.height = height;
-        options.offscreen = true;
-        if (!window->Open(options)) {
-            return false;
-        }
-        SdlWindow* w = window.get();
-        renderer = std::make_unique<GlRenderer>(*run, nullptr, [w] { return w->drawableSize(); });
-        return renderer->Initialize();
+        return !surface.Open(*run, width, height);
     }
 
     // The play scene as far as bricks go: cameras, screen, layout, game manager; then frames until the
@@ -115,9 +104,8 @@ protected:
 
     Image Draw(const std::string& name)
     {
-        renderer->DrawFrame();
-        Image image;
-        EXPECT_TRUE(renderer->ReadFrame(image));
+        Image image = surface.Capture();
+        EXPECT_TRUE(surface.ok);
         const std::filesystem::path path = ShotsFolder() / (name + ".png");
         EXPECT_TRUE(image.WritePng(path.string())) << path;
         return image;
@@ -140,13 +128,12 @@ protected:
     void TearDown() override
     {
         run->activeScene().DestroyAll();
-        renderer.reset();
+        surface.renderer.reset();
         RunFixture::TearDown();
-        window.reset();
+        surface.window.reset();
     }
 
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<GlRenderer> renderer;
+    OffscreenSurface surface;
     LevelCameras::Built cameras;
 };
 

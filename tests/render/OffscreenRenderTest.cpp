@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "OffscreenSurface.h"
 #include "RunFixture.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
@@ -10,8 +11,6 @@
 #include "platform/RenderTexture.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextRenderer.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlWindow.h"
 
 namespace kelvane::test {
 namespace {
@@ -22,18 +21,8 @@ class Offscreen : public RunFixture {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<SdlWindow>(*run);
-        SdlWindow::Options options;
-        options.width = 180;
-        options.height = 320;
-        options.offscreen = true;
-        if (!window->Open(options)) {
-            GTEST_SKIP() << "no GL ES 3.0 context can be made here (offscreen video driver)";
-        }
-        SdlWindow* w = window.get();
-        renderer = std::make_unique<GlRenderer>(*run, nullptr, [w] { return w->drawableSize(); });
-        if (!renderer->Initialize()) {
-            GTEST_SKIP() << "the GL ES context cannot compile the renderer's shaders";
+        if (const auto reason = surface.Open(*run, 180, 320)) {
+            GTEST_SKIP() << *reason;
         }
         GameObject& cam = Make("Main Camera");
         cam.SetTag("MainCamera");
@@ -46,16 +35,15 @@ protected:
     void TearDown() override
     {
         run->activeScene().DestroyAll();
-        renderer.reset();
+        surface.renderer.reset();
         RunFixture::TearDown();
-        window.reset();
+        surface.window.reset();
     }
     Image Draw()
     {
         Frames(1);
-        renderer->DrawFrame();
-        Image image;
-        EXPECT_TRUE(renderer->ReadFrame(image));
+        Image image = surface.Capture();
+        EXPECT_TRUE(surface.ok);
         return image;
     }
     static glm::ivec2 Pixel(float wx, float wy)
@@ -70,8 +58,7 @@ protected:
         EXPECT_NEAR(c.b, expected.b, tolerance) << "at " << at.x << "," << at.y;
     }
 
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<GlRenderer> renderer;
+    OffscreenSurface surface;
     Camera* camera = nullptr;
 };
 
