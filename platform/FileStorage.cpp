@@ -87,6 +87,11 @@ std::optional<std::string> FileStorage::Read(const std::string& name, std::strin
     return ReadWholeFile(PathOf(name), error);
 }
 
+std::optional<std::string> FileStorage::ReadPath(const std::string& path, std::string* error)
+{
+    return ReadWholeFile(path, error);
+}
+
 FileStorage::Result FileStorage::Write(const std::string& name, const std::string& bytes) const
 {
     if (!HasFolder()) {

@@ -26,6 +26,8 @@ public:
     // The file's bytes; nullopt when it does not exist or cannot be read (`error` says which).
     std::optional<std::string> Read(const std::string& name, std::string* error = nullptr) const;
     Result Write(const std::string& name, const std::string& bytes) const;
+    // A whole file by its own path (the command-line tools read the files they are given).
+    static std::optional<std::string> ReadPath(const std::string& path, std::string* error = nullptr);
     Result Rename(const std::string& from, const std::string& to) const;
     Result Remove(const std::string& name) const;
 

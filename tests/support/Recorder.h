@@ -11,8 +11,7 @@ namespace kelvane::test {
 class Recorder : public Cloneable<Recorder> {
 public:
     Recorder() = default;
-    explicit Recorder(std::vector<std::string>* journal, std::string label = {})
-        : journal(journal), label(std::move(label))
+    explicit Recorder(std::vector<std::string>* into, std::string name = {}) : journal(into), label(std::move(name))
     {
     }
 

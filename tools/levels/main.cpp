@@ -15,6 +15,7 @@
 #include "core/BrickTables.h"
 #include "core/LevelCatalogueCheck.h"
 #include "core/LevelData.h"
+#include "platform/FileStorage.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "progress/Scramble.h"
@@ -33,16 +34,6 @@ const char* USAGE =
     "       kelvane-levels decode [--key FILE]\n"
     "The key and the brick tables default to the game's data folder.\n";
 
-std::optional<std::string> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string ReadStdin()
 {
@@ -104,7 +95,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args)
 
 std::optional<std::string> LoadKey(const std::string& path)
 {
-    const auto text = ReadFile(path);
+    const auto text = FileStorage::ReadPath(path);
     if (!text) {
         std::fprintf(stderr, "kelvane-levels: cannot read the key %s\n", path.c_str());
         return std::nullopt;
@@ -126,7 +117,7 @@ int Check(const Options& options)
         std::fflush(stdout);
     };
 
-    auto text = ReadFile(options.file);
+    auto text = FileStorage::ReadPath(options.file);
     if (!text) {
         std::fprintf(stderr, "kelvane-levels: cannot read %s\n", options.file.c_str());
         return EXIT_UNREADABLE;
@@ -149,7 +140,7 @@ int Check(const Options& options)
         std::fprintf(stderr, "kelvane-levels: %s: %s\n", options.file.c_str(), error.c_str());
         return EXIT_UNREADABLE;
     }
-    const auto bricksText = ReadFile(options.bricksPath);
+    const auto bricksText = FileStorage::ReadPath(options.bricksPath);
     if (!bricksText) {
         std::fprintf(stderr, "kelvane-levels: cannot read %s\n", options.bricksPath.c_str());
         return EXIT_UNREADABLE;

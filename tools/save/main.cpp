@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/FileStorage.h"
 #include "platform/Paths.h"
 #include "progress/Scramble.h"
 
@@ -29,16 +30,6 @@ const char* USAGE = "usage: kelvane-save decode FILE [--key FILE]\n"
                     "       kelvane-save encode [--key FILE]   (plain JSON on standard input)\n"
                     "The key defaults to the one in the game's data folder.\n";
 
-std::optional<std::string> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int Run(const std::vector<std::string>& args)
 {
@@ -61,7 +52,7 @@ int Run(const std::vector<std::string>& args)
         std::fputs(USAGE, stderr);
         return EXIT_USAGE;
     }
-    const auto keyText = ReadFile(keyPath);
+    const auto keyText = FileStorage::ReadPath(keyPath);
     if (!keyText) {
         std::fprintf(stderr, "kelvane-save: cannot read the key %s\n", keyPath.c_str());
         return EXIT_USAGE;
@@ -72,7 +63,7 @@ int Run(const std::vector<std::string>& args)
     }
 
     if (command == "decode") {
-        const auto text = ReadFile(file);
+        const auto text = FileStorage::ReadPath(file);
         if (!text) {
             std::fprintf(stderr, "kelvane-save: cannot read %s\n", file.c_str());
             return EXIT_USAGE;
