@@ -47,4 +47,18 @@ void AudioControllerLink::OnGameResume()
     }
 }
 
+void AudioControllerLink::PlayDetonateSwitch()
+{
+    if (AudioController* audio = Controller()) {
+        audio->Play(GameSound::OnDetonateSwitch);
+    }
+}
+
+void AudioControllerLink::PlayBrickExplode()
+{
+    if (AudioController* audio = Controller()) {
+        audio->Play(GameSound::OnBrickExplode);
+    }
+}
+
 } // namespace kelvane

@@ -13,6 +13,8 @@ public:
     // The pause of an application sent to the background waits two frames (the game manager says so).
     void OnGamePause() override;
     void OnGameResume() override;
+    void PlayDetonateSwitch() override;
+    void PlayBrickExplode() override;
 };
 
 } // namespace kelvane

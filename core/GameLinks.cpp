@@ -6,14 +6,29 @@
 #include "core/DataManagerLink.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
+#include "ui/ScreenController.h"
 
 namespace kelvane {
+
+namespace {
+// The shake of the play scene's main camera; nothing while no screen controller has been made.
+class ScreenCameraLink final : public GameManagerLinks::Camera {
+public:
+    void ShakeCamera() override
+    {
+        if (ScreenController::IsInstanced()) {
+            ScreenController::instance()->ShakeCamera();
+        }
+    }
+};
+} // namespace
 
 void GameLinks::Install()
 {
     ServiceSlot<GameManagerLinks::Progress>::Set(std::make_shared<DataManagerLink>());
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
     ServiceSlot<GameManagerLinks::Analytics>::Set(std::make_shared<LevelAnalytics>());
+    ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
 }
 
 } // namespace kelvane

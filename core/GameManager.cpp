@@ -5,8 +5,11 @@
 #include "core/Brick.h"
 #include "core/GameManagerBrickWorld.h"
 #include "foundation/PlaySession.h"
+#include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -240,6 +243,105 @@ void GameManager::EnableBricksCollisions(bool value)
             brick->EnableCollision(value);
         }
     }
+}
+
+// ---- explosions and switch detonation ----
+
+namespace {
+void EnterPoolsHighSpeedMode()
+{
+    if (PoolManager::IsInstanced()) {
+        PoolManager::instance()->SetHighSpeedMode();
+    }
+}
+} // namespace
+
+void GameManager::AddBrickExplosionTask(const glm::vec3& center, float radius, ExplosionHit explosionHit)
+{
+    EnterPoolsHighSpeedMode();
+    m_pendingBrickExplosions += 1;
+    StartSequence(DelayedBrickExplosion(refAs<GameManager>(), center, radius, explosionHit));
+}
+
+void GameManager::AddBrickExplosionImmediate(const glm::vec3& center, float radius, ExplosionHit explosionHit)
+{
+    EnterPoolsHighSpeedMode();
+    Explode(center, radius, explosionHit);
+}
+
+Sequence GameManager::DelayedBrickExplosion(Ref<GameManager> self, glm::vec3 center, float radius,
+                                            ExplosionHit explosionHit)
+{
+    co_await Seconds(BRICK_EXPLOSION_DELAY);
+    GameManager* manager = self.get();
+    if (!manager) {
+        co_return;
+    }
+    manager->m_pendingBrickExplosions -= 1;
+    if (!manager->IsGameOver()) {
+        manager->Explode(center, radius, explosionHit);
+    }
+}
+
+void GameManager::Explode(const glm::vec3& center, float radius, ExplosionHit explosionHit)
+{
+    // Bricks are gathered before any is hit: a destroyed brick leaves the physics world and may set off
+    // an immediate explosion of its own.
+    std::vector<Ref<Brick>> hit;
+    for (Collider* collider : PhysicsWorld::Of(runtime()).OverlapSphere(center, radius)) {
+        GameObject& object = collider->gameObject();
+        if (!object.CompareTag(Brick::TAG)) {
+            continue;
+        }
+        Brick* brick = object.GetComponent<Brick>();
+        if (brick && !brick->IsBeingDestroyed() && !brick->IsImmuneToExplosions()) {
+            hit.push_back(brick->refAs<Brick>());
+        }
+    }
+    bool explosiveHit = false;
+    for (const Ref<Brick>& ref : hit) {
+        Brick* brick = ref.get();
+        if (!brick || brick->IsBeingDestroyed()) {
+            continue;
+        }
+        explosiveHit = explosiveHit || brick->IsExplosive();
+        brick->OnHitByExplosion(center, explosionHit);
+    }
+    if (explosiveHit) {
+        Link<Links::Audio>().PlayBrickExplode();
+    }
+}
+
+bool GameManager::DetonateSwitch(const BrickConfiguration& configuration)
+{
+    std::vector<Ref<Brick>> switches;
+    for (const Ref<Brick>& spawned : m_spawnedBricks) {
+        Brick* brick = spawned.get();
+        if (!brick || brick->IsBeingDestroyed() || !brick->GetConfiguration() ||
+            !brick->GetConfiguration()->IsEqual(configuration)) {
+            continue;
+        }
+        if (!brick->IsSwitchActivated()) {
+            return false;
+        }
+        switches.push_back(spawned);
+    }
+    if (switches.empty()) {
+        return false;
+    }
+    // Destroying a switch takes it out of m_spawnedBricks, hence the copy.
+    for (const Ref<Brick>& ref : switches) {
+        Brick* brick = ref.get();
+        if (brick && !brick->IsBeingDestroyed()) {
+            brick->OnHitByExplosion(brick->transform().position(), ExplosionHit::ActivatedAllBrickSwitches);
+        }
+    }
+    Links::Audio& audio = Link<Links::Audio>();
+    audio.PlayDetonateSwitch();
+    audio.PlayBrickExplode();
+    Link<Links::Camera>().ShakeCamera();
+    m_switchDetonationExecuted = true;
+    return true;
 }
 
 // ---- balls ----

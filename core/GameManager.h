@@ -5,6 +5,7 @@
 
 #include "core/BrickPreset.h"
 #include "core/BrickTables.h"
+#include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
 #include "core/LevelData.h"
 #include "foundation/Singleton.h"
@@ -142,6 +143,19 @@ public:
     void LoadPreviousLevel();
     void EnableBricksCollisions(bool value);
 
+    // ---- explosions and switch detonation ----
+    // A chained explosion, set off BRICK_EXPLOSION_DELAY seconds of game time from now unless the game
+    // is over by then.
+    void AddBrickExplosionTask(const glm::vec3& center, float radius, ExplosionHit explosionHit);
+    // Destroys at once every brick whose collider overlaps the circle (world units).
+    void AddBrickExplosionImmediate(const glm::vec3& center, float radius, ExplosionHit explosionHit);
+    // When every spawned switch of this definition is pressed, blows them all up together; true when it did.
+    bool DetonateSwitch(const BrickConfiguration& configuration);
+    // A switch detonation has happened in this level.
+    bool IsSwitchDetonationExecuted() const { return m_switchDetonationExecuted; }
+    // Delayed explosions waiting to go off.
+    int PendingBrickExplosions() const { return m_pendingBrickExplosions; }
+
 private:
     void OnSpawnAnimationFinished();
     void SpawnBall();
@@ -152,6 +166,9 @@ private:
     static Sequence RestoreTimeScale(Ref<GameManager> self);
     static Sequence LevelClearedSequence(Ref<GameManager> self);
     static Sequence ComboMessageWatchdog(Ref<GameManager> self);
+    static Sequence DelayedBrickExplosion(Ref<GameManager> self, glm::vec3 center, float radius,
+                                          ExplosionHit explosionHit);
+    void Explode(const glm::vec3& center, float radius, ExplosionHit explosionHit);
 
     BrickTables m_brickTables;
     Ref<GameObject> m_brickContainer;
@@ -177,6 +194,8 @@ private:
     bool m_levelClearedWaitingForComboMessage = false;
     std::vector<Ref<Brick>> m_spawnedBricks;
     int m_explosiveBricksAmountInThisLevel = 0;
+    int m_pendingBrickExplosions = 0;
+    bool m_switchDetonationExecuted = false;
     SequenceHandle m_restoreTimeScale;
 };
 

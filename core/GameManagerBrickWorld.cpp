@@ -1,5 +1,6 @@
 #include "core/GameManagerBrickWorld.h"
 
+#include "core/Brick.h"
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
 #include "foundation/ServiceSlot.h"
@@ -54,6 +55,29 @@ void GameManagerBrickWorld::OnBrickDestroyed(Brick& brick, bool hitByLaserBeam)
         manager->OnBrickDestroyed(&brick, hitByLaserBeam);
     }
 }
+
+bool GameManagerBrickWorld::DetonateSwitch(Brick& brick)
+{
+    GameManager* manager = Manager();
+    const auto& configuration = brick.GetConfiguration();
+    return manager && configuration && manager->DetonateSwitch(*configuration);
+}
+
+void GameManagerBrickWorld::AddBrickExplosionTask(const glm::vec3& center, float radius, ExplosionHit hit)
+{
+    if (GameManager* manager = Manager()) {
+        manager->AddBrickExplosionTask(center, radius, hit);
+    }
+}
+
+void GameManagerBrickWorld::AddBrickExplosionImmediate(const glm::vec3& center, float radius, ExplosionHit hit)
+{
+    if (GameManager* manager = Manager()) {
+        manager->AddBrickExplosionImmediate(center, radius, hit);
+    }
+}
+
+void GameManagerBrickWorld::ShakeCamera() { ServiceSlot<GameManagerLinks::Camera>::Get().ShakeCamera(); }
 
 void GameManagerBrickWorld::PlaySound(BrickHitRules::Sound sound)
 {

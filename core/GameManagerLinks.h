@@ -145,6 +145,17 @@ struct GameManagerLinks {
         virtual void StopMusic() {}
         virtual void OnGamePause() {}
         virtual void OnGameResume() {}
+        // Every switch of one definition blew up together.
+        virtual void PlayDetonateSwitch() {}
+        // An explosion took at least one explosive brick.
+        virtual void PlayBrickExplode() {}
+    };
+
+    // The screen controller's main camera.
+    class Camera {
+    public:
+        virtual ~Camera() = default;
+        virtual void ShakeCamera() {}
     };
 
     // Scene flow: the main menu and the reload of the play scene.

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
 #include "app/CommandLine.h"
@@ -42,25 +39,6 @@ Played Play(int world, int level, const std::string& difficulty, const std::stri
     return played;
 }
 
-// Whether the shipped catalogue gives the level switch bricks.
-bool HasSwitches(int world, int level)
-{
-    std::ifstream file(std::string(KELVANE_SOURCE_DIR) + "/data/levels.json");
-    const nlohmann::json catalogue = nlohmann::json::parse(file, nullptr, false);
-    for (const auto& w : catalogue.value("worlds", nlohmann::json::array())) {
-        for (const auto& l : w.value("levels", nlohmann::json::array())) {
-            if (w.value("id", 0) == world && l.value("id", 0) == level) {
-                for (const auto& brick : l.value("bricks", nlohmann::json::array())) {
-                    if (brick.value("type", "") == "Switch") {
-                        return true;
-                    }
-                }
-            }
-        }
-    }
-    return false;
-}
-
 struct LevelCase {
     int world;
     int level;
@@ -85,11 +63,6 @@ class WholeLevel : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(WholeLevel, TheBotClearsItWithinTenMinutes)
 {
     const LevelCase c = GetParam();
-    if (HasSwitches(c.world, c.level)) {
-        // Pressed switches only go when all of their kind detonate together, which the game cannot do
-        // yet; until then such a level keeps its switches.
-        GTEST_SKIP() << "switch detonation is not in the game yet";
-    }
     const Played played = Play(c.world, c.level, c.difficulty, "follow");
     EXPECT_EQ(played.status, 0);
     ASSERT_EQ(played.results.size(), 1u) << "no result within 10 simulated minutes";

@@ -6,6 +6,7 @@
 #include "core/Brick.h"
 #include "core/GameManager.h"
 #include "foundation/ServiceSlot.h"
+#include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "progress/SettingsManager.h"
@@ -81,6 +82,8 @@ struct FakeAudio : Links::Audio {
     void PlayBallLost() override { calls.push_back("ball lost"); }
     void PlayLevelStartMusic() override { calls.push_back("start music"); }
     void StopMusic() override { calls.push_back("stop music"); }
+    void PlayDetonateSwitch() override { calls.push_back("detonate"); }
+    void PlayBrickExplode() override { calls.push_back("explode"); }
     std::vector<std::string> calls;
 };
 
@@ -102,10 +105,20 @@ struct FakeGameServices : Links::GameServices {
     int reports = 0;
 };
 
+struct FakeCamera : Links::Camera {
+    void ShakeCamera() override { ++shakes; }
+    int shakes = 0;
+};
+
 // A brick that can be told its destruction has begun, as a hit would.
 class TestBrick : public Brick {
 public:
     void BeginDestructionForTest() { BeginDestruction(); }
+};
+
+class ExplosiveTestBrick : public Cloneable<ExplosiveTestBrick, Brick> {
+public:
+    bool IsExplosive() const override { return true; }
 };
 
 class GameManagerTest : public test::RunFixture {
@@ -119,6 +132,7 @@ protected:
         coins = PlugAs<Links::Coins, FakeCoins>();
         flow = PlugAs<Links::SceneFlow, FakeSceneFlow>();
         services = PlugAs<Links::GameServices, FakeGameServices>();
+        camera = PlugAs<Links::Camera, FakeCamera>();
         progress->catalogue = test::PlainWorlds({10, 2});
         GameManager::SetCurrentLevel(1, 1);
     }
@@ -155,6 +169,25 @@ protected:
         return brick;
     }
 
+    // A unit brick with its collider at (x, y), of brick definition `id`, as the spawner places it.
+    template <class Kind = TestBrick>
+    Ref<Brick> PlaceBrick(GameManager& manager, const char* preset, int lives, int id, glm::vec3 position)
+    {
+        std::vector<BrickColorConfiguration*> colors(static_cast<std::size_t>(lives),
+                                                     manager.GetBrickColorConfiguration(std::string("Red")));
+        GameObject& object = Make("Brick");
+        object.SetTag(Brick::TAG);
+        object.transform().SetPosition(position);
+        object.AddComponent<BoxCollider>();
+        Kind& brick = object.AddComponent<Kind>();
+        brick.Configure(BrickConfiguration(id, manager.GetBrickPreset(preset), colors, nullptr, nullptr, 0.0f, 1.0f, false),
+                        1.0f, 0.0f);
+        manager.RegisterSpawnedBrick(brick);
+        return brick.template refAs<Brick>();
+    }
+
+    static bool Gone(const Ref<Brick>& brick) { return !brick || brick->IsBeingDestroyed(); }
+
     // Frames of 1/60 s until the time scale is back to 1; the count, or -1 after `limit`.
     int FramesUntilFullSpeed(int limit = 200)
     {
@@ -174,6 +207,7 @@ protected:
     std::shared_ptr<FakeCoins> coins;
     std::shared_ptr<FakeSceneFlow> flow;
     std::shared_ptr<FakeGameServices> services;
+    std::shared_ptr<FakeCamera> camera;
 };
 
 TEST_F(GameManagerTest, ServesTheFirstBallWhenTheLevelIsLaidOut)
@@ -480,6 +514,119 @@ TEST_F(GameManagerTest, ClonesOfABallOnThePaddleSitTowardsItsCentre)
     balls->attached = false;
     manager.CloneBall(nullptr, 2);
     EXPECT_EQ(balls->movingClones, 2);
+}
+
+} // namespace
+} // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST_F(GameManagerTest, PressingTheLastSwitchOfADefinitionBlowsUpAllOfItOnly)
+{
+    GameManager& manager = StartLevel();
+    const BrickHitBall ball{};
+    std::vector<Ref<Brick>> pressed;
+    for (int i = 0; i < 3; ++i) {
+        pressed.push_back(PlaceBrick(manager, "Switch", 2, 7, {2.0f * i, 0.0f, 0.0f}));
+    }
+    const Ref<Brick> other = PlaceBrick(manager, "Switch", 2, 8, {0.0f, 4.0f, 0.0f});
+    const Ref<Brick> wall = PlaceBrick(manager, "Unbreakable", 1, 9, {0.0f, 8.0f, 0.0f});
+
+    pressed[0]->OnHit(&ball, {}, false);
+    pressed[1]->OnHit(&ball, {}, false);
+    EXPECT_TRUE(pressed[1]->IsSwitchActivated());
+    EXPECT_FALSE(Gone(pressed[0]) || Gone(pressed[1]));
+    EXPECT_FALSE(manager.IsSwitchDetonationExecuted());
+
+    pressed[2]->OnHit(&ball, {}, false);
+    for (const Ref<Brick>& button : pressed) {
+        EXPECT_TRUE(Gone(button));
+    }
+    EXPECT_FALSE(Gone(other));
+    EXPECT_FALSE(other->IsSwitchActivated());
+    EXPECT_FALSE(Gone(wall));
+    EXPECT_TRUE(manager.IsSwitchDetonationExecuted());
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"detonate", "explode"}));
+    EXPECT_EQ(camera->shakes, 1);
+    EXPECT_EQ(manager.comboCount(), 6); // three presses, three switches blown up
+    EXPECT_FALSE(manager.IsGameOver()); // the switch of the other definition is left
+
+    other->OnHit(&ball, {}, false); // the only one of its definition: pressing it is enough
+    EXPECT_TRUE(Gone(other));
+    EXPECT_TRUE(manager.IsLevelCleared());
+    EXPECT_FALSE(Gone(wall));
+}
+
+TEST_F(GameManagerTest, ExplosiveBricksGoOffOneRingEveryExplosionDelay)
+{
+    GameManager& manager = StartLevel();
+    std::vector<Ref<Brick>> row;
+    for (int i = 0; i < 4; ++i) {
+        row.push_back(PlaceBrick<ExplosiveTestBrick>(manager, "Explosive", 1, 3, {1.0f * i, 0.0f, 0.0f}));
+    }
+    // Within reach of the last one: an explosion takes unbreakable bricks and switches too.
+    const Ref<Brick> wall = PlaceBrick(manager, "Unbreakable", 1, 4, {3.0f, 1.0f, 0.0f});
+    const Ref<Brick> button = PlaceBrick(manager, "Switch", 3, 5, {4.0f, 0.0f, 0.0f});
+    const Ref<Brick> far = PlaceBrick(manager, "Standard", 1, 6, {0.0f, 6.0f, 0.0f});
+
+    const BrickHitBall ball{};
+    row[0]->OnHit(&ball, {}, false);
+    // The brick hit explodes at once; its neighbour goes with it and queues its own explosion.
+    EXPECT_TRUE(Gone(row[0]) && Gone(row[1]));
+    EXPECT_FALSE(Gone(row[2]));
+    EXPECT_EQ(manager.PendingBrickExplosions(), 1);
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"explode"}));
+
+    Frames(10); // 0.167 s
+    EXPECT_FALSE(Gone(row[2]));
+    Frames(1); // 0.183 s
+    EXPECT_TRUE(Gone(row[2]));
+    EXPECT_FALSE(Gone(row[3]));
+    Frames(9); // 0.333 s
+    EXPECT_FALSE(Gone(row[3]));
+    Frames(2); // 0.367 s
+    EXPECT_TRUE(Gone(row[3]));
+    EXPECT_FALSE(Gone(wall));
+    Frames(12); // 0.567 s: the last explosive brick has gone off
+    EXPECT_TRUE(Gone(wall));
+    EXPECT_TRUE(Gone(button));
+    EXPECT_FALSE(Gone(far));
+    EXPECT_EQ(manager.PendingBrickExplosions(), 0);
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"explode", "explode", "explode"}));
+    EXPECT_FALSE(manager.IsSwitchDetonationExecuted());
+}
+
+TEST_F(GameManagerTest, ADelayedExplosionDueAfterTheGameIsOverDoesNothing)
+{
+    GameManager& manager = StartLevel();
+    const Ref<Brick> first = PlaceBrick<ExplosiveTestBrick>(manager, "Explosive", 1, 3, {0.0f, 0.0f, 0.0f});
+    const Ref<Brick> second = PlaceBrick<ExplosiveTestBrick>(manager, "Explosive", 1, 3, {1.0f, 0.0f, 0.0f});
+    const Ref<Brick> third = PlaceBrick(manager, "Standard", 1, 6, {2.0f, 0.0f, 0.0f});
+
+    const BrickHitBall ball{};
+    first->OnHit(&ball, {}, false);
+    ASSERT_TRUE(Gone(second));
+    manager.SetGameOver(GameManager::GameOver::LevelFailed);
+    Frames(20);
+    EXPECT_FALSE(Gone(third));
+    EXPECT_EQ(manager.PendingBrickExplosions(), 0);
+}
+
+TEST_F(GameManagerTest, AFireballBlastOfPlainBricksIsSilentAndDoesNotSpread)
+{
+    GameManager& manager = StartLevel();
+    std::vector<Ref<Brick>> row;
+    for (int i = 0; i < 3; ++i) {
+        row.push_back(PlaceBrick(manager, "Standard", 3, 1, {1.0f * i, 0.0f, 0.0f}));
+    }
+    BrickHitBall fireball{};
+    fireball.fireball = true;
+    row[0]->OnHit(&fireball, {}, false);
+    Frames(20);
+    EXPECT_TRUE(Gone(row[0]) && Gone(row[1]));
+    EXPECT_FALSE(Gone(row[2]));
+    EXPECT_TRUE(audio->calls.empty());
 }
 
 } // namespace
