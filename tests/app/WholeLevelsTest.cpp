@@ -75,9 +75,9 @@ TEST_P(WholeLevel, TheBotClearsItWithinTenMinutes)
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTwoWorlds, WholeLevel, ::testing::ValuesIn(FirstTwoWorlds()),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) {
-                             return "W" + std::to_string(info.param.world) + "L" + std::to_string(info.param.level) +
-                                    "_" + info.param.difficulty;
+                         [](const ::testing::TestParamInfo<LevelCase>& test) {
+                             return "W" + std::to_string(test.param.world) + "L" + std::to_string(test.param.level) +
+                                    "_" + test.param.difficulty;
                          });
 
 TEST(WholeLevelIdle, AnIdleBotFailsAfterTheSecondBallIsLost)
