@@ -3,9 +3,18 @@
 #include <algorithm>
 
 #include "foundation/EventHandler.h"
+#include "foundation/TextTable.h"
 #include "platform/Runtime.h"
+#include "progress/SettingsManager.h"
 
 namespace kelvane {
+
+const MultilanguageString& UISharedConfiguration::ButtonOnText() { return TextTable::Text("UISharedConfiguration.ButtonOnText"); }
+
+const MultilanguageString& UISharedConfiguration::ButtonOffText()
+{
+    return TextTable::Text("UISharedConfiguration.ButtonOffText");
+}
 
 void UISharedConfiguration::Prepare()
 {
@@ -18,8 +27,7 @@ void UISharedConfiguration::Prepare()
 
 void UISharedConfiguration::SelectCurrentDifficulty()
 {
-    // Stored out of range (a hand-edited file) reads as the nearest difficulty.
-    m_difficulty = std::clamp(runtime().preferences().GetInt(DIFFICULTY_KEY, 0), 0, DIFFICULTY_COUNT - 1);
+    m_difficulty = std::clamp(static_cast<int>(SettingsManager::instance()->difficulty()), 0, DIFFICULTY_COUNT - 1);
     m_difficultyColorSettings = &difficultyColorSettings[static_cast<std::size_t>(m_difficulty)];
 }
 

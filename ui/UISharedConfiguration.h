@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/MultilanguageString.h"
 #include <array>
 #include <memory>
 #include <string>
@@ -19,16 +20,9 @@ class GameObject;
 class UISharedConfiguration : public Singleton<UISharedConfiguration> {
 public:
     static constexpr int DIFFICULTY_COUNT = 3; // Easy, Normal, Hard
-    // The stored preference the current difficulty is read from.
-    static constexpr const char* DIFFICULTY_KEY = "difficultyLevel";
-
-    // A caption in both languages (English, Spanish).
-    struct Caption {
-        std::string english;
-        std::string spanish;
-    };
-    static inline const Caption ButtonOnText{"ON", "SI"};
-    static inline const Caption ButtonOffText{"OFF", "NO"};
+    // The captions of on/off toggles, from the game's texts.
+    static const MultilanguageString& ButtonOnText();
+    static const MultilanguageString& ButtonOffText();
 
     struct DifficultyColorSettings {
         glm::vec4 color{1.0f};
@@ -47,7 +41,7 @@ public:
         std::shared_ptr<TextGradientPreset> TextGradientHover;
         glm::vec4 SpriteColor{1.0f};
         glm::vec3 onHoverRotation{0.0f, 0.0f, 180.0f};
-        Caption text;
+        MultilanguageString text;
     };
 
     // Scene data.
@@ -55,8 +49,8 @@ public:
     const GameObject* rateUsMessageTemplate = nullptr;
     const GameObject* smLoadingIndicatorTemplate = nullptr;
     std::array<DifficultyColorSettings, DIFFICULTY_COUNT> difficultyColorSettings{};
-    ButtonBoolSettings buttonOnSettings{nullptr, nullptr, glm::vec4(1.0f), {0.0f, 0.0f, 180.0f}, ButtonOnText};
-    ButtonBoolSettings buttonOffSettings{nullptr, nullptr, glm::vec4(1.0f), {0.0f, 0.0f, 180.0f}, ButtonOffText};
+    ButtonBoolSettings buttonOnSettings{nullptr, nullptr, glm::vec4(1.0f), {0.0f, 0.0f, 180.0f}, ButtonOnText()};
+    ButtonBoolSettings buttonOffSettings{nullptr, nullptr, glm::vec4(1.0f), {0.0f, 0.0f, 180.0f}, ButtonOffText()};
 
     const DifficultyColorSettings& GetDifficultyColorSettings();
     void MakeSureItsAwake() { Prepare(); }
