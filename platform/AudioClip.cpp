@@ -37,17 +37,17 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& name, std::string_view b
 std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view bytes)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
         Log::Error("[AudioClip] '" + name + "' is not a WAV file it can read: " + SDL_GetError());
         return nullptr;
     }
     // Everything becomes signed 16-bit, at most two channels, at the file's own rate.
-    const Uint8 channels = spec.channels > 2 ? 2 : spec.channels;
+    const Uint8 channels = wav.channels > 2 ? 2 : wav.channels;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, channels, wav.freq) < 0) {
         SDL_FreeWAV(buffer);
         Log::Error("[AudioClip] '" + name + "' has a sample format it cannot convert: " + SDL_GetError());
         return nullptr;
@@ -64,7 +64,7 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view b
     const std::size_t bytesOut = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<std::int16_t> samples(bytesOut / sizeof(std::int16_t));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
-    return std::make_shared<AudioClip>(name, channels, spec.freq, std::move(samples));
+    return std::make_shared<AudioClip>(name, channels, wav.freq, std::move(samples));
 }
 
 } // namespace

@@ -128,10 +128,10 @@ void Echo(const Buffer& bus, Buffer& out, double delay, float feedback, float mi
 
 } // namespace
 
-const std::vector<TrackSpec>& TrackSpecs()
+const std::vector<TrackRecipe>& TrackSpecs()
 {
     // C major: 60 = C4. Chords per bar.
-    static const std::vector<TrackSpec> specs{
+    static const std::vector<TrackRecipe> recipes{
         // Calm and open: A minor, F, C, G, twice with a lift at the end.
         {"main_menu", 96, 4, {57, 53, 48, 55, 57, 53, 50, 52}, {true, false, false, false, true, false, true, false},
          57, true, 7, 0.35f, 0.6f, false, 2, 1400.0f},
@@ -145,25 +145,25 @@ const std::vector<TrackSpec>& TrackSpecs()
         {"level_cleared", 120, 4, {48, 53, 55, 48}, {false, false, false, false}, 60, false, 5, 0.6f, 1.0f, false, 4,
          2600.0f},
     };
-    return specs;
+    return recipes;
 }
 
-Buffer RenderTrack(const TrackSpec& spec)
+Buffer RenderTrack(const TrackRecipe& recipe)
 {
-    const double beat = 60.0 / spec.bpm;
-    const double bar = beat * spec.beatsPerBar;
-    const int bars = static_cast<int>(spec.roots.size());
+    const double beat = 60.0 / recipe.bpm;
+    const double bar = beat * recipe.beatsPerBar;
+    const int bars = static_cast<int>(recipe.roots.size());
     const double loop = bar * bars;
     // Two passes: the second holds the tails of the first, which is what a listener hears when it loops.
     Buffer dry(2, loop * 2.0);
     Buffer echoBus(2, loop * 2.0);
-    Noise melody(spec.seed);
+    Noise melody(recipe.seed);
     // The lead's phrase: four bars of rhythm and contour, chosen once and repeated, so it sounds composed.
     std::vector<std::pair<double, int>> phrase; // beat offset in the 4-bar phrase, scale degree offset
     {
         int degree = 4;
-        for (int b = 0; b < 4 * spec.beatsPerBar; ++b) {
-            const bool rest = melody.Below(5) == 0 && b % spec.beatsPerBar != 0;
+        for (int b = 0; b < 4 * recipe.beatsPerBar; ++b) {
+            const bool rest = melody.Below(5) == 0 && b % recipe.beatsPerBar != 0;
             if (rest) {
                 continue;
             }
@@ -183,39 +183,39 @@ Buffer RenderTrack(const TrackSpec& spec)
             if (pass == 0 && barStart + bar < loop - TAIL_SECONDS) {
                 continue;
             }
-            const Chord chord = ChordOf(spec.roots[static_cast<std::size_t>(b)], spec.minor[static_cast<std::size_t>(b)]);
+            const Chord chord = ChordOf(recipe.roots[static_cast<std::size_t>(b)], recipe.minor[static_cast<std::size_t>(b)]);
             // Pad: the chord an octave up, spread left to right.
             for (int k = 0; k < 3; ++k) {
-                dry.Mix(PadNote(NoteHz(chord.notes[k] + 12), bar, spec.padBrightness), barStart, 1.0f, -0.5f + 0.5f * k);
+                dry.Mix(PadNote(NoteHz(chord.notes[k] + 12), bar, recipe.padBrightness), barStart, 1.0f, -0.5f + 0.5f * k);
             }
             // Bass: root on the beat, fifth on the last off-beat.
-            for (int q = 0; q < spec.beatsPerBar * 2; ++q) {
-                if (spec.drums < 0.5f && q % 2 == 1) {
+            for (int q = 0; q < recipe.beatsPerBar * 2; ++q) {
+                if (recipe.drums < 0.5f && q % 2 == 1) {
                     continue;
                 }
-                const int note = (q == spec.beatsPerBar * 2 - 1) ? chord.notes[2] - 12 : chord.notes[0] - 12;
+                const int note = (q == recipe.beatsPerBar * 2 - 1) ? chord.notes[2] - 12 : chord.notes[0] - 12;
                 dry.Mix(BassNote(NoteHz(note), beat * 0.45), barStart + q * beat * 0.5, 1.0f, 0.0f);
             }
             // Arpeggio: chord tones up and down.
-            if (spec.arpeggioSteps > 0) {
-                const int steps = spec.arpeggioSteps * spec.beatsPerBar;
+            if (recipe.arpeggioSteps > 0) {
+                const int steps = recipe.arpeggioSteps * recipe.beatsPerBar;
                 static const int ORDER[6] = {0, 1, 2, 3, 2, 1};
                 for (int s = 0; s < steps; ++s) {
                     const int index = ORDER[s % 6];
                     const int note = index == 3 ? chord.notes[0] + 24 : chord.notes[index] + 12;
-                    echoBus.Mix(PluckNote(NoteHz(note), 0.12, 0.25f, 0.0f), barStart + s * beat / spec.arpeggioSteps,
+                    echoBus.Mix(PluckNote(NoteHz(note), 0.12, 0.25f, 0.0f), barStart + s * beat / recipe.arpeggioSteps,
                                 s % 2 ? 0.45f : 0.6f, s % 2 ? 0.45f : -0.45f);
                 }
             }
             // Lead: the phrase, each note moved to the nearest tone of this bar's chord on strong beats.
-            if (spec.lead > 0.0f) {
+            if (recipe.lead > 0.0f) {
                 const int phraseBar = b % 4;
                 for (const auto& [offset, degree] : phrase) {
-                    if (offset < phraseBar * spec.beatsPerBar || offset >= (phraseBar + 1) * spec.beatsPerBar) {
+                    if (offset < phraseBar * recipe.beatsPerBar || offset >= (phraseBar + 1) * recipe.beatsPerBar) {
                         continue;
                     }
-                    int note = ScaleNote(spec.scaleRoot + 12, spec.minorKey, degree);
-                    const double inBar = offset - phraseBar * spec.beatsPerBar;
+                    int note = ScaleNote(recipe.scaleRoot + 12, recipe.minorKey, degree);
+                    const double inBar = offset - phraseBar * recipe.beatsPerBar;
                     if (std::fmod(inBar, 1.0) == 0.0) {
                         int best = note;
                         for (int k = 0; k < 3; ++k) {
@@ -229,26 +229,26 @@ Buffer RenderTrack(const TrackSpec& spec)
                         note = best;
                     }
                     // The last bar of the loop closes on the root.
-                    if (b == bars - 1 && inBar >= spec.beatsPerBar - 1) {
+                    if (b == bars - 1 && inBar >= recipe.beatsPerBar - 1) {
                         note = chord.notes[0] + 24;
                     }
-                    echoBus.Mix(PluckNote(NoteHz(note), 0.35, 0.5f, 0.006f), barStart + inBar * beat, spec.lead * 0.8f,
+                    echoBus.Mix(PluckNote(NoteHz(note), 0.35, 0.5f, 0.006f), barStart + inBar * beat, recipe.lead * 0.8f,
                                 0.1f);
                 }
             }
             // Drums.
-            if (spec.drums > 0.0f) {
-                for (int q = 0; q < spec.beatsPerBar; ++q) {
+            if (recipe.drums > 0.0f) {
+                for (int q = 0; q < recipe.beatsPerBar; ++q) {
                     const double at = barStart + q * beat;
-                    if (spec.fourOnTheFloor || q % 2 == 0) {
-                        dry.Mix(Kick(), at, spec.drums);
+                    if (recipe.fourOnTheFloor || q % 2 == 0) {
+                        dry.Mix(Kick(), at, recipe.drums);
                     }
-                    if (q % 2 == 1 && spec.drums >= 0.5f) {
-                        dry.Mix(Snare(static_cast<std::uint32_t>(b * 8 + q + 1)), at, spec.drums, 0.1f);
+                    if (q % 2 == 1 && recipe.drums >= 0.5f) {
+                        dry.Mix(Snare(static_cast<std::uint32_t>(b * 8 + q + 1)), at, recipe.drums, 0.1f);
                     }
                     for (int h = 0; h < 2; ++h) {
                         dry.Mix(HiHat(static_cast<std::uint32_t>(b * 16 + q * 2 + h + 7), h ? 0.02 : 0.035),
-                                at + h * beat * 0.5, spec.drums * (h ? 0.5f : 0.7f), 0.35f);
+                                at + h * beat * 0.5, recipe.drums * (h ? 0.5f : 0.7f), 0.35f);
                     }
                 }
             }

@@ -8,7 +8,7 @@
 namespace kelvane::audiogen {
 
 // One loop of music: a chord per bar over a steady beat, played by pad, bass, arpeggio, lead and drums.
-struct TrackSpec {
+struct TrackRecipe {
     const char* name;     // file name without extension
     double bpm;
     int beatsPerBar;
@@ -25,10 +25,10 @@ struct TrackSpec {
 };
 
 // The menu, the two world tracks and the level-cleared jingle.
-const std::vector<TrackSpec>& TrackSpecs();
+const std::vector<TrackRecipe>& TrackSpecs();
 
 // Stereo, exactly a whole number of bars long; the end runs straight into the beginning, tails
 // included, so the clip loops without a seam.
-Buffer RenderTrack(const TrackSpec& spec);
+Buffer RenderTrack(const TrackRecipe& recipe);
 
 } // namespace kelvane::audiogen

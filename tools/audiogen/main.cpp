@@ -34,8 +34,8 @@ int main(int argc, char** argv)
             write(recipe.name, buffer);
         }
     } else if (what == "music") {
-        for (const TrackSpec& spec : TrackSpecs()) {
-            write(spec.name, RenderTrack(spec));
+        for (const TrackRecipe& recipe : TrackSpecs()) {
+            write(recipe.name, RenderTrack(recipe));
         }
     } else {
         std::fprintf(stderr, "kelvane_audiogen: unknown kind %s\n", what.c_str());
