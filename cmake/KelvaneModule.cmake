@@ -39,8 +39,10 @@ function(kelvane_warnings target)
 endfunction()
 
 # A test executable per folder of tests/, discovered by CTest test by test.
+# OPENS_GL: the folder's tests draw through the system's GL driver. Mesa's software renderer keeps
+# allocations it never frees, so under the sanitizers their leak check is off (the other checks stay).
 function(kelvane_test_folder name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OPENS_GL" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -50,7 +52,10 @@ function(kelvane_test_folder name)
   kelvane_warnings(${name})
   # Headless drivers for every test. The environment goes through `cmake -E env` because the
   # ENVIRONMENT property of discovered tests keeps only the first of several variables.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+  if(ARG_OPENS_GL AND CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${environment}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
