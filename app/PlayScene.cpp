@@ -10,6 +10,7 @@
 #include "play/BallController.h"
 #include "play/Bot.h"
 #include "play/PlayTemplates.h"
+#include "ui/BusySpinnerView.h"
 #include "ui/ScreenController.h"
 
 namespace kelvane {
@@ -23,6 +24,7 @@ void PlayScene::Build(Scene& scene) const
     // that adapts them to the screen.
     LevelCameras::BuildLevelCameras(scene);
     scene.CreateObject("ScreenController").AddComponent<ScreenController>();
+    BusySpinnerView::Build(scene);
 
     GameObject& balls = scene.CreateObject("BallController");
     balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();

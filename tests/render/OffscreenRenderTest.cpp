@@ -11,6 +11,8 @@
 #include "platform/RenderTexture.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextRenderer.h"
+#include "platform/desktop/SpinnerBusyIndicator.h"
+#include "ui/BusySpinnerView.h"
 
 namespace kelvane::test {
 namespace {
@@ -176,6 +178,34 @@ TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
     const glm::vec4 ball = image.At(135, 397 - static_cast<int>(30.0f * (0.15f + 0.1f + 0.16f)));
     EXPECT_GT((ball.r + ball.g + ball.b) / 3.0f, 0.8f);
     std::filesystem::remove(out);
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+class OffscreenSpinner : public Offscreen {};
+
+TEST_F(OffscreenSpinner, TheBusyIndicatorShowsItsSpokesInTheMiddleOfTheScreen)
+{
+    auto& indicator = run->services().Install(std::make_unique<SpinnerBusyIndicator>());
+    BusySpinnerView::Build(scene());
+    indicator.Start(BusyIndicator::Style::Large);
+    Frames(30);
+    const Image image = Draw();
+    EXPECT_TRUE(image.WritePng(KELVANE_BIN_DIR "/../busy_spinner.png"));
+    // 12 spokes on a ring of radius 0.54 units around the centre: bright pixels there, the centre clear.
+    int bright = 0;
+    for (int y = 120; y < 200; ++y) {
+        for (int x = 50; x < 130; ++x) {
+            const glm::vec4 c = image.At(x, y);
+            bright += (c.r > 0.5f && c.g > 0.5f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 40);
+    ExpectColor(image, Pixel(0.0f, 0.0f), {0.0f, 0.0f, 0.5f});
 }
 
 } // namespace
