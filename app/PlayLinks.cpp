@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "core/GameManager.h"
 #include "core/LevelCameras.h"
 #include "core/LevelLayoutService.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/Runtime.h"
+#include "play/BallController.h"
+#include "ui/StarsBar.h"
 
 namespace kelvane {
 
@@ -17,8 +20,24 @@ void PlayLinks::SceneFlow::ReloadCurrentScene()
     run.scenes().LoadScene(run.scenes().activeSceneIndex());
 }
 
+int PlayLinks::LevelIndicators::GetStars() const
+{
+    if (!GameManager::IsInstanced()) {
+        return 0;
+    }
+    const GameManager& game = *GameManager::instance();
+    return StarsBar::EarnedStars(
+        StarsBar::FillWidth(game.score(), game.totalBricksBaseScorePoints(), game.totalExplosiveBricksSpawned()));
+}
+
+int PlayLinks::LevelIndicators::speedRate() const
+{
+    return BallController::IsInstanced() ? BallController::instance()->GetSpeedRate() : 1;
+}
+
 void PlayLinks::Plug()
 {
+    ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<LevelIndicators>());
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();
     LevelLayoutService::Plug();
