@@ -38,6 +38,20 @@ int Renderer::SortingLayerValue(int id)
 
 Bounds Renderer::bounds() const { return {transform().position(), glm::vec3(0.0f)}; }
 
+Bounds Renderer::WorldBounds(const Bounds& local) const
+{
+    const Transform& t = transform();
+    glm::vec3 mn(1e30f);
+    glm::vec3 mx(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        const glm::vec3 w = t.TransformPoint(local.center + local.extents * sign);
+        mn = glm::min(mn, w);
+        mx = glm::max(mx, w);
+    }
+    return Bounds::FromMinMax(mn, mx);
+}
+
 void Renderer::OnEnable() { RenderRegistry::Of(runtime()).Add(*this); }
 
 void Renderer::OnDisable() { RenderRegistry::Of(runtime()).Remove(*this); }

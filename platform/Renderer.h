@@ -44,6 +44,8 @@ public:
     void OnDisable() override;
 
 protected:
+    // The world box around a box of the object's own space, turned and scaled with the object.
+    Bounds WorldBounds(const Bounds& local) const;
     Renderer() = default;
     Renderer(const Renderer& other)
         : Component(other), sortingLayerID(other.sortingLayerID), sortingOrder(other.sortingOrder),

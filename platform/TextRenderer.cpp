@@ -283,16 +283,7 @@ void TextRenderer::Relayout() const
 Bounds TextRenderer::bounds() const
 {
     quads();
-    const Transform& t = transform();
-    glm::vec3 mn(1e30f);
-    glm::vec3 mx(-1e30f);
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec3 corner((i & 1) ? m_max.x : m_min.x, (i & 2) ? m_max.y : m_min.y, 0.0f);
-        const glm::vec3 w = t.TransformPoint(corner);
-        mn = glm::min(mn, w);
-        mx = glm::max(mx, w);
-    }
-    return Bounds::FromMinMax(mn, mx);
+    return WorldBounds(Bounds::FromMinMax(glm::vec3(m_min, 0.0f), glm::vec3(m_max, 0.0f)));
 }
 
 } // namespace kelvane
