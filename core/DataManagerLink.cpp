@@ -25,10 +25,7 @@ GameManagerLinks::Progress::ClearResult DataManagerLink::RecordLevelCleared(cons
     if (!data) {
         return {};
     }
-    const DataManager::LevelClearResult recorded = data->RecordLevelCleared(
-        {clear.worldId, clear.levelId, clear.stars, clear.score, clear.maxCombo, clear.isPerfect, clear.coins,
-         clear.bricksDestroyed});
-    return {recorded.isHighscore, recorded.previousHighscore};
+    return data->RecordLevelCleared(clear);
 }
 
 } // namespace kelvane

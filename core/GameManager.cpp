@@ -568,7 +568,7 @@ Sequence GameManager::LevelClearedSequence(Ref<GameManager> self)
                                      perfect, manager->m_coins, manager->m_bricksDestroyed});
     Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
                                            static_cast<int>(CurrentDifficulty()), stars, perfect);
-    ui.ShowLevelClearedMenu(result.isHighScore, result.previousHighScore);
+    ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
     Link<Links::GameServices>().ReportAllProgress();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/LevelData.h"
+#include "progress/LevelClear.h"
 
 namespace kelvane {
 
@@ -25,21 +26,9 @@ struct GameManagerLinks {
         virtual LevelData& levelData() { return m_empty; }
         // Level start: the extra-life upgrade is bought.
         virtual bool IsExtraLifePurchased() const { return false; }
-        // One cleared level, as the level-cleared sequence reports it.
-        struct LevelClear {
-            int worldId = 0;
-            int levelId = 0;
-            int stars = 0;
-            int score = 0;
-            int maxCombo = 0;
-            bool isPerfect = false;
-            int coins = 0;                // picked up in the level
-            long long bricksDestroyed = 0;
-        };
-        struct ClearResult {
-            bool isHighScore = false;
-            int previousHighScore = 0;
-        };
+        // One cleared level, as the level-cleared sequence reports it, and what recording it answers.
+        using LevelClear = kelvane::LevelClear;
+        using ClearResult = LevelClearResult;
         // Level cleared: the level's coins (source LevelCleared), bricks and best combo, then the clear in
         // the slot of the current difficulty, then the save file written.
         virtual ClearResult RecordLevelCleared(const LevelClear& /*clear*/) { return {}; }

@@ -154,7 +154,7 @@ bool DataManager::Save()
     return true;
 }
 
-DataManager::LevelClearResult DataManager::RecordLevelCleared(const LevelClear& clear)
+LevelClearResult DataManager::RecordLevelCleared(const LevelClear& clear)
 {
     SaveData& record = *m_saveData;
     record.AddCoins(clear.coins, SaveData::CoinsSource::LevelCleared);

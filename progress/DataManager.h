@@ -1,4 +1,5 @@
 #pragma once
+#include "progress/LevelClear.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,23 +29,6 @@ public:
     static constexpr const char* UNUSABLE_SAVE_FILE_INFIX = ".unusable-";
     // The main menu's scene, shown again after a cloud record is adopted.
     static constexpr int DEFAULT_SCENE_INDEX = 2;
-
-    // One cleared level, as the game manager reports it at the end of the level-cleared sequence.
-    struct LevelClear {
-        int worldId = 0;
-        int levelId = 0;
-        int stars = 0;
-        int score = 0;
-        int maxCombo = 0;
-        bool isPerfect = false;
-        int coins = 0;                   // coins picked up in the level
-        std::int64_t bricksDestroyed = 0;
-    };
-    struct LevelClearResult {
-        bool isHighscore = false;  // a replay beat its stored best
-        int previousHighscore = 0; // the stored best before a replay; 0 on a first clear
-        bool saved = false;
-    };
 
     // The persistent data folder and the save file in it.
     const std::string& SaveLocation() const { return m_saveLocation; }
