@@ -11,19 +11,14 @@
 #include "core/BrickTables.h"
 #include "core/LevelCatalogueCheck.h"
 #include "core/LevelData.h"
+#include "platform/FileStorage.h"
 #include "platform/Log.h"
 #include "progress/Scramble.h"
 
 namespace kelvane {
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadText(const std::string& path) { return FileStorage::ReadPath(path).value_or(""); }
 
 class ShippedCatalogue : public ::testing::Test {
 protected:

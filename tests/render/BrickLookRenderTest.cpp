@@ -19,6 +19,7 @@
 #include "core/LevelLayout.h"
 #include "core/LevelLayoutService.h"
 #include "foundation/ServiceSlot.h"
+#include "platform/FileStorage.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/MeshRenderer.h"
@@ -32,13 +33,7 @@
 namespace kelvane::test {
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadText(const std::string& path) { return FileStorage::ReadPath(path).value_or(""); }
 
 struct ShippedProgress : GameManagerLinks::Progress {
     LevelData& levelData() override { return catalogue; }
