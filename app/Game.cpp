@@ -1,8 +1,5 @@
 #include "app/Game.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/PlayLinks.h"
 #include "app/PlayScene.h"
 #include "app/StraightToPlay.h"
@@ -48,11 +45,8 @@ Game::Game(const CommandLine& options, ResultWriter writeResult)
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();
 
-    std::ifstream project(runtimeOptions.resourceDir + "/project.json");
-    if (project) {
-        std::stringstream text;
-        text << project.rdbuf();
-        m_runtime->tagsAndLayers().LoadFromJson(text.str());
+    if (const auto project = m_runtime->resources().LoadText("project.json")) {
+        m_runtime->tagsAndLayers().LoadFromJson(*project);
     } else {
         Log::Warning("[Game] No project.json in " + runtimeOptions.resourceDir + "; using the built-in layers");
     }
