@@ -23,7 +23,7 @@ void BrickColorConfiguration::StartUp(std::shared_ptr<const BrickBaseMaterials> 
 {
     m_base = std::move(baseMaterials);
     const glm::vec4 bottom(glm::vec3(particleColor), 1.0f);
-    *m_vertexGradientWrapper = VertexGradientWrapper{glm::vec4(1.0f), glm::vec4(1.0f), bottom, bottom};
+    m_vertexGradientWrapper->colorGradient = VertexGradient::Vertical(glm::vec4(1.0f), bottom);
     for (int i = 0; i < 3; ++i) {
         particleColor[i] += (1.0f - particleColor[i]) * PARTICLE_COLOR_BRIGHTNESS_CHANGE;
     }

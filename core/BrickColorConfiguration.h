@@ -5,7 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/Gradient.h"
-#include "core/VertexGradientWrapper.h"
+#include "platform/TextGradient.h"
 #include "platform/Material.h"
 
 namespace kelvane {
@@ -38,7 +38,9 @@ public:
     // particle colour brightened by a quarter of the way to white.
     void StartUp(std::shared_ptr<const BrickBaseMaterials> baseMaterials);
 
-    const std::shared_ptr<VertexGradientWrapper>& vertexGradientWrapper() const { return m_vertexGradientWrapper; }
+    // The colour's text gradient (white above, the particle colour below), shared by every text that
+    // shows it, such as the floating scores of its bricks.
+    const std::shared_ptr<TextGradientPreset>& vertexGradientWrapper() const { return m_vertexGradientWrapper; }
 
     Material& GetBrickMaterial();
     Material& GetBlinkingBrickMaterial();
@@ -53,7 +55,7 @@ private:
     void MakeExplosive();
 
     std::shared_ptr<const BrickBaseMaterials> m_base;
-    std::shared_ptr<VertexGradientWrapper> m_vertexGradientWrapper = std::make_shared<VertexGradientWrapper>();
+    std::shared_ptr<TextGradientPreset> m_vertexGradientWrapper = std::make_shared<TextGradientPreset>();
     std::shared_ptr<Material> m_brickMaterial;
     std::shared_ptr<Material> m_blinkingBrickMaterial;
     std::shared_ptr<Material> m_brickAlphaMaterial;

@@ -56,8 +56,8 @@ TEST(BrickTables, BrightensParticlesByAQuarterAfterTakingTheTextGradient)
     tables.Build({}, colors, {});
     const auto& black = *tables.GetBrickColorConfiguration(std::string("Black"));
     EXPECT_EQ(black.particleColor, glm::vec4(0.25f, 0.25f, 0.25f, 0.5f));
-    EXPECT_EQ(black.vertexGradientWrapper()->bottomLeft, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    EXPECT_EQ(black.vertexGradientWrapper()->topRight, glm::vec4(1.0f));
+    EXPECT_EQ(black.vertexGradientWrapper()->colorGradient.bottomLeft, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(black.vertexGradientWrapper()->colorGradient.topRight, glm::vec4(1.0f));
     EXPECT_EQ(tables.GetBrickColorConfiguration(std::string("White"))->particleColor, glm::vec4(1.0f));
     const glm::vec4 half = tables.GetBrickColorConfiguration(std::string("Half"))->particleColor;
     EXPECT_FLOAT_EQ(half.r, 0.625f);
