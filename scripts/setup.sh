@@ -21,6 +21,7 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-jobs="$(nproc)"
+# KELVANE_JOBS caps parallel compiles (several builds sharing one machine).
+jobs="${KELVANE_JOBS:-$(nproc)}"
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
