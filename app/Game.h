@@ -25,10 +25,18 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Runs until quit (or --max-seconds of simulated time); returns the process exit status.
+    // Exit statuses besides 0: no data folder, and a refused start (a level not in the catalogue, or no
+    // window for a windowed run).
+    static constexpr int EXIT_NO_DATA = 1;
+    static constexpr int EXIT_REFUSED = 2;
+
+    // Runs until quit (or --max-seconds of simulated time); returns the process exit status. A run
+    // refused at start returns at once, having written one line on stderr.
     int Run();
 
 private:
+    void Refuse(int status, const std::string& reason);
+    bool OpenWindow();
     void ApplyStartOptions();
     void RegisterScenes();
     // --audio-log: a file, or standard output for "-".
@@ -43,6 +51,7 @@ private:
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<Runtime> m_runtime;
     std::FILE* m_audioLog = nullptr;
+    int m_exitStatus = 0;
 };
 
 } // namespace kelvane
