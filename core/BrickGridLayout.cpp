@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/Log.h"
@@ -274,16 +275,18 @@ void BrickGridLayout::Walk(Cells& cells) const
 std::optional<BrickGridLayout::TeleporterPlacement> BrickGridLayout::PlaceTeleporter(
     int row, int column, float x, float y, const LevelData::Teleporter& teleporter) const
 {
-    const int destinationRow = row - teleporter.y;
-    if (destinationRow < 0 || destinationRow > m_rows - 1) {
-        Log::Error("Invalid teleport destination (row " + std::to_string(destinationRow) + " not found)");
+    // In 64 bits: an offset read from the catalogue may be as large as an int holds.
+    const std::int64_t toRow = std::int64_t(row) - teleporter.y;
+    if (toRow < 0 || toRow > m_rows - 1) {
+        Log::Error("Invalid teleport destination (row " + std::to_string(toRow) + " not found)");
         return std::nullopt;
     }
-    const int destinationColumn = column + teleporter.x;
-    if (destinationColumn < m_first || destinationColumn > m_last) {
-        Log::Error("Invalid teleport destination (column " + std::to_string(destinationColumn) + " not found)");
+    const std::int64_t toColumn = std::int64_t(column) + teleporter.x;
+    if (toColumn < m_first || toColumn > m_last) {
+        Log::Error("Invalid teleport destination (column " + std::to_string(toColumn) + " not found)");
         return std::nullopt;
     }
+    const int destinationColumn = static_cast<int>(toColumn);
     // Dropped columns between here and the destination take no room on screen.
     int passed = 0;
     if (destinationColumn > column) {
