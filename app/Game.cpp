@@ -30,7 +30,7 @@
 
 namespace kelvane {
 
-Game::Game(const CommandLine& options, ResultWriter writeResult)
+Game::Game(const CommandLine& options, ResultWriter writeResult, std::string resourceDir)
     : m_options(options), m_writeResult(std::move(writeResult))
 {
     if (options.headless) {
@@ -39,7 +39,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult)
     Runtime::Options runtimeOptions;
     runtimeOptions.seed = options.seed;
     runtimeOptions.headless = options.headless;
-    runtimeOptions.resourceDir = Paths::ResourceDir();
+    runtimeOptions.resourceDir = resourceDir.empty() ? Paths::ResourceDir() : std::move(resourceDir);
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
@@ -171,12 +171,17 @@ bool Game::WriteScreenshot()
     return true;
 }
 
+void Game::Start()
+{
+    m_runtime->scenes().LoadScene(0);
+    // The catalogue and the player's progress are read once, before the first screen asks for them.
+    DataManager::instance();
+}
+
 int Game::Run()
 {
     Runtime& run = *m_runtime;
-    run.scenes().LoadScene(0);
-    // The catalogue and the player's progress are read once, before the first screen asks for them.
-    DataManager::instance();
+    Start();
     const double step = run.time().fixedDeltaTime();
     double simulated = 0.0;
     double previous = MonotonicSeconds();
