@@ -41,6 +41,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult)
     runtimeOptions.headless = options.headless;
     runtimeOptions.resourceDir = Paths::ResourceDir();
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
+    runtimeOptions.cloudDir = options.cloudDir;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();
