@@ -8,20 +8,18 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "foundation/TextTable.h"
-#include "platform/AudioSystem.h"
-#include "platform/Graphics.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PointerEventSystem.h"
-#include "platform/Process.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Graphics.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/objects/Process.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/render/DesktopDisplay.h"
+#include "platform/services/DesktopServices.h"
 #include "play/BallLinks.h"
 #include "play/DeviceInput.h"
 #include "play/PaddleInput.h"
@@ -113,8 +111,8 @@ void Game::AddSystems()
     if (offscreen && m_options.screenshot.empty()) {
         return; // nothing is drawn: no window, no input
     }
-    m_window = std::make_unique<SdlWindow>(run);
-    SdlWindow::Options window;
+    m_window = std::make_unique<DesktopDisplay>(run);
+    DesktopDisplay::Options window;
     window.width = m_options.width;
     window.height = m_options.height;
     window.offscreen = offscreen;
@@ -124,18 +122,10 @@ void Game::AddSystems()
         return;
     }
     if (!offscreen) {
-        auto input = std::make_unique<SdlInput>(run, m_window.get());
-        if (input->Start()) {
-            run.AddSystem<Input>(std::move(input));
-        }
+        m_window->AddInput();
         run.AddSystem(std::make_unique<PointerEventSystem>(run));
     }
-    SdlWindow* windowPtr = m_window.get();
-    auto renderer = std::make_unique<GlRenderer>(
-        run, [windowPtr] { windowPtr->SwapBuffers(); }, [windowPtr] { return windowPtr->drawableSize(); });
-    if (renderer->Initialize()) {
-        run.AddSystem<Graphics>(std::move(renderer));
-    }
+    m_window->AddRenderer();
 }
 
 void Game::RegisterScenes()

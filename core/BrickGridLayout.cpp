@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 #include "core/DataManagerLink.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 

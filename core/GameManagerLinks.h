@@ -2,7 +2,7 @@
 #include <climits>
 #include <functional>
 
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "progress/LevelClear.h"
 
 namespace kelvane {

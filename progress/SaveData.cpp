@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 #include "progress/ProgressLinks.h"
 
 namespace kelvane {

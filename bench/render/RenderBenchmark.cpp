@@ -12,17 +12,17 @@
 #include <new>
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/render/gles/GlRenderer.h"
+#include "platform/render/sdl/SdlWindow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordFixture.h"
-#include "platform/Clock.h"
+#include "platform/objects/Clock.h"
 #include "progress/SaveData.h"
 
 namespace kelvane::test {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/BrickTables.h"
-#include "core/LevelCatalogueCheck.h"
-#include "core/LevelData.h"
-#include "platform/FileStorage.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "progress/BrickTables.h"
+#include "progress/LevelCatalogueCheck.h"
+#include "progress/LevelData.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Paths.h"
 #include "progress/Scramble.h"
 
 namespace kelvane {

@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/FileStorage.h"
-#include "platform/Paths.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/storage/Paths.h"
 #include "progress/Scramble.h"
 
 namespace kelvane {
