@@ -22,8 +22,12 @@ public:
     DesktopDisplay(const DesktopDisplay&) = delete;
     DesktopDisplay& operator=(const DesktopDisplay&) = delete;
 
-    // Makes the window and its context; false (logged) when it cannot.
+    // Makes the window and its context; false when it cannot, with the reason in error() (the caller
+    // decides whether that ends the run, so it is not logged here).
     bool Open(const Options& options);
+    const std::string& error() const;
+    // Shows the frame drawn (for callers that draw by hand, as benchmarks do).
+    void SwapBuffers();
     // Adds the device input (touch, mouse, keys, game controllers) read from the window's events;
     // false when it cannot start.
     bool AddInput();

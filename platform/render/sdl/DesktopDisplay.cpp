@@ -25,6 +25,10 @@ bool DesktopDisplay::Open(const Options& options)
     return m_impl->window.Open(window);
 }
 
+const std::string& DesktopDisplay::error() const { return m_impl->window.error(); }
+
+void DesktopDisplay::SwapBuffers() { m_impl->window.SwapBuffers(); }
+
 bool DesktopDisplay::AddInput()
 {
     auto input = std::make_unique<SdlInput>(m_run, &m_impl->window);

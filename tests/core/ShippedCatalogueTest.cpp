@@ -9,7 +9,7 @@
 
 #include "progress/BrickConfiguration.h"
 #include "progress/BrickTables.h"
-#include "progress/LevelCatalogueCheck.h"
+#include "core/LevelCatalogueCheck.h"
 #include "progress/LevelData.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/objects/Log.h"
