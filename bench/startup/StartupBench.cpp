@@ -26,7 +26,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
-#include "platform/render/sdl/SdlWindow.h"
+#include "platform/render/DesktopDisplay.h"
 
 extern char** environ;
 

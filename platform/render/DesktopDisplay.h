@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 namespace kelvane {
 
 class Runtime;
@@ -28,6 +30,7 @@ public:
     const std::string& error() const;
     // Shows the frame drawn (for callers that draw by hand, as benchmarks do).
     void SwapBuffers();
+    glm::ivec2 drawableSize() const; // pixels
     // Adds the device input (touch, mouse, keys, game controllers) read from the window's events;
     // false when it cannot start.
     bool AddInput();

@@ -29,6 +29,8 @@ const std::string& DesktopDisplay::error() const { return m_impl->window.error()
 
 void DesktopDisplay::SwapBuffers() { m_impl->window.SwapBuffers(); }
 
+glm::ivec2 DesktopDisplay::drawableSize() const { return m_impl->window.drawableSize(); }
+
 bool DesktopDisplay::AddInput()
 {
     auto input = std::make_unique<SdlInput>(m_run, &m_impl->window);
