@@ -7,9 +7,9 @@
 #include <glm/vec3.hpp>
 
 #include "foundation/MultilanguageString.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
-#include "platform/SequenceScheduler.h"
+#include "platform/objects/Ref.h"
+#include "platform/objects/Sequence.h"
+#include "platform/objects/SequenceScheduler.h"
 
 namespace kelvane {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "foundation/PoolManager.h"
-#include "platform/GameObject.h"
-#include "platform/TextRenderer.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/objects/Transform.h"
 #include "ui/NumberStrings.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 #include "ui/TextTweens.h"
 #include "ui/UIController.h"
 

@@ -4,9 +4,9 @@
 #include <glm/vec3.hpp>
 
 #include "foundation/MultilanguageString.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
-#include "platform/TextGradient.h"
+#include "platform/objects/Ref.h"
+#include "platform/objects/Sequence.h"
+#include "platform/text/TextGradient.h"
 
 namespace kelvane {
 

@@ -1,10 +1,10 @@
 #include "ui/TextTweens.h"
 
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/TextRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/objects/Time.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/objects/Ref.h"
+#include "platform/objects/Sequence.h"
 
 namespace kelvane {
 

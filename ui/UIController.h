@@ -9,8 +9,8 @@
 
 #include "foundation/MultilanguageString.h"
 #include "foundation/Singleton.h"
-#include "platform/Sprite.h"
-#include "platform/TextGradient.h"
+#include "platform/render/Sprite.h"
+#include "platform/text/TextGradient.h"
 #include "ui/ComboDisplay.h"
 #include "ui/FloatingTexts.h"
 
