@@ -23,6 +23,8 @@
 #include "platform/objects/Transform.h"
 #include "play/BallController.h"
 #include "progress/SettingsManager.h"
+#include "foundation/ScreenController.h"
+#include "ui/InLevelInterface.h"
 #include "ui/NumberStrings.h"
 #include "ui/StarsBar.h"
 #include "ui/TextTweens.h"
@@ -51,8 +53,41 @@ bool GamepadActive(const Input& input)
 
 UIController::Menus& UIController::menus() { return ServiceSlot<Menus>::Get(); }
 
+void UIController::PlaceOnScreen()
+{
+    ScreenController& screen = *ScreenController::instance();
+    const float top = screen.GetScreenBoundaryYMax();
+    const float left = screen.GetScreenBoundaryXMin();
+    const float right = screen.GetScreenBoundaryXMax();
+    const auto place = [](const Ref<GameObject>& anchor, float x, float y) {
+        if (GameObject* object = anchor.get()) {
+            const glm::vec3 p = object->transform().position();
+            object->transform().SetPosition({x, y, p.z});
+        }
+    };
+    place(topLeftAnchor, left, top);
+    place(topAnchor, (left + right) * 0.5f, top);
+    place(topRightAnchor, right, top);
+    for (const Ref<SpriteRenderer>& band : {strip, topLine}) {
+        if (SpriteRenderer* sprite = band.get()) {
+            sprite->sprite.size.x = right - left;
+            sprite->size.x = right - left;
+        }
+    }
+}
+
 void UIController::Awake()
 {
+    UISharedConfiguration& shared = *UISharedConfiguration::instance();
+    InLevelInterface::FillDifficultyLooks(shared);
+    const glm::vec4 difficulty = shared.GetDifficultyColorSettings().color;
+    if (SpriteRenderer* line = topLine.get()) {
+        line->color = glm::vec4(glm::vec3(difficulty), line->color.a);
+    }
+    if (TextRenderer* number = combo.comboText.get()) {
+        number->color = difficulty;
+    }
+    PlaceOnScreen();
     SetWidth(speedBarInactive.get(), SPEED_BAR_INACTIVE_WIDTH);
     if (SpriteRenderer* fill = starsBarActive.get()) {
         m_starsBarActiveSize = {0.0f, fill->size.y};

@@ -63,6 +63,13 @@ public:
 
     // Scene data (InLevelInterface builds them).
     bool enableFPS_display = false;
+    // Moved to the screen's top-left corner, top middle and top-right corner when the controller wakes.
+    Ref<GameObject> topLeftAnchor;
+    Ref<GameObject> topAnchor;
+    Ref<GameObject> topRightAnchor;
+    // Stretched to the screen's width: the strip behind the indicators and the line under it.
+    Ref<SpriteRenderer> strip;
+    Ref<SpriteRenderer> topLine;
     Ref<Camera> menuCamera;
     Ref<SpriteRenderer> menuOverlay;
     Ref<MultilanguageFieldFormat> levelField;
@@ -106,6 +113,8 @@ public:
     void StopUpdatingSpeed();
     void UpdateSpeed();
     int speedRate() const { return m_speedRate; }
+    // A different rate sets the bar (rate 1 empty, 9 full) and raises SpeedChange.
+    void SetSpeedRate(int value);
     bool IsMaxSpeed() const { return m_speedRate > 8; }
 
     int GetStars() const;
@@ -152,8 +161,8 @@ public:
 
 private:
     void PreAwake();
+    void PlaceOnScreen();
     void SetScore(int value);
-    void SetSpeedRate(int value);
     void RefreshStarsBar();
     void RefreshFps();
     void OnLocalizationChange();
