@@ -157,25 +157,9 @@ LevelData::Level* GameManager::GetCurrentLevelData() const
     return Link<Links::Progress>().levelData().GetLevel(CurrentWorldId(), CurrentLevelId());
 }
 
-bool GameManager::GetPaddleType(const GameObject* object, int& type) const
-{
-    const int found = Link<Links::Paddle>().PaddleTypeOf(object);
-    if (found == 0) {
-        return false;
-    }
-    type = found;
-    return true;
-}
-
 // ---- bricks and points ----
 
 void GameManager::RegisterSpawnedBrick(Brick& brick) { m_bricks.Register(brick, m_brickContainer.get()); }
-
-int GameManager::GetBrickScorePoints(int basePoints) const
-{
-    const int multiplier = m_comboCount >= 2 ? m_comboCount : 1;
-    return basePoints * Link<Links::UI>().speedRate() * multiplier;
-}
 
 void GameManager::AddBrickScore(const Brick& brick, int points)
 {

@@ -111,7 +111,6 @@ public:
     // The object named "Bricks" made at creation: parent of every brick and teleporter.
     GameObject* brickContainer() const { return m_brickContainer.get(); }
     int GetExplosiveBricksAmountInThisLevel() const { return m_explosiveBricksAmountInThisLevel; }
-    bool GetPaddleType(const GameObject* object, int& type) const;
 
     // ---- brick presets and colours ----
     const BrickTables& brickTables() const { return m_brickTables; }
@@ -125,8 +124,6 @@ public:
     // ---- called by others ----
     // The spawner, for each brick it places.
     void RegisterSpawnedBrick(Brick& brick);
-    // A brick's points at its destruction: base points x speed rate x the combo when 2 or more.
-    int GetBrickScorePoints(int basePoints) const;
     // A brick's destruction adds its points and shows them at the brick.
     void AddBrickScore(const Brick& brick, int points);
     // A ball left the play area.
