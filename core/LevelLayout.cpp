@@ -6,8 +6,10 @@
 #include "core/BoundaryWall.h"
 #include "core/Brick.h"
 #include "core/BrickConfiguration.h"
+#include "core/BrickMovementsController.h"
 #include "core/BrickPreset.h"
 #include "core/GameManager.h"
+#include "core/Teleporter.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
@@ -81,7 +83,11 @@ public:
         if (container) {
             teleporter.transform().SetParent(&container->transform(), true);
         }
-        Link<Links::Play>().ConfigureTeleporter(teleporter, placement.offset);
+        if (Teleporter* component = teleporter.GetComponent<Teleporter>()) {
+            component->SetDestinationOffset(placement.offset);
+            // Each teleporter and its exit in a colour of their own, so the linked ends read together.
+            component->SetColor(Teleporter::PaletteColor(static_cast<int>(m_layout.m_teleporters.size())));
+        }
         m_layout.m_teleporters.push_back(teleporter.ref());
     }
 
@@ -353,7 +359,7 @@ Brick* LevelLayout::SpawnBrick(const BrickConfiguration& configuration, const gl
     brick.Configure(configuration, scale, rotation);
     manager->RegisterSpawnedBrick(brick);
     if (configuration.movementData) {
-        Link<Links::Play>().RegisterMovingBrick(brick, *configuration.movementData, scaledBounds);
+        BrickMovementsController::instance()->AddMovement(*configuration.movementData, brick, scaledBounds);
     }
     if (configuration.powerUpData) {
         brick.SetPowerUpToSpawn(configuration.powerUpData->type);
