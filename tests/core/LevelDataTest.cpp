@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "BrickFixtures.h"
-#include "core/BrickConfiguration.h"
-#include "platform/Log.h"
+#include "progress/BrickConfiguration.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 namespace {
