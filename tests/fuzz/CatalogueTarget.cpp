@@ -2,13 +2,13 @@
 #include <string>
 
 #include "FuzzTargets.h"
-#include "core/BrickConfiguration.h"
+#include "progress/BrickConfiguration.h"
 #include "core/BrickGridLayout.h"
-#include "core/BrickTables.h"
+#include "progress/BrickTables.h"
 #include "core/LevelCatalogueCheck.h"
-#include "core/LevelData.h"
-#include "platform/FileStorage.h"
-#include "platform/Log.h"
+#include "progress/LevelData.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane::fuzz {
 namespace {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "FuzzTargets.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Preferences.h"
 
 namespace kelvane::fuzz {
 namespace {

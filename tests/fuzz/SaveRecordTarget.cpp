@@ -1,8 +1,8 @@
 #include <string>
 
 #include "FuzzTargets.h"
-#include "platform/FileStorage.h"
-#include "platform/Log.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/objects/Log.h"
 #include "progress/SaveData.h"
 #include "progress/Scramble.h"
 

@@ -4,7 +4,7 @@
 
 #include "FuzzTargets.h"
 #include "foundation/TextSubstitution.h"
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane::fuzz {
 

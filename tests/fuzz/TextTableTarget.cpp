@@ -2,7 +2,7 @@
 
 #include "FuzzTargets.h"
 #include "foundation/TextTable.h"
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane::fuzz {
 

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "TestCatalogue.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 #include "progress/DataManager.h"
 #include "progress/SaveData.h"
 #include "progress/Scramble.h"
