@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <algorithm>
+
 #include "app/PlayLinks.h"
 #include "app/PlayScene.h"
 #include "app/StraightToPlay.h"
@@ -20,6 +22,7 @@
 #include "platform/Screen.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/gles/GlRenderer.h"
+#include "platform/headless/HeadlessInput.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 #include "play/BallLinks.h"
@@ -27,6 +30,7 @@
 #include "play/PaddleInput.h"
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
+#include "ui/UiLog.h"
 
 namespace kelvane {
 
@@ -56,6 +60,8 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
+    OpenUiLog();
+    LoadInputScript();
     ApplyStartOptions();
     Screen::SetSize(*m_runtime, options.width, options.height);
     AddSystems();
@@ -86,6 +92,62 @@ Game::~Game()
     if (m_audioLog && m_audioLog != stdout) {
         std::fclose(m_audioLog);
     }
+    if (m_uiLog && m_uiLog != stdout) {
+        std::fclose(m_uiLog);
+    }
+}
+
+void Game::OpenUiLog()
+{
+    if (m_options.uiLog.empty()) {
+        return;
+    }
+    m_uiLog = m_options.uiLog == "-" ? stdout : std::fopen(m_options.uiLog.c_str(), "w");
+    if (!m_uiLog) {
+        Log::Error("[Game] Cannot write the ui log " + m_options.uiLog);
+        return;
+    }
+    std::FILE* out = m_uiLog;
+    UiLog::Of(*m_runtime).SetWriter([out](const std::string& line) {
+        std::fputs(line.c_str(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    });
+}
+
+void Game::LoadInputScript()
+{
+    if (m_options.inputScript.empty()) {
+        return;
+    }
+    if (auto error = InputScript::Load(m_options.inputScript, m_script)) {
+        m_startError = *error;
+    }
+}
+
+void Game::AddInput(bool sdl)
+{
+    Runtime& run = *m_runtime;
+    std::unique_ptr<Input> input;
+    InputInjector* injector = nullptr;
+    if (sdl) {
+        auto sdlInput = std::make_unique<SdlInput>(run, m_window.get());
+        if (!sdlInput->Start()) {
+            return;
+        }
+        injector = sdlInput.get();
+        input = std::move(sdlInput);
+    } else {
+        auto headless = std::make_unique<HeadlessInput>(run);
+        injector = headless.get();
+        input = std::move(headless);
+    }
+    // The script injects before the back-end polls, so its actions arrive in the same frame.
+    if (!m_options.inputScript.empty() && m_startError.empty()) {
+        run.AddSystem(std::make_unique<InputScript>(run, *injector, m_script));
+    }
+    run.AddSystem<Input>(std::move(input));
+    run.AddSystem(std::make_unique<PointerEventSystem>(run));
 }
 
 void Game::OpenAudioLog()
@@ -110,8 +172,15 @@ void Game::AddSystems()
 {
     Runtime& run = *m_runtime;
     const bool offscreen = m_options.headless;
-    if (offscreen && m_options.screenshot.empty()) {
-        return; // nothing is drawn: no window, no input
+    const bool scripted = !m_options.inputScript.empty();
+    const bool scriptShoots = std::any_of(m_script.begin(), m_script.end(),
+                                          [](const InputScript::Action& a) { return a.verb == "screenshot"; });
+    if (offscreen && m_options.screenshot.empty() && !scriptShoots) {
+        // Nothing is drawn: no window. A script still plays into the headless input back-end.
+        if (scripted) {
+            AddInput(false);
+        }
+        return;
     }
     m_window = std::make_unique<SdlWindow>(run);
     SdlWindow::Options window;
@@ -121,14 +190,15 @@ void Game::AddSystems()
     if (!m_window->Open(window)) {
         Log::Error("[Game] No window; running without drawing");
         m_window.reset();
+        if (scripted) {
+            AddInput(false);
+        }
         return;
     }
     if (!offscreen) {
-        auto input = std::make_unique<SdlInput>(run, m_window.get());
-        if (input->Start()) {
-            run.AddSystem<Input>(std::move(input));
-        }
-        run.AddSystem(std::make_unique<PointerEventSystem>(run));
+        AddInput(true);
+    } else if (scripted) {
+        AddInput(false);
     }
     SdlWindow* windowPtr = m_window.get();
     auto renderer = std::make_unique<GlRenderer>(
@@ -180,6 +250,10 @@ void Game::Start()
 
 int Game::Run()
 {
+    if (!m_startError.empty()) {
+        std::fprintf(stderr, "kelvane: %s\n", m_startError.c_str());
+        return 2;
+    }
     Runtime& run = *m_runtime;
     Start();
     const double step = run.time().fixedDeltaTime();

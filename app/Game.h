@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
 
 namespace kelvane {
 
@@ -26,7 +28,8 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Runs until quit (or --max-seconds of simulated time); returns the process exit status.
+    // Runs until quit (or --max-seconds of simulated time); returns the process exit status (2 for an
+    // input script that cannot be used).
     int Run();
 
     // For benchmarks that drive the frames themselves: Start loads the first scene as Run does, then
@@ -40,6 +43,12 @@ private:
     void RegisterScenes();
     // --audio-log: a file, or standard output for "-".
     void OpenAudioLog();
+    // --ui-log: a file, or standard output for "-".
+    void OpenUiLog();
+    // --input-script, read before the systems are added.
+    void LoadInputScript();
+    // The input back-end (with --input-script the script before it) and the pointer events.
+    void AddInput(bool sdl);
     void AddSystems();
     bool WriteScreenshot();
 
@@ -50,6 +59,9 @@ private:
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<Runtime> m_runtime;
     std::FILE* m_audioLog = nullptr;
+    std::FILE* m_uiLog = nullptr;
+    std::vector<InputScript::Action> m_script;
+    std::string m_startError; // why the run cannot start; Run reports it
 };
 
 } // namespace kelvane
