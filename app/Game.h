@@ -28,27 +28,36 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Runs until quit (or --max-seconds of simulated time); returns the process exit status (2 for an
-    // input script that cannot be used).
+    // Exit statuses besides 0: no data folder, and a refused start (a level not in the catalogue, or no
+    // window for a windowed run).
+    static constexpr int EXIT_NO_DATA = 1;
+    static constexpr int EXIT_REFUSED = 2;
+
+    // Runs until quit (or --max-seconds of simulated time); returns the process exit status. A run
+    // refused at start returns at once, having written one line on stderr.
     int Run();
 
     // For benchmarks that drive the frames themselves: Start loads the first scene as Run does, then
-    // the caller calls runtime().Frame and draws through Graphics::Of(runtime()) and window().
-    void Start();
+    // the caller calls runtime().Frame and draws through Graphics::Of(runtime()) and window(). False
+    // (the run refused, with its exit status) when the level asked for is not in the catalogue.
+    bool Start();
     Runtime& runtime() { return *m_runtime; }
     SdlWindow* window() { return m_window.get(); }
 
 private:
+    void Refuse(int status, const std::string& reason);
+    bool OpenWindow();
     void ApplyStartOptions();
     void RegisterScenes();
     // --audio-log: a file, or standard output for "-".
     void OpenAudioLog();
     // --ui-log: a file, or standard output for "-".
     void OpenUiLog();
-    // --input-script, read before the systems are added.
-    void LoadInputScript();
-    // The input back-end (with --input-script the script before it) and the pointer events.
-    void AddInput(bool sdl);
+    // --input-script, read before the window opens; false (refused) when it cannot be used.
+    bool LoadInputScript();
+    // The input back-end (SDL's or the headless one; with --input-script the script before it) and the
+    // pointer events; false when SDL's input cannot start.
+    bool AddInput(bool sdl);
     void AddSystems();
     bool WriteScreenshot();
 
@@ -61,7 +70,7 @@ private:
     std::FILE* m_audioLog = nullptr;
     std::FILE* m_uiLog = nullptr;
     std::vector<InputScript::Action> m_script;
-    std::string m_startError; // why the run cannot start; Run reports it
+    int m_exitStatus = 0;
 };
 
 } // namespace kelvane
