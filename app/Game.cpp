@@ -11,21 +11,19 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "foundation/TextTable.h"
-#include "platform/AudioSystem.h"
-#include "platform/Graphics.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PointerEventSystem.h"
-#include "platform/Process.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/headless/HeadlessInput.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Graphics.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/InputInjector.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/objects/Process.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/render/DesktopDisplay.h"
+#include "platform/services/DesktopServices.h"
 #include "play/BallLinks.h"
 #include "play/DeviceInput.h"
 #include "play/PaddleInput.h"
@@ -53,6 +51,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     runtimeOptions.headless = options.headless;
     runtimeOptions.resourceDir = resources;
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
+    runtimeOptions.cloudDir = options.cloudDir;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();
@@ -146,28 +145,23 @@ bool Game::LoadInputScript()
     return true;
 }
 
-bool Game::AddInput(bool sdl)
+bool Game::AddInput(bool device)
 {
     Runtime& run = *m_runtime;
-    std::unique_ptr<Input> input;
-    InputInjector* injector = nullptr;
-    if (sdl) {
-        auto sdlInput = std::make_unique<SdlInput>(run, m_window.get());
-        if (!sdlInput->Start()) {
-            return false;
-        }
-        injector = sdlInput.get();
-        input = std::move(sdlInput);
-    } else {
-        auto headless = std::make_unique<HeadlessInput>(run);
-        injector = headless.get();
-        input = std::move(headless);
-    }
-    // The script injects before the back-end polls, so its actions arrive in the same frame.
+    // The script injects before the back-end polls, so its actions arrive in the frame they are due.
+    InputInjector::BeforeAdding addScript;
     if (!m_options.inputScript.empty()) {
-        run.AddSystem(std::make_unique<InputScript>(run, *injector, m_script));
+        addScript = [this](InputInjector& injector) {
+            m_runtime->AddSystem(std::make_unique<InputScript>(*m_runtime, injector, m_script));
+        };
     }
-    run.AddSystem<Input>(std::move(input));
+    if (!device) {
+        InputInjector::AddHeadlessInput(run, addScript);
+        return true;
+    }
+    if (!m_window->AddInput(addScript)) {
+        return false;
+    }
     run.AddSystem(std::make_unique<PointerEventSystem>(run));
     return true;
 }
@@ -198,8 +192,8 @@ bool Game::OpenWindow()
     if (offscreen && m_options.screenshot.empty() && !scriptShoots) {
         return true; // nothing is drawn: no window
     }
-    m_window = std::make_unique<SdlWindow>(*m_runtime);
-    SdlWindow::Options window;
+    m_window = std::make_unique<DesktopDisplay>(*m_runtime);
+    DesktopDisplay::Options window;
     window.width = m_options.width;
     window.height = m_options.height;
     window.offscreen = offscreen;
@@ -219,7 +213,6 @@ bool Game::OpenWindow()
 
 void Game::AddSystems()
 {
-    Runtime& run = *m_runtime;
     if (!m_window) {
         // Headless: a script still plays into the headless input back-end.
         if (!m_options.inputScript.empty()) {
@@ -236,12 +229,7 @@ void Game::AddSystems()
     } else if (!m_options.inputScript.empty()) {
         AddInput(false);
     }
-    SdlWindow* windowPtr = m_window.get();
-    auto renderer = std::make_unique<GlRenderer>(
-        run, [windowPtr] { windowPtr->SwapBuffers(); }, [windowPtr] { return windowPtr->drawableSize(); });
-    if (renderer->Initialize()) {
-        run.AddSystem<Graphics>(std::move(renderer));
-    }
+    m_window->AddRenderer();
 }
 
 void Game::RegisterScenes()

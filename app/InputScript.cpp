@@ -4,13 +4,13 @@
 #include <cctype>
 #include <sstream>
 
-#include "platform/FileStorage.h"
-#include "platform/Graphics.h"
-#include "platform/Image.h"
-#include "platform/InputInjector.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Image.h"
+#include "platform/input/InputInjector.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/render/Screen.h"
 #include "ui/ButtonHandler.h"
 
 namespace kelvane {

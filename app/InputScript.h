@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/KeyCode.h"
-#include "platform/System.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/objects/System.h"
 
 namespace kelvane {
 

@@ -7,14 +7,14 @@
 #include "foundation/PlaySession.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Sequence.h"
-#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/objects/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Random.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/Sequence.h"
+#include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
@@ -570,7 +570,8 @@ Sequence GameManager::LevelClearedSequence(Ref<GameManager> self)
     Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
                                            static_cast<int>(CurrentDifficulty()), stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
-    Link<Links::GameServices>().ReportAllProgress();
+    Link<Links::GameServices>().ReportAllProgress({manager->m_maxCombo, manager->m_bricksDestroyedByLaser,
+                                                   manager->m_coinsSpawned, manager->GetCoinsNotPickedUp()});
 }
 
 void GameManager::ResurrectGame()

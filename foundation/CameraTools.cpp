@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PointerRaycaster2D.h"
-#include "platform/RenderRegistry.h"
-#include "platform/Runtime.h"
-#include "platform/TagsAndLayers.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/input/PointerRaycaster2D.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/TagsAndLayers.h"
 
 namespace kelvane {
 

@@ -1,7 +1,7 @@
 #include "foundation/DeviceTools.h"
 
-#include "platform/BusyIndicator.h"
-#include "platform/Runtime.h"
+#include "platform/services/BusyIndicator.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 

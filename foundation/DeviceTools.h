@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Device.h"
+#include "platform/services/Device.h"
 
 namespace kelvane {
 

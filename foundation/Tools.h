@@ -6,7 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "foundation/MultilanguageString.h"
-#include "platform/Bounds.h"
+#include "platform/physics/Bounds.h"
 
 namespace kelvane {
 

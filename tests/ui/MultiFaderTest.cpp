@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/LineRenderer.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
 #include "support/RunFixture.h"
 #include "ui/AnimationTools.h"
 #include "ui/Menu.h"
