@@ -5,6 +5,7 @@
 
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
+#include "foundation/Tools.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/GameObject.h"
@@ -13,17 +14,6 @@
 #include "progress/DataManager.h"
 
 namespace kelvane {
-namespace {
-// PENDING-TOOLS: the utility tools' grouped number replaces this once they land.
-std::string Grouped(int n)
-{
-    std::string digits = std::to_string(n < 0 ? -static_cast<long long>(n) : static_cast<long long>(n));
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(static_cast<std::size_t>(i), ",");
-    }
-    return n < 0 ? "-" + digits : digits;
-}
-} // namespace
 
 int HUD::SavedCoins()
 {
@@ -148,7 +138,7 @@ void HUD::ShowCoins(int coins)
 {
     m_coins = coins;
     if (TextRenderer* text = coinsText.get()) {
-        text->SetText(Grouped(coins));
+        text->SetText(Tools::GetCommasFormattedNumber(coins));
     }
 }
 
