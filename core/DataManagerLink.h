@@ -9,6 +9,7 @@ class DataManagerLink final : public GameManagerLinks::Progress {
 public:
     LevelData& levelData() override;
     bool IsExtraLifePurchased() const override;
+    int UpgradeLevel(UpgradeTypes type) const override;
     ClearResult RecordLevelCleared(const LevelClear& clear) override;
 };
 

@@ -1,6 +1,7 @@
 #include "core/GameManagerBrickWorld.h"
 
 #include "core/Brick.h"
+#include "core/Coin.h"
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
 #include "foundation/ServiceSlot.h"
@@ -96,6 +97,16 @@ int GameManagerBrickWorld::ExplosiveBricksInLevel() const
 {
     const GameManager* manager = Manager();
     return manager ? manager->GetExplosiveBricksAmountInThisLevel() : 0;
+}
+
+float GameManagerBrickWorld::CoinDropRateBonus() const
+{
+    return Coin::DropRateBonus(ServiceSlot<GameManagerLinks::Progress>::Get().UpgradeLevel(UpgradeTypes::CoinsDropRate));
+}
+
+void GameManagerBrickWorld::SpawnCoinBurst(const glm::vec3& position, int initialHealth)
+{
+    Coin::SpawnBurst(position, Coin::BurstForHealth(initialHealth));
 }
 
 } // namespace kelvane

@@ -8,6 +8,7 @@
 #include "core/BrickConfiguration.h"
 #include "core/BrickMovementsController.h"
 #include "core/BrickPreset.h"
+#include "core/Coin.h"
 #include "core/GameManager.h"
 #include "core/Teleporter.h"
 #include "foundation/ServiceSlot.h"
@@ -364,6 +365,7 @@ void LevelLayout::CreatePools(const LevelData::Level* level)
         return;
     }
     TemplateLibrary& templates = runtime().templates();
+    Coin::CreatePools(templates);
     auto bricksOf = [&](const BrickPreset* preset) {
         std::vector<Brick*> bricks;
         for (const std::string* name : {&preset->staticTemplate, &preset->dynamicTemplate}) {
