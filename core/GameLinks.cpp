@@ -6,6 +6,7 @@
 #include "core/BrickMovementsController.h"
 #include "core/Coin.h"
 #include "core/DataManagerLink.h"
+#include "core/GameServicesLink.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
 #include "ui/ScreenController.h"
@@ -33,6 +34,7 @@ void GameLinks::Install()
     ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
     ServiceSlot<GameManagerLinks::Coins>::Set(std::make_shared<Coin::GameManagerLink>());
     ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());
+    ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
 }
 
 } // namespace kelvane
