@@ -235,6 +235,74 @@ void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
     });
     if (!anyLeft) {
         SetGameOver(GameOver::LevelCleared);
+        return;
+    }
+    if (brick && brick->HasAlphaMaterial()) {
+        OnBrickLoseInvisibleState(*brick);
+    }
+    if (!m_invisibleBricksShown && OnlyInvisibleBricksLeft()) {
+        ShowInvisibleBricks();
+    }
+}
+
+// ---- invisible bricks ----
+
+bool GameManager::OnlyInvisibleBricksLeft() const
+{
+    return std::all_of(m_spawnedBricks.begin(), m_spawnedBricks.end(), [](const Ref<Brick>& spawned) {
+        const Brick* b = spawned.get();
+        return !b || b->IsBeingDestroyed() || !(b->isBreakable() || b->IsSwitch()) || b->isInvisible();
+    });
+}
+
+bool GameManager::HasInvisibleSpawnedBricks() const
+{
+    return std::any_of(m_spawnedBricks.begin(), m_spawnedBricks.end(), [](const Ref<Brick>& spawned) {
+        const Brick* b = spawned.get();
+        return b && !b->IsBeingDestroyed() && b->isInvisible();
+    });
+}
+
+void GameManager::ShowInvisibleBricks()
+{
+    if (m_invisibleBricksShown || !HasInvisibleSpawnedBricks()) {
+        return;
+    }
+    m_invisibleBricks.Show(m_spawnedBricks);
+    UpdateInvisibleBricksListState();
+}
+
+void GameManager::OnBrickLoseInvisibleState(Brick& brick)
+{
+    if (m_invisibleBricksShown && m_invisibleBricks.OnBrickLoseInvisibleState(brick, m_spawnedBricks)) {
+        UpdateInvisibleBricksListState();
+    }
+}
+
+void GameManager::UpdateInvisibleBricksListState()
+{
+    if (!m_invisibleBricks.empty()) {
+        if (!m_invisibleBricksFade) {
+            m_invisibleBricksFade = StartSequence(InvisibleBricksPulseSequence(refAs<GameManager>()));
+        }
+        m_invisibleBricksShown = true;
+        return;
+    }
+    if (m_invisibleBricksFade) {
+        StopSequence(m_invisibleBricksFade);
+        m_invisibleBricksFade = {};
+    }
+    m_invisibleBricksShown = false;
+}
+
+// Every frame on game time: the listed materials' alpha goes 0 -> 0.67 -> 0 and so on.
+Sequence GameManager::InvisibleBricksPulseSequence(Ref<GameManager> self)
+{
+    float t = 0.0f; // seconds of game time since the bricks were shown
+    while (GameManager* manager = self.get()) {
+        manager->m_invisibleBricks.ApplyAlpha(InvisibleBricksPulse::AlphaAt(t));
+        co_await NextFrame();
+        t += Runtime::Current().time().deltaTime();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/BrickTables.h"
 #include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
+#include "core/InvisibleBricksPulse.h"
 #include "core/LevelData.h"
 #include "foundation/Singleton.h"
 #include "platform/Ref.h"
@@ -143,6 +144,15 @@ public:
     void LoadPreviousLevel();
     void EnableBricksCollisions(bool value);
 
+    // ---- invisible bricks ----
+    // Shows the live invisible bricks in their see-through materials, pulsing (also the power-up's doing).
+    void ShowInvisibleBricks();
+    bool IsShowingInvisibleBricks() const { return m_invisibleBricksShown; }
+    // Some spawned brick not being destroyed is invisible.
+    bool HasInvisibleSpawnedBricks() const;
+    // A brick showing the see-through material was revealed (or destroyed).
+    void OnBrickLoseInvisibleState(Brick& brick);
+
     // ---- explosions and switch detonation ----
     // A chained explosion, set off BRICK_EXPLOSION_DELAY seconds of game time from now unless the game
     // is over by then.
@@ -169,6 +179,10 @@ private:
     static Sequence DelayedBrickExplosion(Ref<GameManager> self, glm::vec3 center, float radius,
                                           ExplosionHit explosionHit);
     void Explode(const glm::vec3& center, float radius, ExplosionHit explosionHit);
+    // Every brick left to destroy (breakable or a switch) is invisible; true also when none is left.
+    bool OnlyInvisibleBricksLeft() const;
+    void UpdateInvisibleBricksListState();
+    static Sequence InvisibleBricksPulseSequence(Ref<GameManager> self);
 
     BrickTables m_brickTables;
     Ref<GameObject> m_brickContainer;
@@ -196,6 +210,9 @@ private:
     int m_explosiveBricksAmountInThisLevel = 0;
     int m_pendingBrickExplosions = 0;
     bool m_switchDetonationExecuted = false;
+    InvisibleBricksPulse m_invisibleBricks;
+    bool m_invisibleBricksShown = false;
+    SequenceHandle m_invisibleBricksFade;
     SequenceHandle m_restoreTimeScale;
 };
 

@@ -57,6 +57,13 @@ void GameManagerBrickWorld::OnBrickDestroyed(Brick& brick, bool hitByLaserBeam)
     }
 }
 
+void GameManagerBrickWorld::OnBrickLoseInvisibleState(Brick& brick)
+{
+    if (GameManager* manager = Manager()) {
+        manager->OnBrickLoseInvisibleState(brick);
+    }
+}
+
 bool GameManagerBrickWorld::DetonateSwitch(Brick& brick)
 {
     GameManager* manager = Manager();

@@ -14,6 +14,7 @@ public:
     float SpeedRate() const override;
     void AddScore(Brick& brick, int points) override;
     void OnBrickDestroyed(Brick& brick, bool hitByLaserBeam) override;
+    void OnBrickLoseInvisibleState(Brick& brick) override;
     bool DetonateSwitch(Brick& brick) override;
     void AddBrickExplosionTask(const glm::vec3& center, float radius, ExplosionHit hit) override;
     void AddBrickExplosionImmediate(const glm::vec3& center, float radius, ExplosionHit hit) override;
