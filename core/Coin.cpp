@@ -11,15 +11,16 @@
 #include "foundation/AudioController.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/TagsAndLayers.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Random.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/TagsAndLayers.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/Time.h"
+#include "platform/objects/Transform.h"
+#include "progress/Upgrades.h"
 
 namespace kelvane {
 
@@ -160,18 +161,7 @@ Coin::Range Coin::ChooseBurst(CoinBurst burst, float a, float b)
     return b <= BURST_MEDIUM_CHANCE_PERCENT ? table->medium : table->low;
 }
 
-float Coin::DropRateBonus(int coinsDropRateLevel)
-{
-    return static_cast<float>(std::clamp(coinsDropRateLevel, 0, DROP_RATE_MAX_LEVEL)) * INCREMENT_PER_UPGRADE;
-}
-
 bool Coin::ReleasesCoins(float roll, float dropRateBonus) { return roll <= SPAWN_CHANCE_PERCENT * (1.0f + dropRateBonus); }
-
-float Coin::MagnetRadius(int coinMagnetLevel)
-{
-    const float fraction = static_cast<float>(std::clamp(coinMagnetLevel, 0, MAGNET_MAX_LEVEL)) * INCREMENT_PER_UPGRADE;
-    return MAGNET_MAX_RADIUS * std::sqrt(fraction);
-}
 
 MinMax Coin::SidewaysForce(const glm::vec3& position, float startSize, float maxStartSpeed, float xMin, float xMax,
                            float yMin)
@@ -193,8 +183,8 @@ void Coin::Awake()
 {
     m_particles = gameObject().GetComponent<ParticleSystem>();
     m_collisionEvents.reserve(MAX_PARTICLES * 2);
-    m_coinMagnetRadius =
-        MagnetRadius(ServiceSlot<GameManagerLinks::Progress>::Get().UpgradeLevel(UpgradeTypes::CoinMagnet));
+    // The magnet's area grows by a fifth of the full circle per level of its upgrade.
+    m_coinMagnetRadius = Upgrades::GetValueWithUpgrades_AreaSkill(MAGNET_MAX_RADIUS, UpgradeTypes::CoinMagnet);
 }
 
 void Coin::TakeParticleDestroyer()

@@ -5,9 +5,9 @@
 #include <glm/vec3.hpp>
 
 #include "core/GameManagerLinks.h"
-#include "platform/Component.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
+#include "platform/objects/Component.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 
@@ -48,9 +48,6 @@ public:
     static constexpr int MAX_PARTICLES = 10;
     static constexpr float MAGNET_SPEED = 5.5f;       // world units per second of game time
     static constexpr float MAGNET_MAX_RADIUS = 4.5f;  // world units, at the top upgrade level
-    static constexpr int MAGNET_MAX_LEVEL = 5;
-    static constexpr int DROP_RATE_MAX_LEVEL = 10;
-    static constexpr float INCREMENT_PER_UPGRADE = 0.2f;
     // Effects are drawn this far in front of the play plane (world units, towards the camera).
     static constexpr float EFFECTS_DEPTH = -1.0f;
 
@@ -68,12 +65,9 @@ public:
     static CoinBurst BurstForHealth(int initialHealth);
     // `a` and `b` are draws in 0..100: a <= 5 high; else b <= 20 medium; else low.
     static Range ChooseBurst(CoinBurst burst, float a, float b);
-    // Extra chance from the coin drop upgrade: level x 0.2 (the level capped at its maximum).
-    static float DropRateBonus(int coinsDropRateLevel);
-    // A destroyed brick releases coins when the draw `roll` (0..100) is at or below 25 x (1 + bonus).
+    // A destroyed brick releases coins when the draw `roll` (0..100) is at or below 25 x (1 + bonus), the
+    // bonus being the coin drop upgrade's (level x 0.2).
     static bool ReleasesCoins(float roll, float dropRateBonus);
-    // The magnet's reach: the circle whose area is level x 0.2 of the full 4.5-unit circle.
-    static float MagnetRadius(int coinMagnetLevel);
     // The sideways force range (x units per second squared) that keeps a coin of that start size, born
     // at `position`, inside the screen until it has fallen out of it below.
     static MinMax SidewaysForce(const glm::vec3& position, float startSize, float maxStartSpeed, float xMin, float xMax,

@@ -19,12 +19,6 @@ bool DataManagerLink::IsExtraLifePurchased() const
     return data && data->saveData().IsUpgradePurchased(UpgradeTypes::ExtraLife);
 }
 
-int DataManagerLink::UpgradeLevel(UpgradeTypes type) const
-{
-    const DataManager* data = DataManager::instance();
-    return data ? data->saveData().GetPurchasedUpgradeLevel(type) : 0;
-}
-
 GameManagerLinks::Progress::ClearResult DataManagerLink::RecordLevelCleared(const LevelClear& clear)
 {
     DataManager* data = DataManager::instance();

@@ -9,7 +9,6 @@ class DataManagerLink final : public GameManagerLinks::Progress {
 public:
     LevelData& levelData() override;
     bool IsExtraLifePurchased() const override;
-    int UpgradeLevel(UpgradeTypes type) const override;
     ClearResult RecordLevelCleared(const LevelClear& clear) override;
 };
 

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
 #include "foundation/ServiceSlot.h"
+#include "progress/Upgrades.h"
 
 namespace kelvane {
 
@@ -100,15 +101,16 @@ const BrickBaseMaterials& GameManagerBrickWorld::BaseMaterials() const
     return manager ? manager->brickTables().baseMaterials() : BrickWorld::BaseMaterials();
 }
 
+float GameManagerBrickWorld::CoinDropRateBonus() const
+{
+    // The brick's chance times (1 + this) is the coin drop rate with its upgrades.
+    return Upgrades::GetValueWithUpgrades(1.0f, UpgradeTypes::CoinsDropRate) - 1.0f;
+}
+
 int GameManagerBrickWorld::ExplosiveBricksInLevel() const
 {
     const GameManager* manager = Manager();
     return manager ? manager->GetExplosiveBricksAmountInThisLevel() : 0;
-}
-
-float GameManagerBrickWorld::CoinDropRateBonus() const
-{
-    return Coin::DropRateBonus(ServiceSlot<GameManagerLinks::Progress>::Get().UpgradeLevel(UpgradeTypes::CoinsDropRate));
 }
 
 void GameManagerBrickWorld::SpawnCoinBurst(const glm::vec3& position, int initialHealth)

@@ -21,8 +21,8 @@ public:
     void PlaySound(BrickHitRules::Sound sound) override;
     void ShakeCamera() override;
     const BrickBaseMaterials& BaseMaterials() const override;
-    int ExplosiveBricksInLevel() const override;
     float CoinDropRateBonus() const override;
+    int ExplosiveBricksInLevel() const override;
     void SpawnCoinBurst(const glm::vec3& position, int initialHealth) override;
 };
 

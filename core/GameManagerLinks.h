@@ -2,10 +2,9 @@
 #include <climits>
 #include <functional>
 
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "progress/ClearedLevelReport.h"
 #include "progress/LevelClear.h"
-#include "progress/UpgradeTypes.h"
 
 namespace kelvane {
 
@@ -28,8 +27,6 @@ struct GameManagerLinks {
         virtual LevelData& levelData() { return m_empty; }
         // Level start: the extra-life upgrade is bought.
         virtual bool IsExtraLifePurchased() const { return false; }
-        // Levels bought of an upgrade (0 when not bought), for the coin chance and the coin magnet.
-        virtual int UpgradeLevel(UpgradeTypes /*type*/) const { return 0; }
         // One cleared level, as the level-cleared sequence reports it, and what recording it answers.
         using LevelClear = kelvane::LevelClear;
         using ClearResult = LevelClearResult;

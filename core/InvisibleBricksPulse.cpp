@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/Brick.h"
-#include "platform/Material.h"
+#include "platform/render/Material.h"
 
 namespace kelvane {
 

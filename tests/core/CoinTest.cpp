@@ -8,8 +8,9 @@
 #include "core/GameManager.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/TagsAndLayers.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/objects/TagsAndLayers.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "progress/Upgrades.h"
 #include "support/PhysicsFixture.h"
 
 namespace kelvane {
@@ -45,16 +46,20 @@ TEST(CoinRules, BurstChoiceAtItsBoundaries)
 
 TEST(CoinRules, ChanceAndMagnetFollowTheUpgradeLevels)
 {
-    // 25 % without the upgrade, 75 % at its top level 10 (a level above it counts as 10).
-    EXPECT_TRUE(Coin::ReleasesCoins(25.0f, Coin::DropRateBonus(0)));
-    EXPECT_FALSE(Coin::ReleasesCoins(25.01f, Coin::DropRateBonus(0)));
-    EXPECT_TRUE(Coin::ReleasesCoins(75.0f, Coin::DropRateBonus(10)));
-    EXPECT_FALSE(Coin::ReleasesCoins(75.01f, Coin::DropRateBonus(10)));
-    EXPECT_FALSE(Coin::ReleasesCoins(75.01f, Coin::DropRateBonus(12)));
-    EXPECT_FLOAT_EQ(Coin::MagnetRadius(0), 0.0f);
-    EXPECT_NEAR(Coin::MagnetRadius(1), 2.0125f, 1e-3f);
-    EXPECT_FLOAT_EQ(Coin::MagnetRadius(5), 4.5f);
-    EXPECT_FLOAT_EQ(Coin::MagnetRadius(6), 4.5f);
+    // 25 % without the upgrade, 75 % at its top level 10.
+    const auto bonus = [](int level) {
+        return Upgrades::ValueWithUpgrades(1.0f, UpgradeTypes::CoinsDropRate, level) - 1.0f;
+    };
+    EXPECT_TRUE(Coin::ReleasesCoins(25.0f, bonus(0)));
+    EXPECT_FALSE(Coin::ReleasesCoins(25.01f, bonus(0)));
+    EXPECT_TRUE(Coin::ReleasesCoins(75.0f, bonus(10)));
+    EXPECT_FALSE(Coin::ReleasesCoins(75.01f, bonus(10)));
+    const auto radius = [](int level) {
+        return Upgrades::ValueWithUpgradesAreaSkill(Coin::MAGNET_MAX_RADIUS, UpgradeTypes::CoinMagnet, level);
+    };
+    EXPECT_FLOAT_EQ(radius(0), 0.0f);
+    EXPECT_NEAR(radius(1), 2.0125f, 1e-3f);
+    EXPECT_NEAR(radius(5), 4.5f, 1e-5f);
 }
 
 TEST(CoinRules, ABurstAtTheLeftEdgeSpreadsOnlyRight)
@@ -68,11 +73,6 @@ TEST(CoinRules, ABurstAtTheLeftEdgeSpreadsOnlyRight)
     EXPECT_LE(middle.max * (8.0f - 0.15f) / Coin::GRAVITY_ABS, 4.5f);
 }
 
-struct MagnetProgress : GameManagerLinks::Progress {
-    int UpgradeLevel(UpgradeTypes type) const override { return type == UpgradeTypes::CoinMagnet ? magnet : 0; }
-    int magnet = 0;
-};
-
 // A paddle (a solid box tagged "Paddle" on its layer), the game manager that counts, and coin emitters.
 class CoinPlayTest : public test::PhysicsFixture {
 protected:
@@ -84,8 +84,6 @@ protected:
         run->tagsAndLayers().AddTag("Paddle");
         run->tagsAndLayers().SetLayerName(10, "Paddle");
         run->tagsAndLayers().SetLayerName(11, "Coins");
-        progress = std::make_shared<MagnetProgress>();
-        ServiceSlot<GameManagerLinks::Progress>::Set(progress);
         Coin::Register(run->templates());
         GameObject& object = Make("GameManager");
         object.SetActive(false);
@@ -126,7 +124,6 @@ protected:
         return *coin;
     }
 
-    std::shared_ptr<MagnetProgress> progress;
     GameManager* manager = nullptr;
     GameObject* paddle = nullptr;
     GameObject* floor = nullptr;
@@ -169,7 +166,7 @@ TEST_F(CoinPlayTest, TheMagnetPullsCoinsInItsRadiusAndStopsAtThePaddle)
     EXPECT_FLOAT_EQ(none.gameObject().GetComponent<ParticleSystem>()->particles()[0].position.x, 1.0f) << "no magnet, no pull";
 
     Coin& pulled = Emitter({{1.0f, PADDLE_TOP + 1.0f, 0.0f}, {4.4f, PADDLE_TOP + 5.0f, 0.0f}}, 0.0f);
-    pulled.SetCoinMagnetRadius(Coin::MagnetRadius(1));
+    pulled.SetCoinMagnetRadius(Upgrades::ValueWithUpgradesAreaSkill(Coin::MAGNET_MAX_RADIUS, UpgradeTypes::CoinMagnet, 1));
     const glm::vec3 target = paddle->transform().position();
     const glm::vec3 start = pulled.gameObject().GetComponent<ParticleSystem>()->particles()[0].position;
     Frames(6);

@@ -7,9 +7,9 @@
 #include "core/GameManager.h"
 #include "core/InvisibleBricksPulse.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
 #include "support/RunFixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ParticleCollisionWorld.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleCollisionWorld.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/PhysicsFixture.h"
 
 namespace kelvane {
