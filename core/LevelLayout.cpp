@@ -29,12 +29,6 @@ namespace kelvane {
 namespace {
 using Links = LevelLayoutLinks;
 
-template <class T>
-T& Link()
-{
-    return ServiceSlot<T>::Get();
-}
-
 constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
 } // namespace
 

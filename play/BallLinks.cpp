@@ -137,12 +137,6 @@ void BallLinks::Paddle::RemoveAllPowerUps()
     }
 }
 
-int BallLinks::Paddle::PaddleTypeOf(const GameObject* object) const
-{
-    const ::kelvane::Paddle* paddle = Controller().paddle();
-    return paddle ? static_cast<int>(paddle->TypeOf(object)) : 0;
-}
-
 BrickHitBall BallLinks::BrickBalls::Describe(const Ball& ball) const
 {
     return BrickHitBall{ball.isFireball(), ball.IsGiantBall(), ball.IsStuck()};

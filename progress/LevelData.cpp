@@ -553,10 +553,11 @@ std::optional<LevelData::LevelID> LevelData::GetNextLevelID(int worldId, int lev
         Log::Warning("[GetNextLevelID] worldId " + Str(worldId) + " not found");
         return std::nullopt;
     }
-    if (world->GetLevel(levelId + 1)) {
+    // Ids come from the catalogue and may be the largest int: no level or world follows it.
+    if (levelId < INT_HIGH && world->GetLevel(levelId + 1)) {
         return LevelID{worldId, levelId + 1};
     }
-    if (const World* next = GetWorld(worldId + 1); next && next->GetFirstLevel()) {
+    if (const World* next = worldId < INT_HIGH ? GetWorld(worldId + 1) : nullptr; next && next->GetFirstLevel()) {
         return LevelID{worldId + 1, next->GetFirstLevel()->id};
     }
     return std::nullopt;
@@ -569,10 +570,11 @@ std::optional<LevelData::LevelID> LevelData::GetPreviousLevelID(int worldId, int
         Log::Warning("[GetPreviousLevelID] worldId " + Str(worldId) + " not found");
         return std::nullopt;
     }
-    if (world->GetLevel(levelId - 1)) {
+    if (levelId > std::numeric_limits<int>::min() && world->GetLevel(levelId - 1)) {
         return LevelID{worldId, levelId - 1};
     }
-    if (const World* previous = GetWorld(worldId - 1); previous && previous->GetLastLevel()) {
+    if (const World* previous = worldId > std::numeric_limits<int>::min() ? GetWorld(worldId - 1) : nullptr;
+        previous && previous->GetLastLevel()) {
         return LevelID{worldId - 1, previous->GetLastLevel()->id};
     }
     return std::nullopt;

@@ -434,7 +434,7 @@ TEST_F(GameManagerTest, PointsAreTenPerLifeTimesTheSpeedRateTimesTheCombo)
         ui->rate = c.rate;
         manager.SetComboCount(c.combo);
         TestBrick& brick = SpawnBrick(manager, "Standard", c.lives);
-        EXPECT_EQ(manager.GetBrickScorePoints(brick.GetBaseScorePoints()), c.points)
+        EXPECT_EQ(brick.GetScorePoints(), c.points)
             << c.lives << " lives, rate " << c.rate << ", combo " << c.combo;
     }
 }
