@@ -44,7 +44,8 @@ protected:
         std::vector<std::string> uiLog;
         std::vector<std::string> analytics;
         int savedCoins = -1;
-        bool ballWaitingOnPaddle = false;
+        bool newBall = false;
+        int lives = -1;
         bool failed = false;
     };
 
@@ -68,8 +69,9 @@ protected:
                 run.Frame(run.time().fixedDeltaTime());
             }
             const Paddle* paddle = BallController::instance()->paddle();
-            outcome.ballWaitingOnPaddle = paddle && paddle->attachedBalls().size() == 1 &&
-                                          !BallController::instance()->HasActiveBalls();
+            // The idle player launches every ball it gets, but never moves.
+            outcome.newBall = (paddle && paddle->attachedBalls().size() == 1) || BallController::instance()->HasActiveBalls();
+            outcome.lives = GameManager::instance()->lives();
             outcome.failed = GameManager::instance()->IsLevelFailed();
         }
         EventHandler::ClearAll();
@@ -107,7 +109,7 @@ protected:
     TempFolder data;
 };
 
-TEST_F(ContinueOffer, PayingTheLastThousandCoinsResumesWithABallOnThePaddle)
+TEST_F(ContinueOffer, PayingTheLastThousandCoinsResumesWithANewBall)
 {
     const Outcome outcome = Play(1000, "11.5 tap-button Continue\n", 16.0);
     EXPECT_EQ(Count(outcome.uiLog, "screen Continue open"), 1);
@@ -115,7 +117,8 @@ TEST_F(ContinueOffer, PayingTheLastThousandCoinsResumesWithABallOnThePaddle)
     EXPECT_EQ(Count(outcome.uiLog, "screen Continue closed"), 1);
     EXPECT_EQ(Count(outcome.uiLog, "screen LevelFailed open"), 0);
     EXPECT_EQ(outcome.savedCoins, 0);
-    EXPECT_TRUE(outcome.ballWaitingOnPaddle);
+    EXPECT_TRUE(outcome.newBall);
+    EXPECT_EQ(outcome.lives, 0); // a continue gives a ball, not a life
     EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(Count(outcome.analytics, "level_fail"), 0);
 }
