@@ -161,7 +161,7 @@ glm::vec3 LevelLayout::GetPaddleSpawnPosition() const
 {
     const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
     const float y = screen.height * paddleBottomSpacer_ScreenHeightProportion + screen.yMin +
-                    Link<Links::PlayTemplates>().PaddleDummyHeight() * 0.5f;
+                    Link<Links::PlayTemplates>().PaddleTemplateHeight() * 0.5f;
     return {0.0f, y, 0.0f};
 }
 
@@ -174,7 +174,7 @@ float LevelLayout::GetBricksMinY()
 {
     if (!m_bricksMinYSet) {
         const Links::PlayTemplates& play = Link<Links::PlayTemplates>();
-        const float r = play.BallDummyRadius();
+        const float r = play.BallTemplateRadius();
         m_bricksMinY = 2.0f * r + play.BallSpawnPosition(GetPaddleSpawnPosition(), 2.0f * r).y;
         m_bricksMinYSet = true;
     }
@@ -264,7 +264,7 @@ void LevelLayout::SpawnBoundaryWalls()
         m_walls.push_back(copy.ref());
     }
     if (GameManager* manager = Manager()) {
-        manager->paddleTouchAreaMininumPosY = top - 1.0f;
+        manager->paddleTouchAreaMinimumPosY = top - 1.0f;
     }
 }
 
