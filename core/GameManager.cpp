@@ -92,6 +92,7 @@ void GameManager::Start()
     ui.HideHUD();
     layout.StartTexturePreload();
     layout.CreatePools(level);
+    ui.CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
         Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(
@@ -177,6 +178,10 @@ void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
     }
     if (!m_bricks.AnyBrickKeepsLevelGoing()) {
         SetGameOver(GameOver::LevelCleared);
+        return;
+    }
+    if (brick) {
+        m_invisibleBricks.AfterBrickDestroyed(*this, *brick, m_bricks.spawned());
     }
 }
 

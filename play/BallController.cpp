@@ -125,7 +125,7 @@ void BallController::OnShootBall(Ball* ball, bool caughtByMagneticPaddle)
     m_activeBalls.push_back(ball);
     m_speed.OnLaunch(caughtByMagneticPaddle);
     if (!wasAnyActive) {
-        SpeedDisplay().UpdateSpeed();
+        SpeedDisplay().StartUpdatingSpeed();
     }
 }
 
