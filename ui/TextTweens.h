@@ -29,8 +29,20 @@ public:
     };
 
     static Sequence LerpFontSize(Ref<TextRenderer> text, float from, float to, float duration);
-    // The same size on every text each frame.
-    static Sequence LerpFontSize(float from, float to, float duration, std::vector<Ref<TextRenderer>> texts);
+    // The same size on every text of `texts` (any list of Ref<TextRenderer>; a std::array keeps it off the
+    // heap) each frame.
+    template <class Texts>
+    static Sequence LerpFontSize(float from, float to, float duration, Texts texts)
+    {
+        float elapsed = 0.0f;
+        while (elapsed < duration) {
+            SetFontSize(texts, from + (to - from) * (elapsed / duration));
+            elapsed += FrameStep();
+            co_await NextFrame();
+        }
+        SetFontSize(texts, to);
+        co_await NextFrame();
+    }
     // The alpha only; the colour channels stay as they were when the tween began.
     static Sequence LerpFontAlpha(Ref<TextRenderer> text, float from, float to, float duration);
     // Moves (only the axes that change), resizes from sizeBeginT and fades from alphaBeginT.
@@ -39,6 +51,17 @@ public:
     static Sequence LerpComboMessageText(Ref<TextRenderer> text, Flight flight, glm::quat toRotation);
 
 private:
+    template <class Texts>
+    static void SetFontSize(const Texts& texts, float size)
+    {
+        for (const Ref<TextRenderer>& text : texts) {
+            if (TextRenderer* t = text.get()) {
+                SetFontSize(*t, size);
+            }
+        }
+    }
+    static void SetFontSize(TextRenderer& text, float size);
+    static float FrameStep();
     static Sequence Fly(Ref<TextRenderer> text, Flight flight, bool rotate, glm::quat toRotation);
 };
 
