@@ -211,9 +211,18 @@ Sequence LevelClearedMenu::MainAnimation()
     const int score = game ? game->score() : 0;
     const int coins = game ? game->coins() : 0;
     const int combo = game ? game->MaxCombo() : 0;
-    co_await CountUp(scoreText, score);
-    co_await CountUp(coinsText, coins);
-    co_await CountUp(maxComboText, combo);
+    {
+        Sequence step = CountUp(scoreText, score);
+        co_await std::move(step);
+    }
+    {
+        Sequence step = CountUp(coinsText, coins);
+        co_await std::move(step);
+    }
+    {
+        Sequence step = CountUp(maxComboText, combo);
+        co_await std::move(step);
+    }
 
     const UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
     int earned = 0;

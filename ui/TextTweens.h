@@ -14,6 +14,10 @@ class TextRenderer;
 // The tweens of floating texts, combo numbers and messages, and the menus that count values up. Each
 // advances once per frame by the game-time step (so it stands still while the game is paused) and ends by
 // setting its exact end value, then waits one last frame. A text destroyed mid-tween ends it.
+//
+// Await one in two statements, the tween made first: `Sequence step = TextTweens::...(text, ...);` then
+// `co_await std::move(step);`. g++ 12 destroys the temporaries of a co_await expression twice when the
+// awaiting sequence resumes (a by-value handle argument is one), which frees a text's alive token under it.
 class TextTweens {
 public:
     // Where a popup flies and how it shrinks and fades on the way.

@@ -279,9 +279,12 @@ void UIController::SetScore(int value)
 
 Sequence UIController::ScorePulse()
 {
-    co_await TextTweens::LerpFontSize(m_scoreDefaultFontSize * scoreAnimationParameters.fontSizeChange,
+    {
+        Sequence step = TextTweens::LerpFontSize(m_scoreDefaultFontSize * scoreAnimationParameters.fontSizeChange,
                                       m_scoreDefaultFontSize, scoreAnimationParameters.duration,
                                       std::array<Ref<TextRenderer>, 2>{scoreText, scoreShadowText});
+        co_await std::move(step);
+    }
 }
 
 void UIController::RefreshStarsBar()
