@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kelvane {
 namespace {
@@ -67,13 +68,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.dataDir) || out.dataDir.empty()) {
                 return "--data-dir takes a folder";
             }
+        } else if (arg == "--cloud-dir") {
+            if (!value(out.cloudDir) || out.cloudDir.empty()) {
+                return "--cloud-dir takes a folder";
+            }
         } else if (arg == "--bot") {
             if (!value(out.bot) || (out.bot != "follow" && out.bot != "idle")) {
                 return "--bot takes follow or idle";
             }
         } else if (arg == "--max-seconds") {
             double seconds = 0.0;
-            if (!value(v) || !ParseNumber(v, seconds) || seconds < 0.0) {
+            if (!value(v) || !ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
                 return "--max-seconds takes a number of seconds";
             }
             out.maxSeconds = seconds;
@@ -84,6 +89,14 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (arg == "--audio-log") {
             if (!value(out.audioLog) || out.audioLog.empty()) {
                 return "--audio-log takes a file name, or - for standard output";
+            }
+        } else if (arg == "--input-script") {
+            if (!value(out.inputScript) || out.inputScript.empty()) {
+                return "--input-script takes a file name";
+            }
+        } else if (arg == "--ui-log") {
+            if (!value(out.uiLog) || out.uiLog.empty()) {
+                return "--ui-log takes a file name, or - for standard output";
             }
         } else {
             return "unknown option " + arg;
@@ -102,11 +115,14 @@ std::string CommandLine::HelpText()
            "  --difficulty D        easy, normal or hard\n"
            "  --lang L              en or es\n"
            "  --data-dir DIR        folder of the save file and preferences\n"
+           "  --cloud-dir DIR       folder of the local game services' cloud saves (in the data folder)\n"
            "  --bot follow|idle     a built-in player\n"
            "  --max-seconds S       quit after S simulated seconds\n"
            "  --exit-on-gameover    quit when a level ends\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --audio-log FILE      one line per effect, voice and music change (- for stdout)\n"
+           "  --input-script FILE   timed taps, keys and pad buttons played into the game's input\n"
+           "  --ui-log FILE         one line per screen opened or closed and per button shown (- for stdout)\n"
            "  --help                this text\n";
 }
 

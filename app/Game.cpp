@@ -1,5 +1,8 @@
 #include "app/Game.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/PlayLinks.h"
 #include "app/PlayScene.h"
 #include "app/StraightToPlay.h"
@@ -8,42 +11,58 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "foundation/TextTable.h"
-#include "platform/AudioSystem.h"
-#include "platform/Graphics.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PointerEventSystem.h"
-#include "platform/Process.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Graphics.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/InputInjector.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/objects/Process.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/render/DesktopDisplay.h"
+#include "platform/services/DesktopServices.h"
 #include "play/BallLinks.h"
 #include "play/DeviceInput.h"
 #include "play/PaddleInput.h"
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
+#include "ui/UiLog.h"
 
 namespace kelvane {
 
 Game::Game(const CommandLine& options, ResultWriter writeResult, std::string resourceDir)
     : m_options(options), m_writeResult(std::move(writeResult))
 {
+    // Without its data the game has nothing to show: one line naming the folder, and no run at all.
+    const std::string resources = resourceDir.empty() ? Paths::ResourceDir() : std::move(resourceDir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(resources, error)) {
+        Refuse(EXIT_NO_DATA, "the game's data folder is missing (looked in " + resources + ")");
+        return;
+    }
     if (options.headless) {
         UseDefaultSignalHandling(); // nothing pumps window events, so a signal must end the run itself
     }
     Runtime::Options runtimeOptions;
     runtimeOptions.seed = options.seed;
     runtimeOptions.headless = options.headless;
-    runtimeOptions.resourceDir = resourceDir.empty() ? Paths::ResourceDir() : std::move(resourceDir);
+    runtimeOptions.resourceDir = resources;
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
+    runtimeOptions.cloudDir = options.cloudDir;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();
+    Screen::SetSize(*m_runtime, options.width, options.height); // a window measures its drawable itself
+    if (!LoadInputScript()) {
+        return;
+    }
+    // Before the sound device: a windowed run that cannot open its window stops with that one line.
+    if (!OpenWindow()) {
+        return;
+    }
 
     if (const auto project = m_runtime->resources().LoadText("project.json")) {
         m_runtime->tagsAndLayers().LoadFromJson(*project);
@@ -56,10 +75,15 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
-    ApplyStartOptions();
-    Screen::SetSize(*m_runtime, options.width, options.height);
+    OpenUiLog();
     AddSystems();
     RegisterScenes();
+}
+
+void Game::Refuse(int status, const std::string& reason)
+{
+    std::fprintf(stderr, "kelvane: %s\n", reason.c_str());
+    m_exitStatus = status;
 }
 
 // --difficulty and --lang are stored as the settings menus would store them, so every scene's settings
@@ -86,6 +110,60 @@ Game::~Game()
     if (m_audioLog && m_audioLog != stdout) {
         std::fclose(m_audioLog);
     }
+    if (m_uiLog && m_uiLog != stdout) {
+        std::fclose(m_uiLog);
+    }
+}
+
+void Game::OpenUiLog()
+{
+    if (m_options.uiLog.empty()) {
+        return;
+    }
+    m_uiLog = m_options.uiLog == "-" ? stdout : std::fopen(m_options.uiLog.c_str(), "w");
+    if (!m_uiLog) {
+        Log::Error("[Game] Cannot write the ui log " + m_options.uiLog);
+        return;
+    }
+    std::FILE* out = m_uiLog;
+    UiLog::Of(*m_runtime).SetWriter([out](const std::string& line) {
+        std::fputs(line.c_str(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    });
+}
+
+bool Game::LoadInputScript()
+{
+    if (m_options.inputScript.empty()) {
+        return true;
+    }
+    if (auto error = InputScript::Load(m_options.inputScript, m_script)) {
+        Refuse(EXIT_REFUSED, *error);
+        return false;
+    }
+    return true;
+}
+
+bool Game::AddInput(bool device)
+{
+    Runtime& run = *m_runtime;
+    // The script injects before the back-end polls, so its actions arrive in the frame they are due.
+    InputInjector::BeforeAdding addScript;
+    if (!m_options.inputScript.empty()) {
+        addScript = [this](InputInjector& injector) {
+            m_runtime->AddSystem(std::make_unique<InputScript>(*m_runtime, injector, m_script));
+        };
+    }
+    if (!device) {
+        InputInjector::AddHeadlessInput(run, addScript);
+        return true;
+    }
+    if (!m_window->AddInput(addScript)) {
+        return false;
+    }
+    run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    return true;
 }
 
 void Game::OpenAudioLog()
@@ -106,36 +184,52 @@ void Game::OpenAudioLog()
     });
 }
 
-void Game::AddSystems()
+bool Game::OpenWindow()
 {
-    Runtime& run = *m_runtime;
     const bool offscreen = m_options.headless;
-    if (offscreen && m_options.screenshot.empty()) {
-        return; // nothing is drawn: no window, no input
+    const bool scriptShoots = std::any_of(m_script.begin(), m_script.end(),
+                                          [](const InputScript::Action& a) { return a.verb == "screenshot"; });
+    if (offscreen && m_options.screenshot.empty() && !scriptShoots) {
+        return true; // nothing is drawn: no window
     }
-    m_window = std::make_unique<SdlWindow>(run);
-    SdlWindow::Options window;
+    m_window = std::make_unique<DesktopDisplay>(*m_runtime);
+    DesktopDisplay::Options window;
     window.width = m_options.width;
     window.height = m_options.height;
     window.offscreen = offscreen;
-    if (!m_window->Open(window)) {
-        Log::Error("[Game] No window; running without drawing");
-        m_window.reset();
+    if (m_window->Open(window)) {
+        return true;
+    }
+    const std::string reason = m_window->error();
+    m_window.reset();
+    if (offscreen) {
+        Log::Error("[Game] No offscreen drawing (" + reason + "); running without drawing");
+        return true;
+    }
+    // Nothing would poll the window's events, so the run could never be stopped: refuse it.
+    Refuse(EXIT_REFUSED, "no window (" + reason + "); --headless runs without one");
+    return false;
+}
+
+void Game::AddSystems()
+{
+    if (!m_window) {
+        // Headless: a script still plays into the headless input back-end.
+        if (!m_options.inputScript.empty()) {
+            AddInput(false);
+        }
         return;
     }
-    if (!offscreen) {
-        auto input = std::make_unique<SdlInput>(run, m_window.get());
-        if (input->Start()) {
-            run.AddSystem<Input>(std::move(input));
+    if (!m_options.headless) {
+        if (!AddInput(true)) {
+            // The input back-end pumps the window's events; without it the run could not be stopped.
+            Refuse(EXIT_REFUSED, "the window's events cannot be read");
+            return;
         }
-        run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    } else if (!m_options.inputScript.empty()) {
+        AddInput(false);
     }
-    SdlWindow* windowPtr = m_window.get();
-    auto renderer = std::make_unique<GlRenderer>(
-        run, [windowPtr] { windowPtr->SwapBuffers(); }, [windowPtr] { return windowPtr->drawableSize(); });
-    if (renderer->Initialize()) {
-        run.AddSystem<Graphics>(std::move(renderer));
-    }
+    m_window->AddRenderer();
 }
 
 void Game::RegisterScenes()
@@ -171,17 +265,30 @@ bool Game::WriteScreenshot()
     return true;
 }
 
-void Game::Start()
+bool Game::Start()
 {
     m_runtime->scenes().LoadScene(0);
     // The catalogue and the player's progress are read once, before the first screen asks for them.
-    DataManager::instance();
+    DataManager& data = *DataManager::instance();
+    if (m_options.level && !data.levelData().LevelExists(m_options.level->first, m_options.level->second)) {
+        Refuse(EXIT_REFUSED, "level " + std::to_string(m_options.level->first) + "-" +
+                                 std::to_string(m_options.level->second) + " is not in the catalogue");
+        return false;
+    }
+    // Only a run that goes ahead remembers its choices.
+    ApplyStartOptions();
+    return true;
 }
 
 int Game::Run()
 {
+    if (m_exitStatus != 0 || !m_runtime) {
+        return m_exitStatus;
+    }
     Runtime& run = *m_runtime;
-    Start();
+    if (!Start()) {
+        return m_exitStatus;
+    }
     const double step = run.time().fixedDeltaTime();
     double simulated = 0.0;
     double previous = MonotonicSeconds();

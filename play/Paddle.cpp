@@ -9,11 +9,11 @@
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
 #include "progress/SettingsManager.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody.h"
-#include "platform/Runtime.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/objects/Runtime.h"
 #include "play/Aimer.h"
 #include "play/Ball.h"
 #include "play/BallController.h"
@@ -297,9 +297,10 @@ void Paddle::OnBallChangeScale(Ball* ball)
 
 void Paddle::ShootAttachedBallsAiming()
 {
-    // A request made after the game is over is dropped, not kept for later.
+    // A request made while the game is over is dropped, not kept for later. The game-over state is the
+    // game manager's, so a continue lets the new ball leave again.
     m_motion.ClearLaunchRequest();
-    if (staticMode || m_gameOver) {
+    if (staticMode || GameManager::instance()->IsGameOver()) {
         return;
     }
     // Shoot only latches: the balls detach themselves at their next physics step.

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/objects/Runtime.h"
 #include "support/TempFolder.h"
 
 namespace kelvane {
@@ -67,6 +67,23 @@ TEST(Preferences, ABrokenFileIsLoggedKeptAsideAndReplacedOnTheNextChange)
     EXPECT_EQ(nlohmann::json::parse(folder.ReadFile(Preferences::FILE_NAME)), nlohmann::json({{"difficultyLevel", 2}}));
     EXPECT_TRUE(log.Contains("[Preferences] Kept the unreadable preferences as preferences.json.broken"));
     EXPECT_EQ(Preferences{FileStorage(folder.path())}.GetInt("difficultyLevel"), 2);
+}
+
+TEST(Preferences, AFileNestedTensOfThousandsDeepIsAnUnusableFileNotACrash)
+{
+    LogCapture log;
+    TempFolder folder;
+    const std::string stored = "{\"language\": 1, \"deep\": " + std::string(65000, '[') + std::string(65000, ']') + "}";
+    folder.WriteFile(Preferences::FILE_NAME, stored);
+
+    Preferences preferences{FileStorage(folder.path())};
+    EXPECT_FALSE(preferences.HasKey("language"));
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"[Preferences] " + folder / Preferences::FILE_NAME +
+                                       " is not valid; starting without stored preferences"});
+    preferences.SetInt("language", 0);
+    EXPECT_EQ(folder.ReadFile(Preferences::BROKEN_FILE_NAME), stored);
+    EXPECT_EQ(Preferences{FileStorage(folder.path())}.GetInt("language", 5), 0);
 }
 
 TEST(Preferences, ValuesThatAreNotIntegersAreSkippedAndKept)
