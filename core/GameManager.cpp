@@ -92,6 +92,7 @@ void GameManager::Start()
     ui.HideHUD();
     layout.StartTexturePreload();
     layout.CreatePools(level);
+    ui.CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
         Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(

@@ -125,7 +125,7 @@ void BallController::OnShootBall(Ball* ball, bool catchedByMagneticPaddle)
     m_activeBalls.push_back(ball);
     m_speed.OnLaunch(catchedByMagneticPaddle);
     if (!wasAnyActive) {
-        SpeedDisplay().UpdateSpeed();
+        SpeedDisplay().StartUpdatingSpeed();
     }
 }
 
