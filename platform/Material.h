@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace kelvane {
@@ -14,6 +15,11 @@ struct Material {
     std::string shader = "Lit";   // "Lit", "Unlit", "Sprite", "Particle", "Text", "Line"
     glm::vec4 color{1.0f};        // linear RGBA, the "_Color" property
     std::string texture;          // texture name, empty for none
+    // How a quad lays its texture out (sprites in simple mode): repeats across the quad and the shift,
+    // in texture widths and heights from the bottom-left. Anything but (1, 1) and (0, 0) makes the
+    // texture wrap at its edges, so a shifted offset scrolls it.
+    glm::vec2 textureScale{1.0f};
+    glm::vec2 textureOffset{0.0f};
     bool transparent = false;     // alpha blending
     bool alwaysOnTop = false;     // drawn without depth test, over everything of its camera
     bool additive = false;        // adds its light instead of covering (glows, sparks); implies transparent

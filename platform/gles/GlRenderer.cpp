@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -753,7 +754,9 @@ void GlRenderer::PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], co
 void GlRenderer::AddSprite(const SpriteRenderer& sprite)
 {
     const Material& material = sprite.material();
-    const Texture& texture = TextureFor(sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture, false);
+    const bool tiled = sprite.drawMode == SpriteRenderer::DrawMode::Simple &&
+                       (material.textureScale != glm::vec2(1.0f) || material.textureOffset != glm::vec2(0.0f));
+    const Texture& texture = TextureFor(sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture, tiled);
     const bool onTop = material.alwaysOnTop;
     SetBatchState({0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)});
     const glm::mat4 m = sprite.transform().localToWorldMatrix();
@@ -762,6 +765,13 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
     const glm::vec2 size = sprite.drawSize();
     const glm::vec2 lo = -sprite.sprite.pivot * size;
     glm::vec4 uv = texture.uv;
+    if (tiled) {
+        // The texture wraps: its own corners are stretched by the scale and shifted by the offset.
+        const glm::vec2 from = material.textureOffset;
+        const glm::vec2 to = material.textureOffset + material.textureScale;
+        uv = {glm::mix(uv.x, uv.z, from.x), glm::mix(uv.y, uv.w, from.y), glm::mix(uv.x, uv.z, to.x),
+              glm::mix(uv.y, uv.w, to.y)};
+    }
     if (sprite.flipX) {
         std::swap(uv.x, uv.z);
     }
