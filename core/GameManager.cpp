@@ -229,7 +229,9 @@ void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
     // Unbreakable bricks never keep a level going; switches do.
     const bool anyLeft = std::any_of(m_spawnedBricks.begin(), m_spawnedBricks.end(), [](const Ref<Brick>& spawned) {
         const Brick* b = spawned.get();
-        return b && !b->IsBeingDestroyed() && (b->isBreakable() || b->IsSwitch());
+        // A brick still being destroyed counts: its own points are added only after the bricks its
+        // explosion took, so the level clears at its turn, with every point in the result.
+        return b && (b->isBreakable() || b->IsSwitch());
     });
     if (!anyLeft) {
         SetGameOver(GameOver::LevelCleared);
@@ -483,7 +485,6 @@ void GameManager::SetGameOver(GameOver state)
         return;
     }
     Link<Links::Audio>().StopMusic();
-    Link<Links::Paddle>().OnGameOver();
     Link<Links::PowerUps>().FreezeTimers();
 
     Links::UI& ui = Link<Links::UI>();
@@ -569,7 +570,8 @@ Sequence GameManager::LevelClearedSequence(Ref<GameManager> self)
     Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
                                            static_cast<int>(CurrentDifficulty()), stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
-    Link<Links::GameServices>().ReportAllProgress();
+    Link<Links::GameServices>().ReportAllProgress({manager->m_maxCombo, manager->m_bricksDestroyedByLaser,
+                                                   manager->m_coinsSpawned, manager->GetCoinsNotPickedUp()});
 }
 
 void GameManager::ResurrectGame()

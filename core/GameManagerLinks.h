@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/LevelData.h"
+#include "progress/ClearedLevelReport.h"
 #include "progress/LevelClear.h"
 
 namespace kelvane {
@@ -97,7 +98,6 @@ struct GameManagerLinks {
         virtual bool HasAttachedBall() const { return false; }
         virtual float CenterX() const { return 0.0f; }
         virtual void RemoveAllPowerUps() {}
-        virtual void OnGameOver() {}
         // 1 Center for the paddle itself, 2 LeftCorner, 3 RightCorner for its corner pieces, 0 otherwise.
         virtual int PaddleTypeOf(const GameObject* /*object*/) const { return 0; }
     };
@@ -175,8 +175,8 @@ struct GameManagerLinks {
         enum class Achievement : int { Pyromaniac = 0, Electrifying = 1 };
         virtual ~GameServices() = default;
         virtual void UnlockAchievement(Achievement /*achievement*/) {}
-        // After every cleared level, after the save.
-        virtual void ReportAllProgress() {}
+        // After every cleared level, after the save, with the level's counters.
+        virtual void ReportAllProgress(const ClearedLevelReport& /*level*/) {}
     };
 
     // Level layout and brick spawning, with the pools and preloads of a level start.
