@@ -79,13 +79,14 @@ ParticleSystem& StarStream(Scene& scene, Transform& parent, const char* name, co
     object.transform().SetLocalPosition({0.0f, 0.0f, FAR});
     object.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // "up" towards the camera
     ParticleSystem& p = Stars(object, sparkle, 4);
-    p.boxSize = {60.0f, 0.0f, 100.0f};
+    // Narrower than the far view, so the stars open out from the middle as they come.
+    p.boxSize = {26.0f, 0.0f, 46.0f};
     p.startSpeed = MinMax(speed * 0.8f, speed * 1.2f);
     p.startLifetime = (FAR + 6.0f) / speed;
     p.duration = 1.0f;
     p.rateOverTime = rate;
     p.maxParticles = static_cast<int>(rate * p.startLifetime.max * 1.4f) + 16;
-    p.startSize = MinMax(0.12f, 0.34f);
+    p.startSize = MinMax(0.6f, 1.3f);
     p.startColor = MinMaxColor(colour * glm::vec4(0.8f, 0.85f, 1.0f, 0.7f), colour);
     return p;
 }
@@ -170,8 +171,8 @@ LevelBackground& LevelBackgroundBuilder::Build(Scene& scene)
     GameObject& emitter = scene.CreateObject("Emitter", &sheetObject.transform());
     emitter.transform().SetLocalEulerAngles({0.0f, 0.0f, 180.0f}); // emits down the screen
     ParticleSystem& sheetStars = Stars(emitter, worlds.sparkleTexture, 3);
-    sheetStars.startSize = MinMax(0.1f, 0.26f);
-    sheetStars.startColor = MinMaxColor(glm::vec4(0.75f, 0.82f, 1.0f, 0.45f), glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+    sheetStars.startSize = MinMax(0.18f, 0.42f);
+    sheetStars.startColor = MinMaxColor(glm::vec4(0.75f, 0.82f, 1.0f, 0.5f), glm::vec4(1.0f, 1.0f, 1.0f, 0.85f));
     sheetStars.maxParticles = 200;
 
     // The streams swing a little as the paddle moves.
@@ -181,11 +182,11 @@ LevelBackground& LevelBackgroundBuilder::Build(Scene& scene)
     rotator.parallax = -1.2f;
     background.star3dLayers.push_back(
         StarStream(scene, streams.transform(), "Stars3DMedium", worlds.sparkleTexture, 34.0f, 70.0f,
-                   glm::vec4(0.85f, 0.9f, 1.0f, 0.75f))
+                   glm::vec4(0.85f, 0.9f, 1.0f, 0.6f))
             .refAs<ParticleSystem>());
     background.star3dMaxSpeedLayers.push_back(
         StarStream(scene, streams.transform(), "Stars3DMax", worlds.sparkleTexture, 70.0f, 170.0f,
-                   glm::vec4(0.9f, 0.95f, 1.0f, 0.9f))
+                   glm::vec4(0.9f, 0.95f, 1.0f, 0.75f))
             .refAs<ParticleSystem>());
 
     Quad(scene, parent, "Dust", background.topLayer, 2.0f, 5, 0.55f);

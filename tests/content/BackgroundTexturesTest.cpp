@@ -122,6 +122,17 @@ TEST(ShippedBackgrounds, PaintingAgainGivesTheSamePixelsAsTheBuild)
     }
 }
 
+TEST(BackgroundLooks, TheSparkleIsBrightInTheMiddleAndFadesBeforeItsEdge)
+{
+    const Image sparkle = PaintSparkle({"sparkle.png", 64});
+    EXPECT_GT(sparkle.At(32, 32).a, 0.95f);
+    EXPECT_GT(sparkle.At(32, 12).a, 0.2f); // along a ray
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(sparkle.At(i, 0).a, 0.0f);
+        EXPECT_EQ(sparkle.At(0, i).a, 0.0f);
+    }
+}
+
 TEST(BackgroundLooks, ABrokenLookIsRefusedWithTheReason)
 {
     BackgroundLooks looks;

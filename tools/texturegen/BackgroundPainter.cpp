@@ -195,12 +195,12 @@ Image PaintSparkle(const SparkleLook& look)
         for (int x = 0; x < look.size; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - half) / half;
             const float r2 = dx * dx + dy * dy;
-            const float core = std::exp(-r2 / 0.02f);
-            const float halo = 0.35f * std::exp(-r2 / 0.12f);
-            const float rays = 0.8f * (std::exp(-std::abs(dx) * 7.0f) * std::exp(-dy * dy / 0.0015f) +
-                                       std::exp(-std::abs(dy) * 7.0f) * std::exp(-dx * dx / 0.0015f));
+            const float core = std::exp(-r2 / 0.04f);
+            const float halo = 0.45f * std::exp(-r2 / 0.18f);
+            const float rays = 0.8f * (std::exp(-std::abs(dx) * 5.0f) * std::exp(-dy * dy / 0.003f) +
+                                       std::exp(-std::abs(dy) * 5.0f) * std::exp(-dx * dx / 0.003f));
             // Fades out before the edge so the quad's border never shows.
-            const float edge = Smooth(1.0f, 0.75f, std::max(std::abs(dx), std::abs(dy)));
+            const float edge = 1.0f - Smooth(0.75f, 1.0f, std::max(std::abs(dx), std::abs(dy)));
             const float a = std::min(core + halo + rays, 1.0f) * edge;
             std::uint8_t* px = &image.pixels[(static_cast<std::size_t>(y) * look.size + x) * 4];
             px[0] = px[1] = px[2] = 255;
