@@ -126,7 +126,8 @@ TEST(BackgroundLooks, TheSparkleIsBrightInTheMiddleAndFadesBeforeItsEdge)
 {
     const Image sparkle = PaintSparkle({"sparkle.png", 64});
     EXPECT_GT(sparkle.At(32, 32).a, 0.95f);
-    EXPECT_GT(sparkle.At(32, 12).a, 0.2f); // along a ray
+    EXPECT_GT(sparkle.At(32, 20).a, 0.2f);                   // along a ray
+    EXPECT_GT(sparkle.At(32, 20).a, sparkle.At(24, 24).a);   // brighter than between two rays
     for (int i = 0; i < 64; ++i) {
         EXPECT_EQ(sparkle.At(i, 0).a, 0.0f);
         EXPECT_EQ(sparkle.At(0, i).a, 0.0f);
