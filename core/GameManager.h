@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/BrickPreset.h"
-#include "core/BrickTables.h"
+#include "progress/BrickPreset.h"
+#include "progress/BrickTables.h"
 #include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "foundation/Singleton.h"
-#include "platform/Ref.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 

@@ -2,7 +2,7 @@
 #include <climits>
 #include <functional>
 
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "progress/ClearedLevelReport.h"
 #include "progress/LevelClear.h"
 

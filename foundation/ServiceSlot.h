@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 

@@ -6,9 +6,9 @@
 #include "core/Brick.h"
 #include "core/GameManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
 #include "support/RunFixture.h"
 

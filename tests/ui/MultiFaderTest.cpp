@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/LineRenderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
 #include "support/RunFixture.h"
 #include "ui/AnimationTools.h"
 #include "ui/Menu.h"
