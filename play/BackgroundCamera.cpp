@@ -4,11 +4,11 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/TagsAndLayers.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/TagsAndLayers.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 #include "play/BackgroundRotatorOnMovePaddle.h"
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 namespace kelvane {
 

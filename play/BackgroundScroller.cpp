@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Runtime.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Random.h"
+#include "platform/objects/Runtime.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/objects/Time.h"
 #include "play/BackgroundTexture.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 

@@ -4,12 +4,12 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Time.h"
-#include "ui/ScreenController.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/objects/Time.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 

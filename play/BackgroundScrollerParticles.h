@@ -2,7 +2,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/Ref.h"
+#include "platform/objects/Ref.h"
 #include "play/Background.h"
 
 namespace kelvane {

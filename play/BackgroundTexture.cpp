@@ -1,7 +1,7 @@
 #include "play/BackgroundTexture.h"
 
-#include "platform/Image.h"
-#include "platform/Runtime.h"
+#include "platform/render/Image.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "foundation/Singleton.h"
-#include "platform/Material.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 

@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Gradient.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TagsAndLayers.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/Gradient.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/objects/TagsAndLayers.h"
 #include "play/BackgroundCamera.h"
 #include "play/BackgroundRotatorOnMovePaddle.h"
 #include "play/BackgroundScroller.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/objects/Time.h"
 #include "play/BackgroundTexture.h"
 
 namespace kelvane {

@@ -9,7 +9,7 @@
 
 #include "BackgroundLooks.h"
 #include "BackgroundPainter.h"
-#include "platform/Image.h"
+#include "platform/render/Image.h"
 
 namespace kelvane::texturegen {
 namespace {

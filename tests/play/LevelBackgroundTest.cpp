@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "foundation/AudioController.h"
-#include "platform/Camera.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/headless/HeadlessAudioSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/audio/headless/HeadlessAudioSystem.h"
 #include "play/BackgroundRotatorOnMovePaddle.h"
 #include "play/BackgroundScroller.h"
 #include "play/BackgroundScrollerParticles.h"
@@ -15,7 +15,7 @@
 #include "play/StaticAnimatedBackground.h"
 #include "support/RunFixture.h"
 #include "foundation/EventHandler.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "BackgroundLooks.h"
-#include "platform/Image.h"
+#include "platform/render/Image.h"
 
 namespace kelvane::texturegen {
 
