@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/storage/JsonDocument.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/Gradient.h"
 #include "platform/objects/Log.h"
@@ -96,8 +97,12 @@ ParticleSystem& StarStream(Scene& scene, Transform& parent, const char* name, co
 std::optional<LevelBackgroundBuilder::Worlds> LevelBackgroundBuilder::ParseWorlds(const std::string& text,
                                                                                   std::string& error)
 {
+    const std::optional<Json> parsed = JsonDocument::Parse(text, &error);
+    if (!parsed) {
+        return std::nullopt;
+    }
     try {
-        const Json root = Json::parse(text);
+        const Json& root = *parsed;
         Worlds out;
         for (const Json& world : root.at("worlds")) {
             LevelBackground::WorldConfiguration c;

@@ -9,7 +9,11 @@
 
 #include "BackgroundLooks.h"
 #include "BackgroundPainter.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 #include "platform/render/Image.h"
+#include "play/BackgroundTexture.h"
+#include "play/LevelBackgroundBuilder.h"
 
 namespace kelvane::texturegen {
 namespace {
@@ -120,6 +124,26 @@ TEST(ShippedBackgrounds, PaintingAgainGivesTheSamePixelsAsTheBuild)
         EXPECT_EQ(built.width, painted.image.width) << painted.texture;
         EXPECT_TRUE(built.pixels == painted.image.pixels) << painted.texture << " differs from the build's";
     }
+}
+
+// The game reads the same file for its worlds: every texture it names is one the build painted.
+TEST(ShippedBackgrounds, TheGameFindsEveryWorldsTextures)
+{
+    LogCapture log;
+    Runtime::Options options;
+    options.resourceDir = KELVANE_DATA_DIR;
+    Runtime run(options);
+    const auto worlds = LevelBackgroundBuilder::ReadWorlds(run);
+    ASSERT_TRUE(worlds.has_value());
+    ASSERT_EQ(worlds->worlds.size(), ShippedLooks().worlds.size());
+    for (const LevelBackground::WorldConfiguration& world : worlds->worlds) {
+        for (const std::string& texture : {world.bottom, world.star, world.starB, world.top}) {
+            EXPECT_TRUE(BackgroundTexture::Of(run, texture).found) << texture;
+        }
+    }
+    EXPECT_EQ(worlds->fallback.bottom, worlds->worlds.front().bottom);
+    EXPECT_TRUE(BackgroundTexture::Of(run, worlds->sparkleTexture).found);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(BackgroundLooks, TheSparkleIsBrightInTheMiddleAndFadesBeforeItsEdge)
