@@ -12,6 +12,7 @@
 #include "play/LevelBackgroundBuilder.h"
 #include "play/PlayTemplates.h"
 #include "ui/BusySpinnerView.h"
+#include "ui/InLevelInterface.h"
 #include "foundation/ScreenController.h"
 
 namespace kelvane {
@@ -32,6 +33,7 @@ void PlayScene::Build(Scene& scene) const
     scene.CreateObject("ScreenController").AddComponent<ScreenController>();
     LevelBackgroundBuilder::Build(scene);
     BusySpinnerView::Build(scene);
+    InLevelInterface::Build(scene);
 
     GameObject& balls = scene.CreateObject("BallController");
     balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();

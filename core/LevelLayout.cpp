@@ -7,6 +7,7 @@
 #include "core/Brick.h"
 #include "progress/BrickConfiguration.h"
 #include "core/BrickMovementsController.h"
+#include "core/Coin.h"
 #include "progress/BrickPreset.h"
 #include "core/GameManager.h"
 #include "core/Teleporter.h"
@@ -27,12 +28,6 @@ namespace kelvane {
 
 namespace {
 using Links = LevelLayoutLinks;
-
-template <class T>
-T& Link()
-{
-    return ServiceSlot<T>::Get();
-}
 
 constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
 } // namespace
@@ -378,6 +373,7 @@ void LevelLayout::CreatePools(const LevelData::Level* level)
         return;
     }
     TemplateLibrary& templates = runtime().templates();
+    Coin::CreatePools(templates);
     auto bricksOf = [&](const BrickPreset* preset) {
         std::vector<Brick*> bricks;
         for (const std::string* name : {&preset->staticTemplate, &preset->dynamicTemplate}) {

@@ -30,4 +30,11 @@ private:
     std::shared_ptr<Interface> m_service;
 };
 
+// The service in the slot of `Interface`: Link<GameManagerLinks::Audio>().PlayBallLost().
+template <class Interface>
+Interface& Link()
+{
+    return ServiceSlot<Interface>::Get();
+}
+
 } // namespace kelvane

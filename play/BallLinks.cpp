@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/Coin.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -70,7 +71,7 @@ void BallLinks::Balls::SpawnBallOnPaddle()
         return;
     }
     const Ball* prototype = ballTemplate->GetComponent<Ball>();
-    const float radius = prototype ? prototype->GetDummyRadius() : 0.25f;
+    const float radius = prototype ? prototype->GetDummyRadius() : ::kelvane::PlayTemplates::BALL_RADIUS;
     if (Ball* ball = TakeBall(paddle->GetBallSpawnPosition(radius))) {
         ball->Start_NewBall(*paddle);
     }
@@ -136,12 +137,6 @@ void BallLinks::Paddle::RemoveAllPowerUps()
     }
 }
 
-int BallLinks::Paddle::PaddleTypeOf(const GameObject* object) const
-{
-    const ::kelvane::Paddle* paddle = Controller().paddle();
-    return paddle ? static_cast<int>(paddle->TypeOf(object)) : 0;
-}
-
 BrickHitBall BallLinks::BrickBalls::Describe(const Ball& ball) const
 {
     return BrickHitBall{ball.isFireball(), ball.IsGiantBall(), ball.IsStuck()};
@@ -192,8 +187,11 @@ void BallLinks::LayoutPlay::SetSpeedAccelerationMultiplier(float multiplier)
     Controller().SetSpeedAccelerationMultiplier(multiplier);
 }
 
+void BallLinks::CoinBursts::BurstFromBall(glm::vec3 position) { Coin::SpawnBallBurst(position); }
+
 void BallLinks::Plug()
 {
+    ServiceSlot<BallController::CoinBursts>::Set(std::make_shared<CoinBursts>());
     ServiceSlot<::kelvane::BrickBalls>::Set(std::make_shared<BrickBalls>());
     ServiceSlot<LevelLayoutLinks::PlayTemplates>::Set(std::make_shared<LayoutTemplates>());
     ServiceSlot<LevelLayoutLinks::Play>::Set(std::make_shared<LayoutPlay>());

@@ -2,6 +2,7 @@
 #include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
 #include "core/LevelLayoutLinks.h"
+#include "play/BallController.h"
 
 namespace kelvane {
 
@@ -35,7 +36,6 @@ public:
         bool HasAttachedBall() const override;
         float CenterX() const override;
         void RemoveAllPowerUps() override;
-        int PaddleTypeOf(const GameObject* object) const override;
     };
 
     // What a brick asks of the ball that hit it.
@@ -56,6 +56,12 @@ public:
     class LayoutPlay final : public LevelLayoutLinks::Play {
     public:
         void SetSpeedAccelerationMultiplier(float multiplier) override;
+    };
+
+    // A ball bursting into coins at a clear.
+    class CoinBursts final : public BallController::CoinBursts {
+    public:
+        void BurstFromBall(glm::vec3 position) override;
     };
 
     // Sets them all into the current run's slots.

@@ -15,9 +15,8 @@ struct Material {
     std::string shader = "Lit";   // "Lit", "Unlit", "Sprite", "Particle", "Text", "Line"
     glm::vec4 color{1.0f};        // linear RGBA, the "_Color" property
     std::string texture;          // texture name, empty for none
-    // How a quad lays its texture out (sprites in simple mode): repeats across the quad and the shift,
-    // in texture widths and heights from the bottom-left. Anything but (1, 1) and (0, 0) makes the
-    // texture wrap at its edges, so a shifted offset scrolls it.
+    // How the texture lies on a sprite's quad: uv = quad position (0..1) * scale + offset, the texture
+    // repeating outside 0..1 (scrolling and tiled backgrounds). The "_MainTex" scale and offset.
     glm::vec2 textureScale{1.0f};
     glm::vec2 textureOffset{0.0f};
     bool transparent = false;     // alpha blending
