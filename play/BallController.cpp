@@ -77,26 +77,12 @@ void BallController::SetSpeedAccelerationMultiplier(float value)
     m_speed.SetAccelerationMultiplier(value, time().fixedDeltaTime());
 }
 
-void BallController::FixedUpdate()
-{
-    m_speed.FixedStep(HasActiveBalls());
-    AnnounceSpeedRate();
-}
+void BallController::FixedUpdate() { m_speed.FixedStep(HasActiveBalls()); }
 
 void BallController::Update()
 {
     if (m_speed.IsChanging() && m_speed.AdvanceChange(time().deltaTime())) {
         SpeedDisplay().UpdateSpeed();
-    }
-    AnnounceSpeedRate();
-}
-
-void BallController::AnnounceSpeedRate()
-{
-    const int rate = GetSpeedRate();
-    if (rate != m_announcedSpeedRate) {
-        m_announcedSpeedRate = rate;
-        EventHandler::SpeedChange();
     }
 }
 

@@ -107,14 +107,10 @@ private:
     void ApplyDifficulty();
     void OnDifficultyChange() { ApplyDifficulty(); }
     void Add(Ball* ball);
-    // Raises EventHandler::SpeedChange when the rate moved since it was last announced. Until the
-    // in-level interface shows the rate (and announces its changes itself), the rate is announced here.
-    void AnnounceSpeedRate();
     void StopScaling();
     static Sequence ScaleSequence(Ref<BallController> self, float from, float to, float duration);
 
     BallSpeed m_speed;
-    int m_announcedSpeedRate = SPEED_RATE_MIN;
     PlayArea m_playArea;
     Ref<Paddle> m_paddle;
     std::vector<Ball*> m_spawnedBalls; // started and not yet back in the pool, in start order

@@ -1,13 +1,15 @@
 #include "play/LevelBackground.h"
 
 #include "core/GameManager.h"
+#include "core/GameManagerLinks.h"
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
+#include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Log.h"
 #include "play/BackgroundScroller.h"
 #include "play/BackgroundScrollerParticles.h"
-#include "play/BallController.h"
+#include "play/BallSpeed.h"
 
 namespace kelvane {
 
@@ -119,9 +121,8 @@ LevelBackground::SpeedMode LevelBackground::ModeForRate(int rate)
 
 void LevelBackground::OnSpeedChange()
 {
-    // The rate the player is shown is the ball controller's at the moment the change is announced.
-    const int rate = BallController::IsInstanced() ? BallController::instance()->GetSpeedRate() : 1;
-    SetSpeedMode(ModeForRate(rate));
+    // The rate the player is shown (the in-level interface's speed bar, which announced the change).
+    SetSpeedMode(ModeForRate(ServiceSlot<GameManagerLinks::UI>::Get().speedRate()));
 }
 
 float LevelBackground::ScrollMultiplier() const

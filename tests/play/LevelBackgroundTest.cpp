@@ -10,7 +10,8 @@
 #include "play/BackgroundRotatorOnMovePaddle.h"
 #include "play/BackgroundScroller.h"
 #include "play/BackgroundScrollerParticles.h"
-#include "play/BallController.h"
+#include "core/GameManagerLinks.h"
+#include "foundation/ServiceSlot.h"
 #include "play/LevelBackground.h"
 #include "play/StaticAnimatedBackground.h"
 #include "support/RunFixture.h"
@@ -126,7 +127,7 @@ TEST_F(LevelBackgroundTest, StarParticlesTakeTheWorldsRotationAndSizesFromTheirA
     EXPECT_FLOAT_EQ(stars->startSize.max, 0.9f);
 }
 
-// The ball speed rate steps through 1, 6, 7, 9, 5, 1 as the in-level interface would show it.
+// The shown ball speed rate steps through 1, 6, 7, 9, 5, 1, each change announced on the event hub.
 TEST_F(LevelBackgroundTest, SpeedModesFollowTheRateWithTheirSoundsStarsSheetsAndScrolling)
 {
     auto& audio = static_cast<HeadlessAudioSystem&>(
@@ -139,7 +140,13 @@ TEST_F(LevelBackgroundTest, SpeedModesFollowTheRateWithTheirSoundsStarsSheetsAnd
             audio.CreateClip(GameSoundName(sound), 1, 1000, std::vector<std::int16_t>(100, 1000));
     }
     audioObject.SetActive(true);
-    BallController& balls = *BallController::instance();
+    // The in-level interface's speed bar: it shows a rate and announces each change.
+    struct SpeedBar final : GameManagerLinks::UI {
+        int rate = 1;
+        int speedRate() const override { return rate; }
+    };
+    auto bar = std::make_shared<SpeedBar>();
+    ServiceSlot<GameManagerLinks::UI>::Set(bar);
 
     ParticleSystem* medium = nullptr;
     ParticleSystem* max = nullptr;
@@ -171,9 +178,8 @@ TEST_F(LevelBackgroundTest, SpeedModesFollowTheRateWithTheirSoundsStarsSheetsAnd
                  {7, Mode::Medium, true, false, 2.0f}, {9, Mode::Max, false, true, 4.0f},
                  {5, Mode::Slow, false, false, 1.0f},  {1, Mode::Slow, false, false, 1.0f}};
     for (const auto& step : steps) {
-        const float t = static_cast<float>(step.rate - 1) / 8.0f;
-        balls.SetSpeed(balls.startSpeed() + (balls.maxSpeed() - balls.startSpeed()) * t + 0.001f);
-        ASSERT_EQ(balls.GetSpeedRate(), step.rate);
+        bar->rate = step.rate;
+        EventHandler::SpeedChange();
         Frames(360); // 6 s: long enough for the sheet to tilt all the way
         EXPECT_EQ(background.speedMode(), step.mode) << "rate " << step.rate;
         EXPECT_EQ(medium->isPlaying(), step.mediumStars) << "rate " << step.rate;
