@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kelvane {
 namespace {
@@ -73,7 +74,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (arg == "--max-seconds") {
             double seconds = 0.0;
-            if (!value(v) || !ParseNumber(v, seconds) || seconds < 0.0) {
+            if (!value(v) || !ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
                 return "--max-seconds takes a number of seconds";
             }
             out.maxSeconds = seconds;

@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <filesystem>
+
 #include "app/PlayLinks.h"
 #include "app/PlayScene.h"
 #include "app/StraightToPlay.h"
@@ -30,20 +32,32 @@
 
 namespace kelvane {
 
-Game::Game(const CommandLine& options, ResultWriter writeResult)
+Game::Game(const CommandLine& options, ResultWriter writeResult, std::string resourceDir)
     : m_options(options), m_writeResult(std::move(writeResult))
 {
+    // Without its data the game has nothing to show: one line naming the folder, and no run at all.
+    const std::string resources = resourceDir.empty() ? Paths::ResourceDir() : std::move(resourceDir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(resources, error)) {
+        Refuse(EXIT_NO_DATA, "the game's data folder is missing (looked in " + resources + ")");
+        return;
+    }
     if (options.headless) {
         UseDefaultSignalHandling(); // nothing pumps window events, so a signal must end the run itself
     }
     Runtime::Options runtimeOptions;
     runtimeOptions.seed = options.seed;
     runtimeOptions.headless = options.headless;
-    runtimeOptions.resourceDir = Paths::ResourceDir();
+    runtimeOptions.resourceDir = resources;
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();
+    Screen::SetSize(*m_runtime, options.width, options.height); // a window measures its drawable itself
+    // Before the sound device: a windowed run that cannot open its window stops with that one line.
+    if (!OpenWindow()) {
+        return;
+    }
 
     if (const auto project = m_runtime->resources().LoadText("project.json")) {
         m_runtime->tagsAndLayers().LoadFromJson(*project);
@@ -56,10 +70,14 @@ Game::Game(const CommandLine& options, ResultWriter writeResult)
     TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
-    ApplyStartOptions();
-    Screen::SetSize(*m_runtime, options.width, options.height);
     AddSystems();
     RegisterScenes();
+}
+
+void Game::Refuse(int status, const std::string& reason)
+{
+    std::fprintf(stderr, "kelvane: %s\n", reason.c_str());
+    m_exitStatus = status;
 }
 
 // --difficulty and --lang are stored as the settings menus would store them, so every scene's settings
@@ -106,28 +124,45 @@ void Game::OpenAudioLog()
     });
 }
 
-void Game::AddSystems()
+bool Game::OpenWindow()
 {
-    Runtime& run = *m_runtime;
     const bool offscreen = m_options.headless;
     if (offscreen && m_options.screenshot.empty()) {
-        return; // nothing is drawn: no window, no input
+        return true; // nothing is drawn: no window, no input
     }
-    m_window = std::make_unique<SdlWindow>(run);
+    m_window = std::make_unique<SdlWindow>(*m_runtime);
     SdlWindow::Options window;
     window.width = m_options.width;
     window.height = m_options.height;
     window.offscreen = offscreen;
-    if (!m_window->Open(window)) {
-        Log::Error("[Game] No window; running without drawing");
-        m_window.reset();
+    if (m_window->Open(window)) {
+        return true;
+    }
+    const std::string reason = m_window->error();
+    m_window.reset();
+    if (offscreen) {
+        Log::Error("[Game] No offscreen drawing (" + reason + "); running without drawing");
+        return true;
+    }
+    // Nothing would poll the window's events, so the run could never be stopped: refuse it.
+    Refuse(EXIT_REFUSED, "no window (" + reason + "); --headless runs without one");
+    return false;
+}
+
+void Game::AddSystems()
+{
+    Runtime& run = *m_runtime;
+    if (!m_window) {
         return;
     }
-    if (!offscreen) {
+    if (!m_options.headless) {
         auto input = std::make_unique<SdlInput>(run, m_window.get());
-        if (input->Start()) {
-            run.AddSystem<Input>(std::move(input));
+        if (!input->Start()) {
+            // The input back-end pumps the window's events; without it the run could not be stopped.
+            Refuse(EXIT_REFUSED, "the window's events cannot be read");
+            return;
         }
+        run.AddSystem<Input>(std::move(input));
         run.AddSystem(std::make_unique<PointerEventSystem>(run));
     }
     SdlWindow* windowPtr = m_window.get();
@@ -171,12 +206,30 @@ bool Game::WriteScreenshot()
     return true;
 }
 
+bool Game::Start()
+{
+    m_runtime->scenes().LoadScene(0);
+    // The catalogue and the player's progress are read once, before the first screen asks for them.
+    DataManager& data = *DataManager::instance();
+    if (m_options.level && !data.levelData().LevelExists(m_options.level->first, m_options.level->second)) {
+        Refuse(EXIT_REFUSED, "level " + std::to_string(m_options.level->first) + "-" +
+                                 std::to_string(m_options.level->second) + " is not in the catalogue");
+        return false;
+    }
+    // Only a run that goes ahead remembers its choices.
+    ApplyStartOptions();
+    return true;
+}
+
 int Game::Run()
 {
+    if (m_exitStatus != 0 || !m_runtime) {
+        return m_exitStatus;
+    }
     Runtime& run = *m_runtime;
-    run.scenes().LoadScene(0);
-    // The catalogue and the player's progress are read once, before the first screen asks for them.
-    DataManager::instance();
+    if (!Start()) {
+        return m_exitStatus;
+    }
     const double step = run.time().fixedDeltaTime();
     double simulated = 0.0;
     double previous = MonotonicSeconds();

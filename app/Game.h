@@ -20,15 +20,31 @@ public:
     // Where the result line of each ended level goes; standard output when empty.
     using ResultWriter = std::function<void(const std::string& line)>;
 
-    explicit Game(const CommandLine& options, ResultWriter writeResult = {});
+    // `resourceDir` replaces the installed data folder (benchmarks play fixture catalogues).
+    explicit Game(const CommandLine& options, ResultWriter writeResult = {}, std::string resourceDir = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Runs until quit (or --max-seconds of simulated time); returns the process exit status.
+    // Exit statuses besides 0: no data folder, and a refused start (a level not in the catalogue, or no
+    // window for a windowed run).
+    static constexpr int EXIT_NO_DATA = 1;
+    static constexpr int EXIT_REFUSED = 2;
+
+    // Runs until quit (or --max-seconds of simulated time); returns the process exit status. A run
+    // refused at start returns at once, having written one line on stderr.
     int Run();
 
+    // For benchmarks that drive the frames themselves: Start loads the first scene as Run does, then
+    // the caller calls runtime().Frame and draws through Graphics::Of(runtime()) and window(). False
+    // (the run refused, with its exit status) when the level asked for is not in the catalogue.
+    bool Start();
+    Runtime& runtime() { return *m_runtime; }
+    SdlWindow* window() { return m_window.get(); }
+
 private:
+    void Refuse(int status, const std::string& reason);
+    bool OpenWindow();
     void ApplyStartOptions();
     void RegisterScenes();
     // --audio-log: a file, or standard output for "-".
@@ -43,6 +59,7 @@ private:
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<Runtime> m_runtime;
     std::FILE* m_audioLog = nullptr;
+    int m_exitStatus = 0;
 };
 
 } // namespace kelvane

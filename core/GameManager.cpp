@@ -229,7 +229,9 @@ void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
     // Unbreakable bricks never keep a level going; switches do.
     const bool anyLeft = std::any_of(m_spawnedBricks.begin(), m_spawnedBricks.end(), [](const Ref<Brick>& spawned) {
         const Brick* b = spawned.get();
-        return b && !b->IsBeingDestroyed() && (b->isBreakable() || b->IsSwitch());
+        // A brick still being destroyed counts: its own points are added only after the bricks its
+        // explosion took, so the level clears at its turn, with every point in the result.
+        return b && (b->isBreakable() || b->IsSwitch());
     });
     if (!anyLeft) {
         SetGameOver(GameOver::LevelCleared);
@@ -483,7 +485,6 @@ void GameManager::SetGameOver(GameOver state)
         return;
     }
     Link<Links::Audio>().StopMusic();
-    Link<Links::Paddle>().OnGameOver();
     Link<Links::PowerUps>().FreezeTimers();
 
     Links::UI& ui = Link<Links::UI>();

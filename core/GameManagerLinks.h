@@ -97,7 +97,6 @@ struct GameManagerLinks {
         virtual bool HasAttachedBall() const { return false; }
         virtual float CenterX() const { return 0.0f; }
         virtual void RemoveAllPowerUps() {}
-        virtual void OnGameOver() {}
         // 1 Center for the paddle itself, 2 LeftCorner, 3 RightCorner for its corner pieces, 0 otherwise.
         virtual int PaddleTypeOf(const GameObject* /*object*/) const { return 0; }
     };

@@ -136,13 +136,6 @@ void BallLinks::Paddle::RemoveAllPowerUps()
     }
 }
 
-void BallLinks::Paddle::OnGameOver()
-{
-    if (::kelvane::Paddle* paddle = Controller().paddle()) {
-        paddle->OnGameOver();
-    }
-}
-
 int BallLinks::Paddle::PaddleTypeOf(const GameObject* object) const
 {
     const ::kelvane::Paddle* paddle = Controller().paddle();

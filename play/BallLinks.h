@@ -35,7 +35,6 @@ public:
         bool HasAttachedBall() const override;
         float CenterX() const override;
         void RemoveAllPowerUps() override;
-        void OnGameOver() override;
         int PaddleTypeOf(const GameObject* object) const override;
     };
 

@@ -297,9 +297,10 @@ void Paddle::OnBallChangeScale(Ball* ball)
 
 void Paddle::ShootAttachedBallsAiming()
 {
-    // A request made after the game is over is dropped, not kept for later.
+    // A request made while the game is over is dropped, not kept for later. The game-over state is the
+    // game manager's, so a continue lets the new ball leave again.
     m_motion.ClearLaunchRequest();
-    if (staticMode || m_gameOver) {
+    if (staticMode || GameManager::instance()->IsGameOver()) {
         return;
     }
     // Shoot only latches: the balls detach themselves at their next physics step.

@@ -94,8 +94,6 @@ public:
     void RemoveAllPowerUps() { m_powerUpFlags = 0; }
     void SetMagnetPaddleUsesLeft(int uses) { m_magnetPaddleUsesLeft = uses; }
     int magnetPaddleUsesLeft() const { return m_magnetPaddleUsesLeft; }
-    // The game is over: launching is refused from now on.
-    void OnGameOver() { m_gameOver = true; }
 
     // ---- input ----
     // What the paddle reads each frame, latched for the next physics step. The frame's real input, or
@@ -128,7 +126,6 @@ private:
     float m_smoothedRotationY = 0.0f;              // degrees
     int m_powerUpFlags = 0;
     int m_magnetPaddleUsesLeft = 0;
-    bool m_gameOver = false;
     int m_ballHits = 0;
 };
 

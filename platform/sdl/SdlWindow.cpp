@@ -30,10 +30,18 @@ bool SdlWindow::Open(const Options& options)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("[Window] Video cannot start: ") + SDL_GetError());
+        m_error = std::string("video cannot start: ") + SDL_GetError();
         return false;
     }
     m_videoStarted = true;
+    // With no display SDL falls back to a driver that draws nowhere: a window nobody sees, so none.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string current = driver ? driver : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!options.offscreen && (current == "offscreen" || current == "dummy") && !(asked && current == asked)) {
+        m_error = "no display could be opened";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -49,12 +57,12 @@ bool SdlWindow::Open(const Options& options)
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
     if (!m_window) {
-        Log::Error(std::string("[Window] Cannot open a window: ") + SDL_GetError());
+        m_error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
-        Log::Error(std::string("[Window] No GL ES 3.0 context: ") + SDL_GetError());
+        m_error = std::string("no GL ES 3.0 context: ") + SDL_GetError();
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
         return false;

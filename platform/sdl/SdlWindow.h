@@ -29,8 +29,10 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Starts SDL video and makes the window and context; false (logged) when it cannot.
+    // Starts SDL video and makes the window and context; false when it cannot, with the reason in
+    // error() (the caller decides whether that ends the run, so it is not logged here).
     bool Open(const Options& options);
+    const std::string& error() const { return m_error; }
     bool isOpen() const { return m_context != nullptr; }
 
     void SwapBuffers();
@@ -48,6 +50,7 @@ private:
     Runtime& m_run;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
+    std::string m_error;
     bool m_videoStarted = false;
     bool m_minimised = false;
     bool m_focused = true;

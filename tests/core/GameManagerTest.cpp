@@ -597,6 +597,24 @@ TEST_F(GameManagerTest, ExplosiveBricksGoOffOneRingEveryExplosionDelay)
     EXPECT_FALSE(manager.IsSwitchDetonationExecuted());
 }
 
+TEST_F(GameManagerTest, AClearByAnExplosionRecordsEveryPointShown)
+{
+    GameManager& manager = StartLevel();
+    const Ref<Brick> explosive = PlaceBrick<ExplosiveTestBrick>(manager, "Explosive", 1, 3, {0.0f, 0.0f, 0.0f});
+    const Ref<Brick> last = PlaceBrick(manager, "Standard", 1, 6, {1.0f, 0.0f, 0.0f});
+
+    const BrickHitBall ball{};
+    explosive->OnHit(&ball, {}, false);
+    ASSERT_TRUE(Gone(last));
+    ASSERT_TRUE(manager.IsLevelCleared());
+    Frames(2);
+    ASSERT_EQ(progress->calls.size(), 1u);
+    // The explosive brick is scored after the brick its blast took; its points are in the record too.
+    EXPECT_NE(progress->calls[0].find(" score " + std::to_string(manager.score()) + " "), std::string::npos)
+        << progress->calls[0] << " against " << manager.score();
+    EXPECT_GT(manager.score(), 0);
+}
+
 TEST_F(GameManagerTest, ADelayedExplosionDueAfterTheGameIsOverDoesNothing)
 {
     GameManager& manager = StartLevel();

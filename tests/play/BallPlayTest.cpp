@@ -74,5 +74,23 @@ TEST_F(BotPlay, IdleLaunchesAndLosesBothBalls)
     EXPECT_TRUE(GameManager::instance()->IsLevelFailed());
 }
 
+TEST_F(BotPlay, AfterAContinueTheNewBallLeavesThePaddle)
+{
+    AddBot(BotInput::Style::Idle); // launches every ball it is given, then lets it fall
+    GameManager& game = *GameManager::instance();
+    for (int i = 0; i < 60 * 120 && !game.IsGameOver(); ++i) {
+        Frames(1);
+    }
+    ASSERT_TRUE(game.IsLevelFailed());
+    game.ResurrectGame();
+    EXPECT_FALSE(game.IsGameOver());
+    bool launched = false;
+    for (int i = 0; i < 60 * 10 && !launched; ++i) {
+        Frames(1);
+        launched = FirstBall() && FirstBall()->isActive();
+    }
+    EXPECT_TRUE(launched) << "the new ball never leaves the paddle";
+}
+
 } // namespace
 } // namespace kelvane::test

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "TempFolder.h"
+#include "app/CommandLine.h"
+
+// The game binary as a player starts it: exit statuses, the one line on stderr, and what it leaves in
+// the data folder.
+namespace kelvane::test {
+namespace {
+
+struct Output {
+    int status = -1;
+    std::string out; // standard output, or standard error with `errToOut`
+};
+
+Output Shell(const std::string& command)
+{
+    Output output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return output;
+    }
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.out.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+std::string Game() { return std::string(KELVANE_BIN_DIR) + "/kelvane"; }
+
+// Standard error only (standard output dropped); a run that would never end is cut after 30 s.
+Output Errors(const std::string& arguments, const std::string& environment = "")
+{
+    return Shell(environment + " timeout 30 " + Game() + " " + arguments + " 2>&1 >/dev/null");
+}
+
+TEST(CommandLine, RefusesSecondsThatAreNotAFiniteNumber)
+{
+    for (const char* seconds : {"nan", "inf", "-inf", "-1", "1e999", "2s"}) {
+        CommandLine options;
+        EXPECT_TRUE(CommandLine::Parse({"--max-seconds", seconds}, options).has_value()) << seconds;
+        EXPECT_EQ(Errors(std::string("--headless --max-seconds ") + seconds).status, 2) << seconds;
+    }
+    CommandLine options;
+    EXPECT_FALSE(CommandLine::Parse({"--max-seconds", "0.5"}, options).has_value());
+    EXPECT_EQ(options.maxSeconds, 0.5);
+}
+
+TEST(CommandLine, RefusesALevelThatIsNotInTheCatalogue)
+{
+    for (const char* level : {"9-9", "1-11", "3-1"}) {
+        TempFolder data;
+        const Output run = Errors(std::string("--headless --bot idle --exit-on-gameover --level ") + level +
+                                  " --data-dir " + data.path());
+        EXPECT_EQ(run.status, 2) << level;
+        EXPECT_EQ(run.out, std::string("kelvane: level ") + level + " is not in the catalogue\n");
+        // Nothing was played: no level event, no stored choice.
+        EXPECT_FALSE(std::filesystem::exists(data.path() + "/analytics.jsonl")) << level;
+    }
+}
+
+TEST(CommandLine, AWindowedRunWithoutADisplaySaysSoAndEnds)
+{
+    TempFolder data;
+    const Output run = Errors("--max-seconds 600 --data-dir " + data.path(), "SDL_VIDEODRIVER=kelvane-no-such-driver");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(run.out.rfind("kelvane: no window (", 0), 0u) << run.out;
+    // Asked for headless, the screenshot is given up and the level still plays to its end.
+    const Output headless = Errors("--headless --screenshot " + data.path() + "/shot.png --max-seconds 1 --data-dir " +
+                                       data.path(),
+                                   "SDL_VIDEODRIVER=kelvane-no-such-driver");
+    EXPECT_NE(headless.status, 2) << headless.out;
+}
+
+TEST(CommandLine, WithoutItsDataFolderTheGameStopsWithOneLine)
+{
+    TempFolder copy;
+    const std::string binary = copy.path() + "/bin/kelvane";
+    std::filesystem::create_directories(copy.path() + "/bin");
+    std::filesystem::copy_file(Game(), binary);
+    const Output run = Shell("timeout 30 " + binary + " --headless --max-seconds 5 --data-dir " + copy.path() +
+                             "/save 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "kelvane: the game's data folder is missing (looked in " + copy.path() + "/bin/data)\n");
+}
+
+TEST(CommandLine, AClearByAnExplosionKeepsTheShownScoreInTheRecord)
+{
+    for (const char* seed : {"3", "5"}) {
+        TempFolder data;
+        const Output run = Shell(Game() + " --headless --level 2-10 --bot follow --exit-on-gameover --seed " + seed +
+                                 " --data-dir " + data.path() + " 2>/dev/null");
+        std::smatch shown;
+        ASSERT_TRUE(std::regex_search(run.out, shown, std::regex("state=LevelCleared score=([0-9]+)"))) << run.out;
+        const Output record = Shell(std::string(KELVANE_BIN_DIR) + "/kelvane-save decode " + data.path() + "/data");
+        EXPECT_NE(record.out.find("\"highscore\":" + shown[1].str()), std::string::npos)
+            << "seed " << seed << ": " << shown[0] << " against " << record.out;
+    }
+}
+
+} // namespace
+} // namespace kelvane::test
