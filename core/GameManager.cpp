@@ -101,6 +101,7 @@ void GameManager::Start()
     ui.HideHUD();
     layout.StartTexturePreload();
     layout.CreatePools(level);
+    Link<Links::PowerUps>().CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
         Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(

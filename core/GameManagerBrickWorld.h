@@ -5,8 +5,8 @@ namespace kelvane {
 
 // What bricks ask of the play session, answered by the play scene's game manager: combo, score and the
 // registry of bricks, sounds through the audio controller, the base materials and the level's counts.
-// Switch detonation and explosions are the game manager's; power-ups and coins keep the do-nothing
-// answers of BrickWorld until their parts plug in over this one.
+// Switch detonation and explosions are the game manager's; power-ups go to its power-up link; coins keep
+// the do-nothing answers of BrickWorld until their part plugs in over this one.
 class GameManagerBrickWorld : public BrickWorld {
 public:
     void AddCombo() override;
@@ -20,6 +20,8 @@ public:
     void PlaySound(BrickHitRules::Sound sound) override;
     void ShakeCamera() override;
     const BrickBaseMaterials& BaseMaterials() const override;
+    void SpawnPowerUp(int type, const glm::vec3& position) override;
+    void TrySpawnRandomPowerUp(const glm::vec3& position, const glm::vec3& contactPoint) override;
     float CoinDropRateBonus() const override;
     int ExplosiveBricksInLevel() const override;
 };

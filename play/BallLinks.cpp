@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Rigidbody.h"
 #include "play/Ball.h"
+#include "play/PowerUpController.h"
 #include "play/BallController.h"
 #include "play/Paddle.h"
 #include "play/PlayTemplates.h"
@@ -190,6 +191,11 @@ glm::vec3 BallLinks::LayoutTemplates::BallSpawnPosition(const glm::vec3& paddleP
 void BallLinks::LayoutPlay::SetSpeedAccelerationMultiplier(float multiplier)
 {
     Controller().SetSpeedAccelerationMultiplier(multiplier);
+}
+
+void BallLinks::LayoutPlay::SetPowerUpsRestriction(LevelData::Level::PowerUpsSpawnRestriction restriction)
+{
+    PowerUpController::instance()->SetSpawnRestriction(restriction);
 }
 
 void BallLinks::Plug()
