@@ -10,20 +10,18 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "foundation/TextTable.h"
-#include "platform/AudioSystem.h"
-#include "platform/Graphics.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PointerEventSystem.h"
-#include "platform/Process.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Graphics.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/objects/Process.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/render/DesktopDisplay.h"
+#include "platform/services/DesktopServices.h"
 #include "play/BallLinks.h"
 #include "play/PowerUpLinks.h"
 #include "play/DeviceInput.h"
@@ -51,6 +49,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     runtimeOptions.headless = options.headless;
     runtimeOptions.resourceDir = resources;
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
+    runtimeOptions.cloudDir = options.cloudDir;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();
@@ -131,8 +130,8 @@ bool Game::OpenWindow()
     if (offscreen && m_options.screenshot.empty()) {
         return true; // nothing is drawn: no window, no input
     }
-    m_window = std::make_unique<SdlWindow>(*m_runtime);
-    SdlWindow::Options window;
+    m_window = std::make_unique<DesktopDisplay>(*m_runtime);
+    DesktopDisplay::Options window;
     window.width = m_options.width;
     window.height = m_options.height;
     window.offscreen = offscreen;
@@ -157,21 +156,14 @@ void Game::AddSystems()
         return;
     }
     if (!m_options.headless) {
-        auto input = std::make_unique<SdlInput>(run, m_window.get());
-        if (!input->Start()) {
+        if (!m_window->AddInput()) {
             // The input back-end pumps the window's events; without it the run could not be stopped.
             Refuse(EXIT_REFUSED, "the window's events cannot be read");
             return;
         }
-        run.AddSystem<Input>(std::move(input));
         run.AddSystem(std::make_unique<PointerEventSystem>(run));
     }
-    SdlWindow* windowPtr = m_window.get();
-    auto renderer = std::make_unique<GlRenderer>(
-        run, [windowPtr] { windowPtr->SwapBuffers(); }, [windowPtr] { return windowPtr->drawableSize(); });
-    if (renderer->Initialize()) {
-        run.AddSystem<Graphics>(std::move(renderer));
-    }
+    m_window->AddRenderer();
 }
 
 void Game::RegisterScenes()

@@ -9,7 +9,7 @@
 namespace kelvane {
 
 class Runtime;
-class SdlWindow;
+class DesktopDisplay;
 
 // Wires one run of the game from the command line: the runtime, its systems and scenes, and the loop.
 // Windowed: an SDL window with its GL ES context, SDL input, pointer events and the renderer.
@@ -40,7 +40,7 @@ public:
     // (the run refused, with its exit status) when the level asked for is not in the catalogue.
     bool Start();
     Runtime& runtime() { return *m_runtime; }
-    SdlWindow* window() { return m_window.get(); }
+    DesktopDisplay* window() { return m_window.get(); }
 
 private:
     void Refuse(int status, const std::string& reason);
@@ -56,7 +56,7 @@ private:
     ResultWriter m_writeResult;
     // Declared before the runtime so it is destroyed after it: the renderer frees GL objects with the
     // context still current.
-    std::unique_ptr<SdlWindow> m_window;
+    std::unique_ptr<DesktopDisplay> m_window;
     std::unique_ptr<Runtime> m_runtime;
     std::FILE* m_audioLog = nullptr;
     int m_exitStatus = 0;

@@ -6,7 +6,7 @@
 #include "core/LevelCameras.h"
 #include "core/LevelLayoutService.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 #include "play/BallController.h"
 #include "ui/StarsBar.h"
 

@@ -8,18 +8,19 @@
 #include "core/BrickExplosive.h"
 #include "core/BrickFragments.h"
 #include "core/BrickNeon.h"
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TagsAndLayers.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Transform.h"
+#include "core/Teleporter.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/objects/TagsAndLayers.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 
@@ -255,6 +256,7 @@ void BrickTemplates::Register(TemplateLibrary& templates)
                                BuildNeonGlow(root);
                            });
     }
+    Teleporter::Register(templates);
     templates.Register(BOUNDARY_WALL, [](GameObject& root) {
         root.SetTag(BoundaryWall::TAG);
         SetLayer(root, LAYER_WALLS);

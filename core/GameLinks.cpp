@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "core/AudioControllerLink.h"
+#include "core/BrickMovementsController.h"
 #include "core/DataManagerLink.h"
+#include "core/GameServicesLink.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 
@@ -29,6 +31,8 @@ void GameLinks::Install()
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
     ServiceSlot<GameManagerLinks::Analytics>::Set(std::make_shared<LevelAnalytics>());
     ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
+    ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());
+    ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
 }
 
 } // namespace kelvane

@@ -4,7 +4,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
+#include "progress/ClearedLevelReport.h"
 #include "progress/LevelClear.h"
 
 namespace kelvane {
@@ -99,8 +100,6 @@ struct GameManagerLinks {
         virtual bool HasAttachedBall() const { return false; }
         virtual float CenterX() const { return 0.0f; }
         virtual void RemoveAllPowerUps() {}
-        // 1 Center for the paddle itself, 2 LeftCorner, 3 RightCorner for its corner pieces, 0 otherwise.
-        virtual int PaddleTypeOf(const GameObject* /*object*/) const { return 0; }
     };
 
     // The power-up controller and its timers.
@@ -181,8 +180,8 @@ struct GameManagerLinks {
         enum class Achievement : int { Pyromaniac = 0, Electrifying = 1 };
         virtual ~GameServices() = default;
         virtual void UnlockAchievement(Achievement /*achievement*/) {}
-        // After every cleared level, after the save.
-        virtual void ReportAllProgress() {}
+        // After every cleared level, after the save, with the level's counters.
+        virtual void ReportAllProgress(const ClearedLevelReport& /*level*/) {}
     };
 
     // Level layout and brick spawning, with the pools and preloads of a level start.

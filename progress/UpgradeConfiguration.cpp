@@ -1,7 +1,7 @@
 #include "progress/UpgradeConfiguration.h"
 
 #include "foundation/TextTable.h"
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 #include "progress/Upgrades.h"
 
 namespace kelvane {

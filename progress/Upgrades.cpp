@@ -8,8 +8,8 @@
 
 #include "foundation/ServiceSlot.h"
 #include "platform/JsonDocument.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 #include "progress/DataManager.h"
 #include "progress/SaveData.h"
 

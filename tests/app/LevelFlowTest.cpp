@@ -6,7 +6,7 @@
 #include "RunFixture.h"
 #include "app/LevelFlow.h"
 #include "core/GameManager.h"
-#include "platform/SceneManager.h"
+#include "platform/objects/SceneManager.h"
 
 namespace kelvane::test {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "foundation/AudioController.h"
 #include "foundation/AudioControllerBuilder.h"
-#include "platform/AudioSystem.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/headless/HeadlessAudioSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/audio/headless/HeadlessAudioSystem.h"
 
 namespace kelvane {
 namespace {

@@ -11,8 +11,8 @@
 #include FT_FREETYPE_H
 
 #include "foundation/TextTable.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/TextTable.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 #include "progress/Upgrades.h"
 
 namespace kelvane {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BrickFixtures.h"
-#include "core/BrickConfiguration.h"
-#include "platform/Log.h"
+#include "progress/BrickConfiguration.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 namespace {

@@ -89,7 +89,7 @@ TEST_F(LevelsTool, CheckRunsTheLayoutChecksOfALevelStartOnEveryScreenShape)
     const Case cases[] = {
         {"teleporter beyond the kept columns",
          grid + R"(,"dynamicColumns":2,"teleporters":[{"x":2,"y":0}])",
-         "error: [SpawnBricksTemplate] Teleporter template not found: Teleporter"},
+         "error: Invalid teleport destination (column 5 not found)"},
         {"teleporter outside the grid", grid + R"(,"teleporters":[{"x":5,"y":0}])",
          "error: Invalid teleport destination (column 8 not found)"},
         {"teleporter far outside", grid + R"(,"teleporters":[{"x":1,"y":-2147483647}])",
@@ -106,12 +106,13 @@ TEST_F(LevelsTool, CheckRunsTheLayoutChecksOfALevelStartOnEveryScreenShape)
         EXPECT_EQ(Run("check level.json"), 1) << c.name;
         EXPECT_NE(out.find(std::string(c.line) + "\n"), std::string::npos) << c.name << "\n" << out;
     }
-    // The destination beyond the kept columns: with x = 2 the destination is column 5, dropped on narrow screens.
+    // The destination beyond the kept columns: with x = 2 the destination is column 5, dropped on narrow
+    // screens. A template named pending that the game has is only noted.
     Write("level.json", R"({"worlds":[{"id":1,"levels":[{"id":1,)" + grid +
                             R"(,"dynamicColumns":2,"teleporters":[{"x":2,"y":0}]}]}]})");
     EXPECT_EQ(Run("check level.json --pending-template Teleporter"), 1);
     EXPECT_EQ(out, "error: Invalid teleport destination (column 5 not found)\nlevels=1 bricks=5 lines=1\n");
-    EXPECT_EQ(err, "note: levels use the template Teleporter, which the game does not have yet\n");
+    EXPECT_EQ(err, "note: the template Teleporter exists now; --pending-template Teleporter is no longer needed\n");
 }
 
 TEST_F(LevelsTool, TextAfterANulByteIsNotIgnored)

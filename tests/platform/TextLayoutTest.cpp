@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
-#include "platform/Font.h"
-#include "platform/TextRenderer.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextRenderer.h"
 
 namespace kelvane::test {
 namespace {

@@ -5,13 +5,13 @@
 
 #include "OffscreenSurface.h"
 #include "RunFixture.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RenderTexture.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
-#include "platform/desktop/SpinnerBusyIndicator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/services/desktop/SpinnerBusyIndicator.h"
 #include "ui/BusySpinnerView.h"
 
 namespace kelvane::test {
