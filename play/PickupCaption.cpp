@@ -5,10 +5,11 @@
 
 #include "foundation/ObjectPool.h"
 #include "foundation/PoolManager.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/TextRenderer.h"
+#include "platform/objects/GameObject.h"
+#include "platform/text/Font.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/text/TextRenderer.h"
 #include "play/BallController.h"
 #include "play/PowerUpTemplates.h"
 
@@ -82,6 +83,15 @@ void PickupCaption::ReturnToPool()
         PoolManager::instance()->ReturnInstance(gameObject());
     } else {
         gameObject().SetActive(false);
+    }
+}
+
+void PickupCaptions::Prepare()
+{
+    Runtime& run = Runtime::Current();
+    if (GameObject* captionTemplate = run.templates().Get(PowerUpTemplates::CAPTION)) {
+        PoolManager::instance()->CreatePoolIfNotExists<ObjectPool>(*captionTemplate, POOL_SIZE);
+        Font::Default(run);
     }
 }
 

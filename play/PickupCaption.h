@@ -5,10 +5,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
-#include "platform/TextGradient.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Ref.h"
+#include "platform/objects/Sequence.h"
+#include "platform/text/TextGradient.h"
 #include "play/PowerUpController.h"
 
 namespace kelvane {
@@ -58,6 +58,8 @@ public:
     static constexpr float STACK_GAP = 0.1f; // world units between stacked captions
     void ShowPowerUpText(const MultilanguageString& text, const glm::vec3& position,
                          const std::shared_ptr<TextGradientPreset>& gradient) override;
+    // The caption pool, and the font's glyph atlas that laying out the first caption would build.
+    void Prepare() override;
 
 private:
     std::vector<Ref<PickupCaption>> m_live;

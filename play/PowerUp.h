@@ -4,9 +4,9 @@
 #include <glm/vec3.hpp>
 
 #include "foundation/MultilanguageString.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
-#include "platform/Sequence.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Sequence.h"
 #include "progress/UpgradeTypes.h"
 
 namespace kelvane {

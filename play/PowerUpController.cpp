@@ -7,9 +7,9 @@
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 #include "play/BallController.h"
 #include "play/Paddle.h"
 
@@ -122,6 +122,7 @@ void PowerUpController::CreatePools()
             pools->CreatePoolIfNotExists<ObjectPool>(*object, POWER_UP_POOL_SIZE);
         }
     }
+    ServiceSlot<Captions>::Get().Prepare();
     // The laser's beams and their hit particles are pooled by the laser's own part.
 }
 

@@ -8,10 +8,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "foundation/Singleton.h"
-#include "platform/Ref.h"
-#include "platform/TextGradient.h"
+#include "platform/objects/Ref.h"
+#include "platform/text/TextGradient.h"
 #include "play/PowerUp.h"
 
 namespace kelvane {
@@ -86,6 +86,8 @@ public:
     class Captions {
     public:
         virtual ~Captions() = default;
+        // Level start, with the pools: whatever the first caption would otherwise make mid-play.
+        virtual void Prepare() {}
         virtual void ShowPowerUpText(const MultilanguageString& /*text*/, const glm::vec3& /*position*/,
                                      const std::shared_ptr<TextGradientPreset>& /*gradient*/)
         {

@@ -5,17 +5,17 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/JsonDocument.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/SphereCollider.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/TextRenderer.h"
+#include "platform/objects/GameObject.h"
+#include "platform/storage/JsonDocument.h"
+#include "platform/objects/Log.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/text/TextRenderer.h"
 #include "play/PickupCaption.h"
 #include "play/PowerUpController.h"
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/ServiceSlot.h"
-#include "platform/JsonDocument.h"
+#include "platform/storage/JsonDocument.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
 #include "progress/DataManager.h"

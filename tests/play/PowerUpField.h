@@ -5,7 +5,7 @@
 
 #include "PlayField.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/objects/TemplateLibrary.h"
 #include "play/PowerUpController.h"
 #include "play/PowerUpLinks.h"
 #include "play/PowerUpTemplates.h"

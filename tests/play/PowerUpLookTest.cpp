@@ -4,9 +4,9 @@
 
 #include "OffscreenSurface.h"
 #include "PowerUpField.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/TextRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/text/TextRenderer.h"
 #include "play/PickupCaption.h"
 
 namespace kelvane::test {

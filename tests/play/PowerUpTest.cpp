@@ -2,8 +2,8 @@
 
 #include "PowerUpField.h"
 #include "core/GameManager.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Rigidbody.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace kelvane::test {
 namespace {
