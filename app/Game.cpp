@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/PlayLinks.h"
@@ -15,6 +16,7 @@
 #include "platform/objects/Log.h"
 #include "platform/storage/Paths.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/input/InputInjector.h"
 #include "platform/input/PointerEventSystem.h"
 #include "platform/objects/Process.h"
 #include "platform/objects/Runtime.h"
@@ -28,6 +30,7 @@
 #include "play/PaddleInput.h"
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
+#include "ui/UiLog.h"
 
 namespace kelvane {
 
@@ -54,6 +57,9 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();
     Screen::SetSize(*m_runtime, options.width, options.height); // a window measures its drawable itself
+    if (!LoadInputScript()) {
+        return;
+    }
     // Before the sound device: a windowed run that cannot open its window stops with that one line.
     if (!OpenWindow()) {
         return;
@@ -70,6 +76,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
+    OpenUiLog();
     AddSystems();
     RegisterScenes();
 }
@@ -104,6 +111,60 @@ Game::~Game()
     if (m_audioLog && m_audioLog != stdout) {
         std::fclose(m_audioLog);
     }
+    if (m_uiLog && m_uiLog != stdout) {
+        std::fclose(m_uiLog);
+    }
+}
+
+void Game::OpenUiLog()
+{
+    if (m_options.uiLog.empty()) {
+        return;
+    }
+    m_uiLog = m_options.uiLog == "-" ? stdout : std::fopen(m_options.uiLog.c_str(), "w");
+    if (!m_uiLog) {
+        Log::Error("[Game] Cannot write the ui log " + m_options.uiLog);
+        return;
+    }
+    std::FILE* out = m_uiLog;
+    UiLog::Of(*m_runtime).SetWriter([out](const std::string& line) {
+        std::fputs(line.c_str(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    });
+}
+
+bool Game::LoadInputScript()
+{
+    if (m_options.inputScript.empty()) {
+        return true;
+    }
+    if (auto error = InputScript::Load(m_options.inputScript, m_script)) {
+        Refuse(EXIT_REFUSED, *error);
+        return false;
+    }
+    return true;
+}
+
+bool Game::AddInput(bool device)
+{
+    Runtime& run = *m_runtime;
+    // The script injects before the back-end polls, so its actions arrive in the frame they are due.
+    InputInjector::BeforeAdding addScript;
+    if (!m_options.inputScript.empty()) {
+        addScript = [this](InputInjector& injector) {
+            m_runtime->AddSystem(std::make_unique<InputScript>(*m_runtime, injector, m_script));
+        };
+    }
+    if (!device) {
+        InputInjector::AddHeadlessInput(run, addScript);
+        return true;
+    }
+    if (!m_window->AddInput(addScript)) {
+        return false;
+    }
+    run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    return true;
 }
 
 void Game::OpenAudioLog()
@@ -127,8 +188,10 @@ void Game::OpenAudioLog()
 bool Game::OpenWindow()
 {
     const bool offscreen = m_options.headless;
-    if (offscreen && m_options.screenshot.empty()) {
-        return true; // nothing is drawn: no window, no input
+    const bool scriptShoots = std::any_of(m_script.begin(), m_script.end(),
+                                          [](const InputScript::Action& a) { return a.verb == "screenshot"; });
+    if (offscreen && m_options.screenshot.empty() && !scriptShoots) {
+        return true; // nothing is drawn: no window
     }
     m_window = std::make_unique<DesktopDisplay>(*m_runtime);
     DesktopDisplay::Options window;
@@ -151,17 +214,21 @@ bool Game::OpenWindow()
 
 void Game::AddSystems()
 {
-    Runtime& run = *m_runtime;
     if (!m_window) {
+        // Headless: a script still plays into the headless input back-end.
+        if (!m_options.inputScript.empty()) {
+            AddInput(false);
+        }
         return;
     }
     if (!m_options.headless) {
-        if (!m_window->AddInput()) {
+        if (!AddInput(true)) {
             // The input back-end pumps the window's events; without it the run could not be stopped.
             Refuse(EXIT_REFUSED, "the window's events cannot be read");
             return;
         }
-        run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    } else if (!m_options.inputScript.empty()) {
+        AddInput(false);
     }
     m_window->AddRenderer();
 }
@@ -170,7 +237,7 @@ void Game::RegisterScenes()
 {
     // The intro makes the run-wide services; they move to the persistent scene as they wake. Until the
     // menus exist the run goes from there straight to the level chosen on the command line (1-1).
-    m_runtime->scenes().Register(0, "Intro", [](Scene& scene) {
+    m_runtime->scenes().Register(SceneIndexes::INTRO, "Intro", [](Scene& scene) {
         BuildAudioController(scene);
         scene.CreateObject("StraightToPlay").AddComponent<StraightToPlay>().playSceneIndex = PlayScene::BUILD_INDEX;
     });
@@ -202,7 +269,7 @@ bool Game::WriteScreenshot()
 
 bool Game::Start()
 {
-    m_runtime->scenes().LoadScene(0);
+    m_runtime->scenes().LoadScene(SceneIndexes::INTRO);
     // The catalogue and the player's progress are read once, before the first screen asks for them.
     DataManager& data = *DataManager::instance();
     if (m_options.level && !data.levelData().LevelExists(m_options.level->first, m_options.level->second)) {

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
 
 namespace kelvane {
 
@@ -49,6 +51,13 @@ private:
     void RegisterScenes();
     // --audio-log: a file, or standard output for "-".
     void OpenAudioLog();
+    // --ui-log: a file, or standard output for "-".
+    void OpenUiLog();
+    // --input-script, read before the window opens; false (refused) when it cannot be used.
+    bool LoadInputScript();
+    // The input back-end (the window's device input, or the headless one; with --input-script the
+    // script before it) and the pointer events; false when the device input cannot start.
+    bool AddInput(bool device);
     void AddSystems();
     bool WriteScreenshot();
 
@@ -59,6 +68,8 @@ private:
     std::unique_ptr<DesktopDisplay> m_window;
     std::unique_ptr<Runtime> m_runtime;
     std::FILE* m_audioLog = nullptr;
+    std::FILE* m_uiLog = nullptr;
+    std::vector<InputScript::Action> m_script;
     int m_exitStatus = 0;
 };
 

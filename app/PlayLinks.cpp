@@ -8,7 +8,7 @@
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Runtime.h"
 #include "play/BallController.h"
-#include "ui/StarsBar.h"
+#include "ui/UIControllerLink.h"
 
 namespace kelvane {
 
@@ -20,24 +20,9 @@ void PlayLinks::SceneFlow::ReloadCurrentScene()
     run.scenes().LoadScene(run.scenes().activeSceneIndex());
 }
 
-int PlayLinks::LevelIndicators::GetStars() const
-{
-    if (!GameManager::IsInstanced()) {
-        return 0;
-    }
-    const GameManager& game = *GameManager::instance();
-    return StarsBar::EarnedStars(
-        StarsBar::FillWidth(game.score(), game.totalBricksBaseScorePoints(), game.totalExplosiveBricksSpawned()));
-}
-
-int PlayLinks::LevelIndicators::speedRate() const
-{
-    return BallController::IsInstanced() ? BallController::instance()->GetSpeedRate() : 1;
-}
-
 void PlayLinks::Plug()
 {
-    ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<LevelIndicators>());
+    ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();
     LevelLayoutService::Plug();

@@ -92,6 +92,7 @@ void GameManager::Start()
     ui.HideHUD();
     layout.StartTexturePreload();
     layout.CreatePools(level);
+    ui.CreatePools();
     Link<Links::PowerUps>().CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
@@ -151,7 +152,7 @@ std::string GameManager::GetCurrentLevelName() const
     return std::to_string(CurrentWorldId()) + "-" + std::to_string(CurrentLevelId());
 }
 
-int GameManager::GetCurrentLevelIndex() const { return (CurrentWorldId() - 1) * LEVELS_PER_WORLD + CurrentLevelId(); }
+int GameManager::GetCurrentLevelIndex() const { return PlaySession::Current().LevelIndex(); }
 
 LevelData::Level* GameManager::GetCurrentLevelData() const
 {

@@ -12,6 +12,7 @@
 #include "core/LevelClearedSequence.h"
 #include "core/PauseClock.h"
 #include "progress/LevelData.h"
+#include "foundation/PlaySession.h"
 #include "foundation/Singleton.h"
 #include "platform/objects/Ref.h"
 
@@ -35,12 +36,12 @@ public:
 
     enum class GameOver : int { None = 0, LevelCleared = 1, LevelFailed = 2 };
 
-    static constexpr int LEVELS_PER_WORLD = 10;
+    static constexpr int LEVELS_PER_WORLD = PlaySession::LEVELS_PER_WORLD;
     static constexpr float UNPAUSE_RESTORE_TIMESCALE_DURATION = 1.5f; // seconds of real time, longest restore
     static constexpr float UNPAUSE_RESTORE_TIMESCALE_STEP = 0.1f;     // seconds shorter per resume
     static constexpr int TIMES_PAUSED_UNTIL_RESTORE_TIMESCALE_DISABLED = 15;
     static constexpr int SLEEP_TIMEOUT_WHEN_PAUSED = 30; // seconds
-    static constexpr int MAX_STARS = 3;
+    static constexpr int MAX_STARS = LevelClear::MAX_STARS;
     static constexpr int INITIAL_LIVES = 1;
     static constexpr float LEVEL_CLEARED_COIN_WAIT_TIMEOUT = 5.0f;   // seconds of game time
     // A combo display stopped by a lost ball may never send its "messages gone": the clear goes on

@@ -71,7 +71,7 @@ void BallLinks::Balls::SpawnBallOnPaddle()
         return;
     }
     const Ball* prototype = ballTemplate->GetComponent<Ball>();
-    const float radius = prototype ? prototype->GetDummyRadius() : 0.25f;
+    const float radius = prototype ? prototype->GetDummyRadius() : ::kelvane::PlayTemplates::BALL_RADIUS;
     if (Ball* ball = TakeBall(paddle->GetBallSpawnPosition(radius))) {
         ball->Start_NewBall(*paddle);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/LevelLayoutLinks.h"
 
 namespace kelvane {
 
@@ -12,9 +13,9 @@ public:
     static constexpr const char* BALL = "Ball";
     static constexpr const char* PADDLE = "Paddle";
     // Collider sizes of the prototypes.
-    static constexpr float BALL_RADIUS = 0.16f;
+    static constexpr float BALL_RADIUS = LevelLayoutLinks::PlayTemplates::BALL_RADIUS;
     static constexpr float PADDLE_WIDTH = 1.8f;
-    static constexpr float PADDLE_HEIGHT = 0.3f;
+    static constexpr float PADDLE_HEIGHT = LevelLayoutLinks::PlayTemplates::PADDLE_HEIGHT;
 
     PlayTemplates() = delete;
 

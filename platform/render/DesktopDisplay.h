@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/input/InputInjector.h"
+
 namespace kelvane {
 
 class Runtime;
@@ -32,8 +34,9 @@ public:
     void SwapBuffers();
     glm::ivec2 drawableSize() const; // pixels
     // Adds the device input (touch, mouse, keys, game controllers) read from the window's events;
-    // false when it cannot start.
-    bool AddInput();
+    // false when it cannot start. `beforeAdding` gets the back-end's injector before it joins the run
+    // (an input script goes ahead of it).
+    bool AddInput(const InputInjector::BeforeAdding& beforeAdding = {});
     // Adds the GL ES renderer drawing into the window; false when it cannot start.
     bool AddRenderer();
 

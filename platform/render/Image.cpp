@@ -44,6 +44,24 @@ bool Image::WritePng(const std::string& path) const
     return true;
 }
 
+bool Image::EncodePng(std::string& out) const
+{
+    out.clear();
+    if (empty()) {
+        Log::Error("[Image] Nothing to encode");
+        return false;
+    }
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &out, width, height, 4, pixels.data(), width * 4) == 0) {
+        Log::Error("[Image] Cannot encode the image as PNG");
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 bool Image::Load(const std::string& path, Image& out)
 {
     int w = 0;

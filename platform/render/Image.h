@@ -19,6 +19,8 @@ struct Image {
 
     // Writes a PNG; false (logged with the reason) when the file cannot be written.
     bool WritePng(const std::string& path) const;
+    // The PNG file's bytes, in memory (for the share sheet); false (logged) for an empty image.
+    bool EncodePng(std::string& out) const;
     // Reads a PNG or JPEG; false (logged) when it cannot.
     static bool Load(const std::string& path, Image& out);
 };

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace kelvane {
@@ -14,6 +15,10 @@ struct Material {
     std::string shader = "Lit";   // "Lit", "Unlit", "Sprite", "Particle", "Text", "Line"
     glm::vec4 color{1.0f};        // linear RGBA, the "_Color" property
     std::string texture;          // texture name, empty for none
+    // How the texture lies on a sprite's quad: uv = quad position (0..1) * scale + offset, the texture
+    // repeating outside 0..1 (scrolling and tiled backgrounds). The "_MainTex" scale and offset.
+    glm::vec2 textureScale{1.0f};
+    glm::vec2 textureOffset{0.0f};
     bool transparent = false;     // alpha blending
     bool alwaysOnTop = false;     // drawn without depth test, over everything of its camera
     bool additive = false;        // adds its light instead of covering (glows, sparks); implies transparent

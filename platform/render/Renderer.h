@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include "platform/physics/Bounds.h"
 #include "platform/objects/Component.h"
 #include "platform/render/Material.h"
@@ -30,6 +33,18 @@ public:
     Material* sharedMaterial = nullptr;
     Material ownMaterial;
 
+    // Clipping (sliding windows, scrolling lists): with `clipping`, nothing of this renderer is drawn
+    // outside `clipRect`, a rectangle of the world's x/y plane (x min, y min, x max, y max, world units).
+    // Applies to everything drawn as quads: sprites, text, lines and particles.
+    bool clipping = false;
+    glm::vec4 clipRect{0.0f};
+    void SetClipRect(const glm::vec2& min, const glm::vec2& max)
+    {
+        clipping = true;
+        clipRect = glm::vec4(min, max);
+    }
+    void ClearClipRect() { clipping = false; }
+
     Material& material() { return sharedMaterial ? *sharedMaterial : ownMaterial; }
     const Material& material() const { return sharedMaterial ? *sharedMaterial : ownMaterial; }
     void SetSharedMaterial(Material* material) { sharedMaterial = material; }
@@ -49,7 +64,8 @@ protected:
     Renderer() = default;
     Renderer(const Renderer& other)
         : Component(other), sortingLayerID(other.sortingLayerID), sortingOrder(other.sortingOrder),
-          sharedMaterial(other.sharedMaterial), ownMaterial(other.ownMaterial)
+          sharedMaterial(other.sharedMaterial), ownMaterial(other.ownMaterial), clipping(other.clipping),
+          clipRect(other.clipRect)
     {
     }
 

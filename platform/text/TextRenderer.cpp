@@ -1,6 +1,7 @@
 #include "platform/text/TextRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <string_view>
 
@@ -108,7 +109,7 @@ bool TextRenderer::NeedsLayout() const
 {
     const Layout& l = m_layout;
     return !l.valid || l.text != text || l.fontSize != fontSize || l.characterSpacing != characterSpacing ||
-           l.lineSpacing != lineSpacing || l.rectSize != rectSize || l.alignment != alignment ||
+           l.lineSpacing != lineSpacing || l.tabSize != tabSize || l.rectSize != rectSize || l.alignment != alignment ||
            l.wordWrapping != wordWrapping;
 }
 
@@ -147,7 +148,7 @@ const VertexGradient& TextRenderer::activeGradient() const
 
 void TextRenderer::Relayout() const
 {
-    m_layout = {text, fontSize, characterSpacing, lineSpacing, rectSize, alignment, wordWrapping, true};
+    m_layout = {text, fontSize, characterSpacing, lineSpacing, tabSize, rectSize, alignment, wordWrapping, true};
     m_quads.clear();
     m_min = m_max = glm::vec2(0.0f);
     m_lines = 0;
@@ -187,6 +188,16 @@ void TextRenderer::Relayout() const
         }
         return a + chars[k].spacing;
     };
+    // The advance of character k with the pen at `pen` em from its line's start: a tab runs to the next
+    // stop (at least a little way on, so text never touches the column it aligns to).
+    const float tab = tabSize > 0.0f ? tabSize : 4.0f;
+    auto advanceAt = [&](std::size_t k, float pen) {
+        if (chars[k].cp != '\t') {
+            return advanceOf(k);
+        }
+        const float stop = (std::floor(pen / tab + 1e-4f) + 1.0f) * tab;
+        return stop - pen;
+    };
     std::vector<Line> lines;
     Line line;
     float pen = 0.0f;
@@ -203,14 +214,14 @@ void TextRenderer::Relayout() const
         if (chars[k].cp == ' ') {
             lastSpace = k;
         }
-        pen += advanceOf(k);
+        pen += advanceAt(k, pen);
         if (wrapWidth > 0.0f && pen > wrapWidth && lastSpace != std::string::npos && lastSpace > line.begin) {
             line.end = lastSpace;
             lines.push_back(line);
             line = Line{lastSpace + 1, lastSpace + 1};
             pen = 0.0f;
             for (std::size_t j = line.begin; j <= k; ++j) {
-                pen += advanceOf(j);
+                pen += advanceAt(j, pen);
             }
             lastSpace = std::string::npos;
         }
@@ -221,7 +232,7 @@ void TextRenderer::Relayout() const
         l.width = 0.0f;
         l.scale = l.begin < l.end ? 0.0f : 1.0f;
         for (std::size_t k = l.begin; k < l.end; ++k) {
-            l.width += advanceOf(k);
+            l.width += advanceAt(k, l.width);
             l.scale = std::max(l.scale, chars[k].scale);
         }
         if (l.end > l.begin) {
@@ -254,9 +265,11 @@ void TextRenderer::Relayout() const
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& l = lines[n];
         baseline -= (n == 0 ? font.ascender() * l.scale : font.lineHeight() * lineSpacing * l.scale);
-        float x = column == 0 ? -halfW : (column == 1 ? -l.width * 0.5f : halfW - l.width);
+        const float start = column == 0 ? -halfW : (column == 1 ? -l.width * 0.5f : halfW - l.width);
+        float lineX = 0.0f; // em from the line's start, where tab stops are measured
         for (std::size_t k = l.begin; k < l.end; ++k) {
-            const Font::Glyph* g = font.Find(chars[k].cp);
+            const float x = start + lineX;
+            const Font::Glyph* g = chars[k].cp == '\t' ? nullptr : font.Find(chars[k].cp);
             if (g && g->visible) {
                 const float sc = chars[k].scale;
                 GlyphQuad q;
@@ -270,7 +283,7 @@ void TextRenderer::Relayout() const
                 mn = glm::min(mn, q.min + glm::vec2(pad));
                 mx = glm::max(mx, q.max - glm::vec2(pad));
             }
-            x += advanceOf(k);
+            lineX += advanceAt(k, lineX);
         }
     }
     m_lines = static_cast<int>(lines.size());

@@ -18,7 +18,7 @@ class Font;
 //
 // Units: `fontSize` is the height of one em in local units; `characterSpacing` and the rich tags are in
 // em. Rich text: "<size=1.5em>big</size>", "<size=80%>", "<cspace=0.1em>wide</cspace>"; '\n' breaks a
-// line; with a rect width above 0 and `wordWrapping`, words that pass it move to the next line.
+// line; '\t' moves to the next tab stop; with a rect width above 0 and `wordWrapping`, words that pass it move to the next line.
 // Alignment places the block in the rect (a rect of 0 x 0 is the object's origin).
 class TextRenderer : public Cloneable<TextRenderer, Renderer>, public TextTarget {
 public:
@@ -42,6 +42,8 @@ public:
     Alignment alignment = Alignment::Center;
     float characterSpacing = 0.0f; // em added after every character
     float lineSpacing = 1.0f;      // multiple of the font's line height
+    // A tab moves on to the next stop, every `tabSize` em from the line's start ("Level 1-3\t(Easy)").
+    float tabSize = 4.0f;
     glm::vec2 rectSize{0.0f};      // local units
     bool wordWrapping = true;
     bool enableVertexGradient = false;
@@ -76,6 +78,7 @@ private:
         float fontSize = 0.0f;
         float characterSpacing = 0.0f;
         float lineSpacing = 0.0f;
+        float tabSize = 0.0f;
         glm::vec2 rectSize{0.0f};
         Alignment alignment = Alignment::Center;
         bool wordWrapping = true;

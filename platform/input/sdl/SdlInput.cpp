@@ -1,6 +1,7 @@
 #include "platform/input/sdl/SdlInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
@@ -11,6 +12,9 @@ namespace kelvane {
 
 SdlInput::~SdlInput()
 {
+    while (!m_virtualPads.empty()) {
+        PadDisconnect();
+    }
     for (SDL_GameController* c : m_controllers) {
         SDL_GameControllerClose(c);
     }
@@ -103,6 +107,126 @@ glm::vec2 SdlInput::MousePixels(int x, int y) const
         }
     }
     return {(static_cast<float>(x) + 0.5f) * scaleX, static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * scaleY};
+}
+
+glm::ivec2 SdlInput::WindowPoints(glm::vec2 pixels) const
+{
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    if (m_window && m_window->window()) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(m_window->window(), &w, &h);
+        const glm::ivec2 d = m_window->drawableSize();
+        if (w > 0 && h > 0 && d.x > 0 && d.y > 0) {
+            scaleX = static_cast<float>(d.x) / static_cast<float>(w);
+            scaleY = static_cast<float>(d.y) / static_cast<float>(h);
+        }
+    }
+    return {static_cast<int>(std::floor(pixels.x / scaleX)), static_cast<int>(std::floor(pixels.y / scaleY))};
+}
+
+void SdlInput::PushMouseButton(glm::vec2 pixels, bool down)
+{
+    const glm::ivec2 p = WindowPoints(pixels);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::PointerMove(glm::vec2 pixels)
+{
+    const glm::ivec2 p = WindowPoints(pixels);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = 0;
+    e.motion.x = p.x;
+    e.motion.y = p.y;
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::KeyEvent(KeyCode key, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = 0;
+    e.key.keysym.sym = ToSdlKey(key);
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::PadButton(ControllerButton button, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(ToSdlControllerButton(button));
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::PadConnect(const std::string& name)
+{
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = name.c_str();
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+        Log::Warning(std::string("[Input] A controller cannot be plugged in: ") + SDL_GetError());
+        return;
+    }
+    m_virtualPads.push_back(index);
+    m_virtualPadNames.push_back(name);
+}
+
+void SdlInput::PadDisconnect()
+{
+    if (m_virtualPads.empty()) {
+        return;
+    }
+    SDL_JoystickDetachVirtual(m_virtualPads.back());
+    m_virtualPads.pop_back();
+    m_virtualPadNames.pop_back();
+}
+
+SDL_Keycode SdlInput::ToSdlKey(KeyCode key)
+{
+    const int k = static_cast<int>(key);
+    if (k >= static_cast<int>(KeyCode::A) && k <= static_cast<int>(KeyCode::Z)) {
+        return SDLK_a + (k - static_cast<int>(KeyCode::A));
+    }
+    if (k >= static_cast<int>(KeyCode::F1) && k <= static_cast<int>(KeyCode::F12)) {
+        return SDLK_F1 + (k - static_cast<int>(KeyCode::F1));
+    }
+    switch (key) {
+    case KeyCode::Escape: return SDLK_ESCAPE;
+    case KeyCode::Return: return SDLK_RETURN;
+    case KeyCode::Space: return SDLK_SPACE;
+    case KeyCode::UpArrow: return SDLK_UP;
+    case KeyCode::DownArrow: return SDLK_DOWN;
+    case KeyCode::LeftArrow: return SDLK_LEFT;
+    case KeyCode::RightArrow: return SDLK_RIGHT;
+    default: return SDLK_UNKNOWN;
+    }
+}
+
+int SdlInput::ToSdlControllerButton(ControllerButton button)
+{
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        if (MapControllerButton(b) == static_cast<int>(button)) {
+            return b;
+        }
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 glm::vec2 SdlInput::TouchPixels(float x, float y) const

@@ -504,6 +504,7 @@ void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 screen)
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
+    m_cameraRect = glm::ivec4(x, y, w, h);
     glDepthMask(GL_TRUE);
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
         const glm::vec4 c = camera.backgroundColor;
@@ -727,6 +728,8 @@ void GlRenderer::Flush()
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.texture);
     ApplyBlend(true, s.additive, s.depthTest, false);
+    const glm::ivec4 scissor = s.scissor.z < 0 ? m_cameraRect : s.scissor;
+    glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
     glBindVertexArray(m_batchVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_batchVbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(BatchVertex)),
@@ -737,6 +740,38 @@ void GlRenderer::Flush()
     ++m_stats.drawCalls;
     m_stats.triangles += quads * 2;
     m_vertices.clear();
+    if (s.scissor.z >= 0) {
+        glScissor(m_cameraRect.x, m_cameraRect.y, m_cameraRect.z, m_cameraRect.w);
+    }
+}
+
+GlRenderer::BatchState GlRenderer::Clipped(BatchState state, const Renderer& renderer) const
+{
+    if (!renderer.clipping) {
+        return state;
+    }
+    // The rectangle's corners through the camera, at the renderer's depth, into the camera's pixels.
+    const float z = renderer.transform().position().z;
+    const glm::vec4 r = renderer.clipRect;
+    glm::vec2 lo(1e30f);
+    glm::vec2 hi(-1e30f);
+    for (const glm::vec2 corner : {glm::vec2(r.x, r.y), glm::vec2(r.z, r.y), glm::vec2(r.z, r.w), glm::vec2(r.x, r.w)}) {
+        const glm::vec4 clip = m_viewProjection * glm::vec4(corner, z, 1.0f);
+        if (clip.w <= 0.0f) {
+            continue;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 px(static_cast<float>(m_cameraRect.x) + (ndc.x * 0.5f + 0.5f) * static_cast<float>(m_cameraRect.z),
+                           static_cast<float>(m_cameraRect.y) + (ndc.y * 0.5f + 0.5f) * static_cast<float>(m_cameraRect.w));
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+    }
+    // Within the camera's rect; an empty or inverted rectangle shows nothing.
+    const glm::ivec2 a = glm::max(glm::ivec2(glm::round(lo)), glm::ivec2(m_cameraRect.x, m_cameraRect.y));
+    const glm::ivec2 b = glm::min(glm::ivec2(glm::round(hi)),
+                                  glm::ivec2(m_cameraRect.x + m_cameraRect.z, m_cameraRect.y + m_cameraRect.w));
+    state.scissor = glm::ivec4(a, glm::max(b - a, glm::ivec2(0)));
+    return state;
 }
 
 void GlRenderer::PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4 colors[4])
@@ -753,9 +788,12 @@ void GlRenderer::PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], co
 void GlRenderer::AddSprite(const SpriteRenderer& sprite)
 {
     const Material& material = sprite.material();
-    const Texture& texture = TextureFor(sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture, false);
+    // A scaled or offset texture repeats across the quad, so it needs a texture of its own (not the atlas).
+    const bool tiled = sprite.drawMode == SpriteRenderer::DrawMode::Simple &&
+                       (material.textureScale != glm::vec2(1.0f) || material.textureOffset != glm::vec2(0.0f));
+    const Texture& texture = TextureFor(sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture, tiled);
     const bool onTop = material.alwaysOnTop;
-    SetBatchState({0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)});
+    SetBatchState(Clipped({0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)}, sprite));
     const glm::mat4 m = sprite.transform().localToWorldMatrix();
     glm::vec4 color = sprite.color * material.color;
     color = glm::vec4(glm::vec3(color) * sprite.lightScale(), color.a);
@@ -774,6 +812,14 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
     float ys[4] = {lo.y, lo.y + size.y, 0, 0};
     float us[4] = {uv.x, uv.z, 0, 0};
     float vs[4] = {uv.y, uv.w, 0, 0};
+    if (tiled) {
+        const glm::vec2 k = material.textureScale;
+        const glm::vec2 o = material.textureOffset;
+        us[0] = uv.x + (uv.z - uv.x) * o.x;
+        us[1] = uv.x + (uv.z - uv.x) * (k.x + o.x);
+        vs[0] = uv.y + (uv.w - uv.y) * o.y;
+        vs[1] = uv.y + (uv.w - uv.y) * (k.y + o.y);
+    }
     int cells = 1;
     const glm::vec4 b = sprite.sprite.border;
     if (sprite.drawMode == SpriteRenderer::DrawMode::Sliced && (b.x + b.y + b.z + b.w) > 0.0f) {
@@ -822,7 +868,7 @@ void GlRenderer::AddText(const TextRenderer& text)
     const Material& material = text.material();
     // Outline in distance units: the atlas holds SPREAD pixels of distance on each side of 0.5.
     const float outline = std::clamp(text.outlineWidth * Font::PIXEL_SIZE / (2.0f * Font::SPREAD), 0.0f, 0.45f);
-    SetBatchState({1, FontTexture(), material.additive, !material.alwaysOnTop, outline, text.outlineColor});
+    SetBatchState(Clipped({1, FontTexture(), material.additive, !material.alwaysOnTop, outline, text.outlineColor}, text));
     const glm::mat4 m = text.transform().localToWorldMatrix();
     const glm::vec4 tint = text.color * material.color;
     glm::vec4 colors[4] = {tint, tint, tint, tint};
@@ -855,7 +901,7 @@ void GlRenderer::AddParticles(const ParticleSystem& system)
     }
     const Material& material = system.material();
     const Texture& texture = TextureFor(material.texture, false);
-    SetBatchState({0, texture.id, material.additive, !material.alwaysOnTop, 0.0f, glm::vec4(0.0f)});
+    SetBatchState(Clipped({0, texture.id, material.additive, !material.alwaysOnTop, 0.0f, glm::vec4(0.0f)}, system));
     const bool local = system.simulationSpace == ParticleSystem::SimulationSpace::Local;
     const glm::mat4 m = system.transform().localToWorldMatrix();
     const float scale = local ? system.transform().lossyScale().x : 1.0f;
@@ -893,7 +939,7 @@ void GlRenderer::AddLine(const LineRenderer& line)
     const bool tile = line.textureMode == LineRenderer::TextureMode::Tile;
     const bool scrolls = tile || line.textureScrollSpeed != 0.0f;
     const Texture& texture = TextureFor(material.texture, scrolls);
-    SetBatchState({0, texture.id, material.additive, !material.alwaysOnTop, 0.0f, glm::vec4(0.0f)});
+    SetBatchState(Clipped({0, texture.id, material.additive, !material.alwaysOnTop, 0.0f, glm::vec4(0.0f)}, line));
     const glm::mat4 m = line.transform().localToWorldMatrix();
     auto world = [&](std::size_t i) { return line.useWorldSpace ? points[i] : glm::vec3(m * glm::vec4(points[i], 1.0f)); };
     float total = 0.0f;

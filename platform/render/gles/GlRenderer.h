@@ -83,10 +83,12 @@ private:
         bool depthTest = true;
         float outline = 0.0f;
         glm::vec4 outlineColor{0.0f};
+        glm::ivec4 scissor{0, 0, -1, -1}; // x, y, w, h in pixels of the target; w < 0: the camera's rect
         bool operator==(const BatchState& o) const
         {
             return program == o.program && texture == o.texture && additive == o.additive &&
-                   depthTest == o.depthTest && outline == o.outline && outlineColor == o.outlineColor;
+                   depthTest == o.depthTest && outline == o.outline && outlineColor == o.outlineColor &&
+                   scissor == o.scissor;
         }
     };
     struct DrawItem {
@@ -113,6 +115,8 @@ private:
     void SetBatchState(const BatchState& state);
     void PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4 colors[4]);
     void AddSprite(const SpriteRenderer& sprite);
+    // The batch state of a renderer's quads: the state given, with the renderer's clip rectangle.
+    BatchState Clipped(BatchState state, const Renderer& renderer) const;
     void AddText(const TextRenderer& text);
     void AddParticles(const ParticleSystem& particles);
     void AddLine(const LineRenderer& line);
@@ -164,6 +168,7 @@ private:
     std::unordered_map<const RenderTexture*, Target> m_targets;
 
     std::vector<Camera*> m_cameras;
+    glm::ivec4 m_cameraRect{0}; // the current camera's pixel rect (x, y, w, h)
     std::vector<DrawItem> m_items;
     std::vector<BatchVertex> m_vertices;
     std::vector<Instance> m_instances;

@@ -31,11 +31,14 @@ void DesktopDisplay::SwapBuffers() { m_impl->window.SwapBuffers(); }
 
 glm::ivec2 DesktopDisplay::drawableSize() const { return m_impl->window.drawableSize(); }
 
-bool DesktopDisplay::AddInput()
+bool DesktopDisplay::AddInput(const InputInjector::BeforeAdding& beforeAdding)
 {
     auto input = std::make_unique<SdlInput>(m_run, &m_impl->window);
     if (!input->Start()) {
         return false;
+    }
+    if (beforeAdding) {
+        beforeAdding(*input);
     }
     m_run.AddSystem<Input>(std::move(input));
     return true;
