@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/GameManagerLinks.h"
 #include "foundation/AudioController.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
@@ -122,7 +123,6 @@ void PowerUpController::CreatePools()
             pools->CreatePoolIfNotExists<ObjectPool>(*object, POWER_UP_POOL_SIZE);
         }
     }
-    ServiceSlot<Captions>::Get().Prepare();
     // The laser's beams and their hit particles are pooled by the laser's own part.
 }
 
@@ -250,8 +250,8 @@ void PowerUpController::ActivatePowerUp(PowerUp& powerUp, Paddle& paddle)
 
 void PowerUpController::OnPickupPowerUp(PowerUp& powerUp, const glm::vec3& position, const glm::vec3& scale)
 {
-    ServiceSlot<Captions>::Get().ShowPowerUpText(powerUp.GetDescription(), position,
-                                                  GetVertexGradient(powerUp.pickupEffectColor));
+    ServiceSlot<GameManagerLinks::UI>::Get().ShowPowerUpText(powerUp.GetDescription(), position,
+                                                             GetVertexGradient(powerUp.pickupEffectColor));
     const Ref<GameObject>& effect =
         powerUp.pickupEffectColor == PowerUp::PickupEffectColor::Red ? pickupEffectRed : pickupEffectBlue;
     if (GameObject* effectTemplate = effect.get(); effectTemplate && PoolManager::IsInstanced()) {

@@ -24,7 +24,8 @@ class Paddle;
 //
 // The parts it drives that are built elsewhere sit behind the narrow interfaces below, each in a
 // ServiceSlot whose base is the honest answer while that part is missing: the timers of timed and
-// counted effects, the paddle's magnet, laser and width, the invisible bricks, and the floating caption.
+// counted effects, the paddle's magnet, laser and width, and the invisible bricks. The caption is the
+// in-level interface's floating power-up text.
 class PowerUpController : public Singleton<PowerUpController> {
 public:
     using Type = PowerUp::Type;
@@ -79,19 +80,6 @@ public:
         virtual bool IsShowingInvisibleBricks() const { return false; }
         virtual bool HasInvisibleSpawnedBricks() const { return false; }
         virtual void ShowInvisibleBricks() {}
-    };
-
-    // Where the caption of a caught power-up is shown: the floating texts take it over; the base shows
-    // nothing, and the play scene plugs in its pickup captions.
-    class Captions {
-    public:
-        virtual ~Captions() = default;
-        // Level start, with the pools: whatever the first caption would otherwise make mid-play.
-        virtual void Prepare() {}
-        virtual void ShowPowerUpText(const MultilanguageString& /*text*/, const glm::vec3& /*position*/,
-                                     const std::shared_ptr<TextGradientPreset>& /*gradient*/)
-        {
-        }
     };
 
     // The random draws of a drop (the run's generator; tests script them).

@@ -1,7 +1,6 @@
 #include "play/PowerUpLinks.h"
 
 #include "foundation/ServiceSlot.h"
-#include "play/PickupCaption.h"
 #include "play/PowerUpController.h"
 
 namespace kelvane {
@@ -56,7 +55,6 @@ void PowerUpLinks::Plug()
 {
     ServiceSlot<GameManagerLinks::PowerUps>::Set(std::make_shared<PowerUps>());
     ServiceSlot<PaddleServices>::Set(std::make_shared<Paddle>());
-    ServiceSlot<PowerUpController::Captions>::Set(std::make_shared<PickupCaptions>());
 }
 
 } // namespace kelvane

@@ -5,8 +5,7 @@
 namespace kelvane {
 
 // Plugs the power-up controller into the game manager's power-up seam (drops from bricks, pools, the
-// timers at a loss and at game over) and the paddle's magnet count into the timers, and the pickup
-// captions into the controller, for one run.
+// timers at a loss and at game over) and the paddle's magnet count into the timers, for one run.
 class PowerUpLinks {
 public:
     PowerUpLinks() = delete;

@@ -15,8 +15,6 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/objects/TemplateLibrary.h"
-#include "platform/text/TextRenderer.h"
-#include "play/PickupCaption.h"
 #include "play/PowerUpController.h"
 
 namespace kelvane {
@@ -235,23 +233,6 @@ void BuildPickupParticles(GameObject& root, glm::vec4 tint)
     flash.sortingOrder = 19;
 }
 
-void BuildCaption(GameObject& root)
-{
-    root.SetLayer(0);
-    TextRenderer& text = root.AddComponent<TextRenderer>();
-    text.fontSize = 0.62f;
-    text.alignment = TextRenderer::Alignment::Center;
-    text.lineSpacing = 0.9f;
-    text.wordWrapping = false;
-    text.characterSpacing = 0.02f;
-    // A dark edge keeps the white tops readable over pale bricks and backgrounds.
-    text.outlineWidth = 0.12f;
-    text.outlineColor = glm::vec4(0.05f, 0.05f, 0.12f, 0.9f);
-    text.SetSortingLayerName("Effects");
-    text.sortingOrder = 40;
-    root.AddComponent<PickupCaption>();
-}
-
 } // namespace
 
 std::string PowerUpTemplates::TemplateName(PowerUp::Type type) { return std::string("PowerUp.") + PowerUp::TypeName(type); }
@@ -288,9 +269,6 @@ void PowerUpTemplates::Register(TemplateLibrary& templates)
         templates.Register(PICKUP_RED, [](GameObject& root) {
             BuildPickupParticles(root, glm::vec4(glm::vec3(CurrentLooks().scoreColorRed), 1.0f));
         });
-    }
-    if (!templates.IsRegistered(CAPTION)) {
-        templates.Register(CAPTION, BuildCaption);
     }
 }
 

@@ -14,14 +14,13 @@ class TemplateLibrary;
 
 // The power-up prototypes, one per type ("PowerUp.FIRE_BALL", ...): a trigger circle on a simulated body
 // without gravity, and a spinning token in the type's colour with the type's icon drawn from the
-// renderer's shapes on it. Also the blue and red pickup particles and the caption text. Colours, pickup
+// renderer's shapes on it. Also the blue and red pickup particles. Colours, pickup
 // colours and sounds are data/powerups.json.
 class PowerUpTemplates {
 public:
     static constexpr const char* RESOURCE = "powerups.json";
     static constexpr const char* PICKUP_BLUE = "PowerUpPickupBlue";
     static constexpr const char* PICKUP_RED = "PowerUpPickupRed";
-    static constexpr const char* CAPTION = "PowerUpCaption";
     static constexpr float TOKEN_DIAMETER = 0.92f;  // world units
     static constexpr float COLLIDER_RADIUS = 0.42f; // world units
 

@@ -6,8 +6,6 @@
 #include "PowerUpField.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
-#include "platform/text/TextRenderer.h"
-#include "play/PickupCaption.h"
 
 namespace kelvane::test {
 namespace {
@@ -48,9 +46,9 @@ protected:
     OffscreenSurface surface;
 };
 
-// Every type as a menu icon (not spinning away from the viewer) in a grid of four columns, and one
-// caption of each pickup colour: each token shows its own colour around a white icon on a dark rim.
-TEST_F(PowerUpLook, EveryTypeHasItsOwnColourAndIconAndCaptionsTakeTheirGradient)
+// Every type as a menu icon (not spinning away from the viewer) in a grid of four columns, and the
+// pickup particles of each colour: each token shows its own colour around a white icon on a dark rim.
+TEST_F(PowerUpLook, EveryTypeHasItsOwnColourAndIcon)
 {
     std::vector<glm::vec3> places;
     std::vector<PowerUp*> items;
@@ -75,6 +73,10 @@ TEST_F(PowerUpLook, EveryTypeHasItsOwnColourAndIconAndCaptionsTakeTheirGradient)
     image.WritePng(std::string(KELVANE_BIN_DIR) + "/power-ups.png");
 
     const PowerUpTemplates::Looks& looks = PowerUpTemplates::CurrentLooks();
+    // The captions' gradients: white at the top, the pickup colour below.
+    const VertexGradient& red = powerUps->GetVertexGradient(PowerUp::PickupEffectColor::Red)->colorGradient;
+    EXPECT_EQ(red.topLeft, glm::vec4(1.0f));
+    EXPECT_EQ(red.bottomRight, glm::vec4(glm::vec3(looks.scoreColorRed), 1.0f));
     for (int i = 0; i < PowerUp::TypeSize; ++i) {
         const glm::vec3 at = places[static_cast<std::size_t>(i)];
         const glm::vec4 color = looks.types[static_cast<std::size_t>(i)].color;
