@@ -179,6 +179,10 @@ void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
     }
     if (!m_bricks.AnyBrickKeepsLevelGoing()) {
         SetGameOver(GameOver::LevelCleared);
+        return;
+    }
+    if (brick) {
+        m_invisibleBricks.AfterBrickDestroyed(*this, *brick, m_bricks.spawned());
     }
 }
 

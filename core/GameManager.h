@@ -9,6 +9,7 @@
 #include "core/BrickRegistry.h"
 #include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
+#include "core/InvisibleBricksPulse.h"
 #include "core/LevelClearedSequence.h"
 #include "core/PauseClock.h"
 #include "progress/LevelData.h"
@@ -145,6 +146,18 @@ public:
     void LoadPreviousLevel();
     void EnableBricksCollisions(bool value);
 
+    // ---- invisible bricks ----
+    // Shows the live invisible bricks in their see-through materials, pulsing (also the power-up's doing).
+    void ShowInvisibleBricks() { m_invisibleBricks.Show(*this, m_bricks.spawned()); }
+    bool IsShowingInvisibleBricks() const { return m_invisibleBricks.isShown(); }
+    // Some spawned brick not being destroyed is invisible.
+    bool HasInvisibleSpawnedBricks() const { return InvisibleBricksPulse::AnyInvisible(m_bricks.spawned()); }
+    // A brick showing the see-through material was revealed (or destroyed).
+    void OnBrickLoseInvisibleState(Brick& brick)
+    {
+        m_invisibleBricks.OnBrickLoseInvisibleState(*this, brick, m_bricks.spawned());
+    }
+
     // ---- explosions and switch detonation ----
     // A chained explosion, set off BRICK_EXPLOSION_DELAY seconds of game time from now unless the game
     // is over by then.
@@ -161,6 +174,7 @@ public:
 private:
     // The helpers' sequences reach their own state through the game manager that runs them.
     friend class BrickExplosions;
+    friend class InvisibleBricksPulse;
     friend class LevelClearedSequence;
     friend class PauseClock;
 
@@ -189,6 +203,7 @@ private:
     BrickExplosions m_explosions;
     PauseClock m_pauseClock;
     LevelClearedSequence m_levelCleared;
+    InvisibleBricksPulse m_invisibleBricks;
 };
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
 #include "core/GameManagerBrickWorld.h"
 
 #include "core/Brick.h"
+#include "core/Coin.h"
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
 #include "foundation/ServiceSlot.h"
@@ -54,6 +55,13 @@ void GameManagerBrickWorld::OnBrickDestroyed(Brick& brick, bool hitByLaserBeam)
 {
     if (GameManager* manager = Manager()) {
         manager->OnBrickDestroyed(&brick, hitByLaserBeam);
+    }
+}
+
+void GameManagerBrickWorld::OnBrickLoseInvisibleState(Brick& brick)
+{
+    if (GameManager* manager = Manager()) {
+        manager->OnBrickLoseInvisibleState(brick);
     }
 }
 
@@ -113,6 +121,11 @@ int GameManagerBrickWorld::ExplosiveBricksInLevel() const
 {
     const GameManager* manager = Manager();
     return manager ? manager->GetExplosiveBricksAmountInThisLevel() : 0;
+}
+
+void GameManagerBrickWorld::SpawnCoinBurst(const glm::vec3& position, int initialHealth)
+{
+    Coin::SpawnBurst(position, Coin::BurstForHealth(initialHealth));
 }
 
 } // namespace kelvane

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/Coin.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -192,8 +193,11 @@ void BallLinks::LayoutPlay::SetPowerUpsRestriction(LevelData::Level::PowerUpsSpa
     PowerUpController::instance()->SetSpawnRestriction(restriction);
 }
 
+void BallLinks::CoinBursts::BurstFromBall(glm::vec3 position) { Coin::SpawnBallBurst(position); }
+
 void BallLinks::Plug()
 {
+    ServiceSlot<BallController::CoinBursts>::Set(std::make_shared<CoinBursts>());
     ServiceSlot<::kelvane::BrickBalls>::Set(std::make_shared<BrickBalls>());
     ServiceSlot<LevelLayoutLinks::PlayTemplates>::Set(std::make_shared<LayoutTemplates>());
     ServiceSlot<LevelLayoutLinks::Play>::Set(std::make_shared<LayoutPlay>());

@@ -2,6 +2,7 @@
 #include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
 #include "core/LevelLayoutLinks.h"
+#include "play/BallController.h"
 
 namespace kelvane {
 
@@ -57,6 +58,12 @@ public:
         void SetSpeedAccelerationMultiplier(float multiplier) override;
         // The level's limit on random power-ups, for the power-up controller.
         void SetPowerUpsRestriction(LevelData::Level::PowerUpsSpawnRestriction restriction) override;
+    };
+
+    // A ball bursting into coins at a clear.
+    class CoinBursts final : public BallController::CoinBursts {
+    public:
+        void BurstFromBall(glm::vec3 position) override;
     };
 
     // Sets them all into the current run's slots.

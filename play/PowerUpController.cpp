@@ -24,10 +24,6 @@ int Index(Type type) { return static_cast<int>(type); }
 bool IsKnown(int type) { return type >= -1 && type < PowerUp::TypeSize; }
 
 PowerUpController::PaddleEffects& PaddleEffectsLink() { return ServiceSlot<PowerUpController::PaddleEffects>::Get(); }
-PowerUpController::InvisibleBricks& InvisibleBricksLink()
-{
-    return ServiceSlot<PowerUpController::InvisibleBricks>::Get();
-}
 PowerUpController::Timers& TimersLink() { return ServiceSlot<PowerUpController::Timers>::Get(); }
 
 // 2^a x 3^b for the ball multipliers already falling: what the balls will be multiplied by once they land.
@@ -222,8 +218,11 @@ PowerUpController::SpawnState PowerUpController::CurrentSpawnState() const
     }
     state.paddleCanBeExpanded = PaddleEffectsLink().CanBeExpanded(paddle);
     state.paddleCanBeShrinked = PaddleEffectsLink().CanBeShrinked(paddle);
-    state.showingInvisibleBricks = InvisibleBricksLink().IsShowingInvisibleBricks();
-    state.hasInvisibleSpawnedBricks = InvisibleBricksLink().HasInvisibleSpawnedBricks();
+    if (GameManager::IsInstanced()) {
+        const GameManager& game = *GameManager::instance();
+        state.showingInvisibleBricks = game.IsShowingInvisibleBricks();
+        state.hasInvisibleSpawnedBricks = game.HasInvisibleSpawnedBricks();
+    }
     for (const PowerUp* powerUp : m_spawnedPowerUps) {
         const int index = Index(powerUp->type);
         if (index >= 0 && index < PowerUp::TypeSize) {
@@ -317,13 +316,14 @@ bool PowerUpController::ApplyBallEffect(Type type)
 
 void PowerUpController::ApplyLevelEffect(Type type)
 {
+    if (!GameManager::IsInstanced()) {
+        return;
+    }
+    GameManager& game = *GameManager::instance();
     if (type == Type::LIFE_UP) {
-        if (GameManager::IsInstanced()) {
-            GameManager& game = *GameManager::instance();
-            game.SetLives(game.lives() + 1);
-        }
+        game.SetLives(game.lives() + 1);
     } else if (type == Type::SHOW_INVISIBLE_BRICKS) {
-        InvisibleBricksLink().ShowInvisibleBricks();
+        game.ShowInvisibleBricks();
     }
 }
 

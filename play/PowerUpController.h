@@ -24,8 +24,8 @@ class Paddle;
 //
 // The parts it drives that are built elsewhere sit behind the narrow interfaces below, each in a
 // ServiceSlot whose base is the honest answer while that part is missing: the timers of timed and
-// counted effects, the paddle's magnet, laser and width, and the invisible bricks. The caption is the
-// in-level interface's floating power-up text.
+// counted effects and the paddle's magnet, laser and width. The caption is the in-level interface's
+// floating power-up text.
 class PowerUpController : public Singleton<PowerUpController> {
 public:
     using Type = PowerUp::Type;
@@ -70,16 +70,6 @@ public:
         virtual void ChangeWidth(Paddle& /*paddle*/, float /*change*/, float /*duration*/) {}
         virtual bool CanBeExpanded(const Paddle* /*paddle*/) const { return true; }
         virtual bool CanBeShrinked(const Paddle* /*paddle*/) const { return false; }
-    };
-
-    // The game manager's invisible bricks. Until their queries exist no invisible brick is known, so
-    // the power-up that shows them never drops.
-    class InvisibleBricks {
-    public:
-        virtual ~InvisibleBricks() = default;
-        virtual bool IsShowingInvisibleBricks() const { return false; }
-        virtual bool HasInvisibleSpawnedBricks() const { return false; }
-        virtual void ShowInvisibleBricks() {}
     };
 
     // The random draws of a drop (the run's generator; tests script them).

@@ -12,6 +12,8 @@
 #include "foundation/MultilanguageFieldFormat.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/objects/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Log.h"
@@ -78,6 +80,7 @@ void UIController::PlaceOnScreen()
 
 void UIController::Awake()
 {
+    enableFPS_display = runtime().preferences().GetInt(PREFS_KEY_SHOW_FPS, enableFPS_display ? 1 : 0) != 0;
     UISharedConfiguration& shared = *UISharedConfiguration::instance();
     InLevelInterface::FillDifficultyLooks(shared);
     const glm::vec4 difficulty = shared.GetDifficultyColorSettings().color;
@@ -467,6 +470,50 @@ float UIController::GetMenuOverlayDefaultAlpha()
 {
     PreAwake();
     return m_menuOverlayDefaultAlpha;
+}
+
+Sequence UIController::CaptureScreenshot_ReadPixels()
+{
+    co_await EndOfFrame();
+    Graphics& graphics = Graphics::Of(runtime());
+    if (!graphics.available() || !graphics.ReadFrame(m_screenshot)) {
+        m_screenshot = Image();
+        Log::Warning("[CaptureScreenshot] The frame could not be read; there is no screenshot to share");
+    }
+    co_await NextFrame();
+}
+
+Sequence UIController::CaptureScreenshot_RenderTexture(bool RENDER_ALL_CAMERAS)
+{
+    co_await EndOfFrame();
+    Graphics& graphics = Graphics::Of(runtime());
+    if (!graphics.available()) {
+        m_screenshot = Image();
+        Log::Warning("[CaptureScreenshot] Nothing is drawn in this run; there is no screenshot to share");
+        co_return;
+    }
+    // The frame drawn again by the cameras the picture wants; the others sit out that one draw.
+    const Camera* main = Camera::main();
+    std::vector<Camera*> benched;
+    for (Camera* camera : RenderRegistry::Of(runtime()).cameras()) {
+        const bool wanted = RENDER_ALL_CAMERAS ? !camera->gameObject().CompareTag(TAG_MENU_CAMERA) : camera == main;
+        if (!wanted && camera->enabled()) {
+            benched.push_back(camera);
+        }
+    }
+    for (Camera* camera : benched) {
+        camera->SetEnabled(false);
+    }
+    graphics.DrawFrame();
+    const bool read = graphics.ReadFrame(m_screenshot);
+    for (Camera* camera : benched) {
+        camera->SetEnabled(true);
+    }
+    if (!read) {
+        m_screenshot = Image();
+        Log::Warning("[CaptureScreenshot] The frame could not be read; there is no screenshot to share");
+    }
+    co_await NextFrame();
 }
 
 void UIController::AddActiveMultilanguageText(TextRenderer& text, const MultilanguageString& string)

@@ -9,6 +9,7 @@
 
 #include "foundation/MultilanguageString.h"
 #include "foundation/Singleton.h"
+#include "platform/render/Image.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/TextGradient.h"
 #include "ui/ComboDisplay.h"
@@ -32,6 +33,8 @@ public:
     static constexpr const char* LAYER_UI = "UI";
     static constexpr const char* LAYER_UI_GAMEPERSPECTIVE = "UI - GamePerspective";
     static constexpr const char* TAG_MENU_CAMERA = "MenuCamera";
+    // The stored preference that shows the frame-rate counter (0 off, the default on the desktop; 1 on).
+    static constexpr const char* PREFS_KEY_SHOW_FPS = "showFPS";
     static constexpr float SPEED_BAR_INACTIVE_WIDTH = 8.0f; // local units: rate 9 fills it
     // Joystick buttons of the unified pad layout that reach the back key.
     static constexpr int GAMEPAD_BUTTON_B = 1;
@@ -141,6 +144,14 @@ public:
     float GetMenuOverlayDefaultAlpha();
     Camera* GetMenuCamera() const;
 
+    // The frame as the player sees it, for sharing (pause menu, level-cleared menu): read back at the end
+    // of the frame, or drawn again without the menu cameras (all cameras but those tagged "MenuCamera",
+    // or only the main camera). Where no frame can be read (headless, a driver fault) the capture is
+    // cleared and logged: GetScreenshot() then gives null, never a stale or black picture.
+    Sequence CaptureScreenshot_ReadPixels();
+    Sequence CaptureScreenshot_RenderTexture(bool RENDER_ALL_CAMERAS);
+    const Image* GetScreenshot() const { return m_screenshot.empty() ? nullptr : &m_screenshot; }
+
     // The back key, the pause button (false, true) and the application pause.
     void OnPressBackKey(bool gamepadMenuBackButton, bool autoCaptureScreenshot);
 
@@ -187,6 +198,7 @@ private:
     int m_layerUIGamePerspective = -1;
     float m_paddleX = 0.0f;
     std::vector<std::pair<Ref<TextRenderer>, MultilanguageString>> m_activeMultilanguageTextList;
+    Image m_screenshot;
 };
 
 } // namespace kelvane

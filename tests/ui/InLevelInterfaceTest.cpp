@@ -223,6 +223,15 @@ TEST_F(InLevel, ALevelClearedDuringALostBallsEndGoesOnAtOnce)
     EXPECT_FALSE(game->LevelClearedWaiting()); // the clear was recorded, not held for 3 s
 }
 
+TEST_F(InLevel, AFrameThatCannotBeReadLeavesNoScreenshotToShare)
+{
+    ui->StartSequence(ui->CaptureScreenshot_ReadPixels());
+    ui->StartSequence(ui->CaptureScreenshot_RenderTexture(true));
+    Frames(2);
+    EXPECT_EQ(ui->GetScreenshot(), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
+}
+
 // The saved-coins counter of the menus and of the continue offer.
 class CoinCounter : public InLevel {
 protected:
