@@ -32,14 +32,14 @@
 
 namespace kelvane {
 
-Game::Game(const CommandLine& options, ResultWriter writeResult)
+Game::Game(const CommandLine& options, ResultWriter writeResult, std::string resourceDir)
     : m_options(options), m_writeResult(std::move(writeResult))
 {
     // Without its data the game has nothing to show: one line naming the folder, and no run at all.
-    const std::string resourceDir = Paths::ResourceDir();
+    const std::string folder = resourceDir.empty() ? Paths::ResourceDir() : std::move(resourceDir);
     std::error_code error;
-    if (!std::filesystem::is_directory(resourceDir, error)) {
-        Refuse(EXIT_NO_DATA, "the game's data folder is missing (looked in " + resourceDir + ")");
+    if (!std::filesystem::is_directory(folder, error)) {
+        Refuse(EXIT_NO_DATA, "the game's data folder is missing (looked in " + folder + ")");
         return;
     }
     if (options.headless) {
@@ -48,7 +48,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult)
     Runtime::Options runtimeOptions;
     runtimeOptions.seed = options.seed;
     runtimeOptions.headless = options.headless;
-    runtimeOptions.resourceDir = resourceDir;
+    runtimeOptions.resourceDir = folder;
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
@@ -206,22 +206,30 @@ bool Game::WriteScreenshot()
     return true;
 }
 
+void Game::Start()
+{
+    m_runtime->scenes().LoadScene(0);
+    // The catalogue and the player's progress are read once, before the first screen asks for them.
+    DataManager& data = *DataManager::instance();
+    if (m_options.level && !data.levelData().LevelExists(m_options.level->first, m_options.level->second)) {
+        Refuse(EXIT_REFUSED, "level " + std::to_string(m_options.level->first) + "-" +
+                                 std::to_string(m_options.level->second) + " is not in the catalogue");
+        return;
+    }
+    // Only a run that goes ahead remembers its choices.
+    ApplyStartOptions();
+}
+
 int Game::Run()
 {
     if (m_exitStatus != 0 || !m_runtime) {
         return m_exitStatus;
     }
     Runtime& run = *m_runtime;
-    run.scenes().LoadScene(0);
-    // The catalogue and the player's progress are read once, before the first screen asks for them.
-    DataManager& data = *DataManager::instance();
-    if (m_options.level && !data.levelData().LevelExists(m_options.level->first, m_options.level->second)) {
-        Refuse(EXIT_REFUSED, "level " + std::to_string(m_options.level->first) + "-" +
-                                 std::to_string(m_options.level->second) + " is not in the catalogue");
+    Start();
+    if (m_exitStatus != 0) {
         return m_exitStatus;
     }
-    // Only a run that goes ahead remembers its choices.
-    ApplyStartOptions();
     const double step = run.time().fixedDeltaTime();
     double simulated = 0.0;
     double previous = MonotonicSeconds();

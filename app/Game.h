@@ -20,7 +20,8 @@ public:
     // Where the result line of each ended level goes; standard output when empty.
     using ResultWriter = std::function<void(const std::string& line)>;
 
-    explicit Game(const CommandLine& options, ResultWriter writeResult = {});
+    // `resourceDir` replaces the installed data folder (benchmarks play fixture catalogues).
+    explicit Game(const CommandLine& options, ResultWriter writeResult = {}, std::string resourceDir = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -33,6 +34,12 @@ public:
     // Runs until quit (or --max-seconds of simulated time); returns the process exit status. A run
     // refused at start returns at once, having written one line on stderr.
     int Run();
+
+    // For benchmarks that drive the frames themselves: Start loads the first scene as Run does, then
+    // the caller calls runtime().Frame and draws through Graphics::Of(runtime()) and window().
+    void Start();
+    Runtime& runtime() { return *m_runtime; }
+    SdlWindow* window() { return m_window.get(); }
 
 private:
     void Refuse(int status, const std::string& reason);

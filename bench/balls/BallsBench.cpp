@@ -1,126 +1,101 @@
-// Plays a field headless with 12 balls in play, the follow bot at the paddle, and a grid of bricks
-// the balls bounce off, and reports, once warm:
-//   sim_seconds_per_cpu_second  how much faster than real time the play runs on one core;
-//   allocations_per_step        heap allocations per physics step (the play itself should make none).
-// The field is closed below as well, so that all 12 balls stay in play for the whole measurement.
+// Plays the 240-brick fixture level (bench/support) headless through the game's own wiring, the
+// follow bot at the paddle and N balls in play, and reports, once warm:
+//   sim_seconds_per_cpu_second  simulated seconds per second of the process's CPU time (one core);
+//   allocations_per_step        heap allocations per physics step, counted at the C allocator.
+// A wall below the paddle keeps every ball in play for the whole measurement; bricks break as usual.
 //
-//     build/bin/kelvane_bench_balls [seconds]
-#include <atomic>
-#include <chrono>
+//     build/bin/kelvane_bench_balls [balls] [seconds]      (12 balls, 20 simulated seconds by default)
 #include <cstdio>
 #include <cstdlib>
-#include <new>
+#include <filesystem>
 #include <string>
 
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/PlayScene.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchClock.h"
+#include "bench/support/FixtureCatalogue.h"
 #include "core/GameManager.h"
-#include "foundation/AudioControllerBuilder.h"
-#include "foundation/PoolManager.h"
-#include "platform/AudioSystem.h"
-#include "platform/desktop/DesktopServices.h"
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "play/Ball.h"
 #include "play/BallController.h"
-#include "play/BallLinks.h"
-#include "play/Bot.h"
 #include "play/Paddle.h"
-#include "play/PlayTemplates.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace kelvane {
 namespace {
 
-constexpr float X_MIN = -4.5f;
-constexpr float X_MAX = 4.5f;
-constexpr float Y_MIN = -8.0f;
-constexpr float Y_TOP = 6.5f;
-constexpr float PADDLE_Y = -6.2f;
-constexpr int BALLS = BallController::MAX_BALLS;
-
-void Box(Scene& scene, const char* tag, glm::vec2 at, glm::vec2 size)
+int Main(int balls, float seconds)
 {
-    GameObject& box = scene.CreateObject(tag);
-    box.SetTag(tag);
-    box.transform().SetPosition({at.x, at.y, 0.0f});
-    box.transform().SetLocalScale({size.x, size.y, 1.0f});
-    box.AddComponent<BoxCollider>().material = PhysicsMaterial{0.0f, 1.0f};
-}
-
-int Main(float seconds)
-{
-    Runtime::Options options;
-    options.resourceDir = KELVANE_DATA_DIR;
-    Runtime run(options);
-    InstallDesktopServices(run);
-    run.AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(run, true));
-    for (const char* tag : {"Ball", "Brick", "Paddle", "Boundary Wall"}) {
-        run.tagsAndLayers().AddTag(tag);
-    }
-    PhysicsWorld::Of(run).SetGravity(glm::vec3(0.0f));
-    BallLinks::Plug();
-    PlayTemplates::Register(run.templates());
-    Scene& scene = run.activeScene();
-    BuildAudioController(scene);
-    BallController& controller = *BallController::instance();
-    controller.SetPlayArea({X_MIN, X_MAX, Y_MIN, Y_TOP});
-    controller.ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();
-    Box(scene, "Boundary Wall", {X_MIN - 0.5f, 0.0f}, {1.0f, 20.0f});
-    Box(scene, "Boundary Wall", {X_MAX + 0.5f, 0.0f}, {1.0f, 20.0f});
-    Box(scene, "Boundary Wall", {0.0f, Y_TOP + 0.5f}, {11.0f, 1.0f});
-    Box(scene, "Boundary Wall", {0.0f, Y_MIN + 0.5f}, {11.0f, 1.0f});
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            Box(scene, "Untagged", {X_MIN + 0.5625f + column * 1.125f, Y_TOP - 1.0f - row * 0.6f}, {1.0f, 0.5f});
-        }
-    }
-    Instantiate(*run.templates().Get(PlayTemplates::PADDLE), {0.0f, PADDLE_Y, 0.0f}, glm::quat(1, 0, 0, 0));
-    GameManager::instance()->paddleTouchAreaMininumPosY = Y_TOP - 1.0f;
-    scene.CreateObject("Bot").AddComponent<Bot>();
-
-    // Until the first ball is launched, then clone it up to 12.
-    for (int i = 0; i < 600 && !controller.HasActiveBalls(); ++i) {
-        run.Frame(1.0 / 60.0);
-    }
-    if (!controller.HasActiveBalls()) {
-        std::fprintf(stderr, "no ball was launched\n");
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelvane-bench-balls";
+    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
+    if (resources.empty()) {
+        std::fprintf(stderr, "kelvane_bench_balls: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
         return 1;
     }
-    GameManager::instance()->CloneBall(controller.activeBalls().front(), BALLS - 1);
-    for (int i = 0; i < 600; ++i) { // warm up: pools, contacts, trails
-        run.Frame(1.0 / 60.0);
+    CommandLine options;
+    options.headless = true;
+    options.level = std::make_pair(bench::FIXTURE_WORLD, 1);
+    options.bot = "follow";
+    options.dataDir = (root / "save").string();
+    Game game(options, [](const std::string&) {}, resources);
+    Runtime& run = game.runtime();
+    game.Start();
+    const double step = run.time().fixedDeltaTime();
+
+    // Until the first ball is launched, then clone it up to the asked count.
+    BallController* controller = nullptr;
+    for (int i = 0; i < 1200; ++i) {
+        run.Frame(step);
+        if (run.activeScene().buildIndex() == PlayScene::BUILD_INDEX && BallController::IsInstanced() &&
+            BallController::instance()->HasActiveBalls()) {
+            controller = BallController::instance();
+            break;
+        }
+    }
+    if (!controller) {
+        std::fprintf(stderr, "kelvane_bench_balls: no ball was launched\n");
+        return 1;
+    }
+    Scene& scene = run.activeScene();
+    const auto paddles = scene.FindObjectsOfType<Paddle>();
+    const float floorY = paddles.empty() ? -7.0f : paddles.front()->transform().position().y - 1.0f;
+    GameObject& floor = scene.CreateObject("Floor");
+    floor.SetTag("Boundary Wall");
+    floor.transform().SetPosition({0.0f, floorY, 0.0f});
+    floor.transform().SetLocalScale({40.0f, 1.0f, 1.0f});
+    floor.AddComponent<BoxCollider>().material = PhysicsMaterial{0.0f, 1.0f};
+    // Clones of a ball that is still spawning are skipped, so clone in rounds until the count is there.
+    for (int round = 0; round < 60 && controller->GetActiveBalls() < balls; ++round) {
+        GameManager::instance()->CloneBall(controller->activeBalls().front(), balls - controller->GetActiveBalls());
+        run.Frame(step);
+    }
+    for (int i = 0; i < 300; ++i) { // warm up: pools, contacts, trails
+        run.Frame(step);
     }
     const int frames = static_cast<int>(seconds * 60.0f);
+    const int ballsAtStart = controller->GetActiveBalls();
     const auto steps0 = run.time().fixedStepCount();
-    const long long allocations0 = g_allocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-        run.Frame(1.0 / 60.0);
+    const std::int64_t allocations0 = bench::AllocationCount();
+    const double cpu0 = bench::ProcessCpuSeconds();
+    int frame = 0;
+    for (; frame < frames && &run.activeScene() == &scene && !GameManager::instance()->IsGameOver(); ++frame) {
+        run.Frame(step);
     }
-    const double cpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const long long allocations = g_allocations.load() - allocations0;
+    const double cpu = bench::ProcessCpuSeconds() - cpu0;
+    const std::int64_t allocations = bench::AllocationCount() - allocations0;
     const auto steps = run.time().fixedStepCount() - steps0;
-    std::printf("balls_in_play=%d sim_seconds=%.1f cpu_seconds=%.3f sim_seconds_per_cpu_second=%.1f "
-                "physics_steps=%lld allocations_per_step=%.3f\n",
-                controller.GetActiveBalls(), seconds, cpu, seconds / cpu, static_cast<long long>(steps),
+    const double simulated = frame * step;
+    std::printf("balls_at_start=%d balls_at_end=%d bricks_destroyed=%d sim_seconds=%.1f cpu_seconds=%.3f "
+                "sim_seconds_per_cpu_second=%.1f physics_steps=%lld allocations_per_step=%.3f\n",
+                ballsAtStart, controller->GetActiveBalls(), GameManager::instance()->BricksDestroyed(), simulated, cpu,
+                simulated / cpu, static_cast<long long>(steps),
                 steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0);
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
     return 0;
 }
 
@@ -129,6 +104,7 @@ int Main(float seconds)
 
 int main(int argc, char** argv)
 {
-    const float seconds = argc > 1 ? std::strtof(argv[1], nullptr) : 120.0f;
-    return kelvane::Main(seconds > 0.0f ? seconds : 120.0f);
+    const int balls = argc > 1 ? std::atoi(argv[1]) : 12;
+    const float seconds = argc > 2 ? std::strtof(argv[2], nullptr) : 20.0f;
+    return kelvane::Main(balls > 0 ? balls : 12, seconds > 0.0f ? seconds : 20.0f);
 }

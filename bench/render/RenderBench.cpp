@@ -1,0 +1,152 @@
+// Plays real levels at 1080x1920 through the game's own wiring, with the real renderer on SDL's
+// offscreen driver (Mesa llvmpipe), and measures what a frame costs the whole process: CPU time of
+// every thread (the driver's rasteriser threads included) per frame, each frame finished with glFinish
+// and swapped, against an empty frame (clear and swap only) of the same run, and heap allocations per
+// frame counted at the C allocator (the driver's included).
+//
+//   build/bin/bench_render [frames]
+//
+// Two levels: 2-5 as shipped, and a 240-brick fixture (12 x 20 bricks) added to a copy of the
+// shipped catalogue. The bot plays each for a few seconds before the measured frames.
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/PlayScene.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchClock.h"
+#include "bench/support/FixtureCatalogue.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace kelvane {
+namespace {
+
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT = 1920;
+constexpr int WARM_FRAMES = 420;    // the fly-in is over and the first ball is in play
+
+struct Figures {
+    double levelMs = 0.0;
+    double emptyMs = 0.0;
+    double allocations = 0.0;
+    double emptyAllocations = 0.0;
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+void Present(SdlWindow& window)
+{
+    glFinish();
+    window.SwapBuffers();
+}
+
+bool Measure(const std::string& resources, int world, int level, int frames, Figures& out)
+{
+    CommandLine options;
+    options.headless = true;          // frames of exactly 1/60 s, drawn below by the benchmark
+    options.screenshot = "unused.png"; // opens the offscreen window and the renderer
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    options.level = std::make_pair(world, level);
+    options.bot = "follow";
+    options.dataDir = (std::filesystem::path(resources).parent_path() / "save").string();
+    Game game(options, [](const std::string&) {}, resources);
+    SdlWindow* window = game.window();
+    Runtime& run = game.runtime();
+    Graphics& graphics = Graphics::Of(run);
+    if (!window || !graphics.available()) {
+        std::fprintf(stderr, "bench_render: no offscreen GL ES context\n");
+        return false;
+    }
+    game.Start();
+    const double step = run.time().fixedDeltaTime();
+    auto frame = [&] {
+        run.Frame(step);
+        graphics.DrawFrame();
+        Present(*window);
+    };
+    for (int i = 0; i < WARM_FRAMES; ++i) {
+        frame();
+    }
+    if (run.activeScene().buildIndex() != PlayScene::BUILD_INDEX) {
+        std::fprintf(stderr, "bench_render: level %d-%d is not in play\n", world, level);
+        return false;
+    }
+    std::int64_t allocations = bench::AllocationCount();
+    double cpu = bench::ProcessCpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        frame();
+    }
+    out.levelMs = (bench::ProcessCpuSeconds() - cpu) * 1000.0 / frames;
+    out.allocations = static_cast<double>(bench::AllocationCount() - allocations) / frames;
+    out.drawCalls = graphics.stats().drawCalls;
+    out.triangles = graphics.stats().triangles;
+
+    // The empty frame: the same window, cleared and swapped, nothing else.
+    const glm::ivec2 size = window->drawableSize();
+    for (int i = 0; i < 30; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Present(*window);
+    }
+    allocations = bench::AllocationCount();
+    cpu = bench::ProcessCpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Present(*window);
+    }
+    out.emptyMs = (bench::ProcessCpuSeconds() - cpu) * 1000.0 / frames;
+    out.emptyAllocations = static_cast<double>(bench::AllocationCount() - allocations) / frames;
+    return true;
+}
+
+void Print(const char* name, const Figures& f)
+{
+    std::printf("%-22s level %7.2f cpu ms/frame  empty %6.2f cpu ms/frame  ratio %5.2f  allocations/frame %.2f "
+                "(empty %.2f)  draw calls %d  triangles %d\n",
+                name, f.levelMs, f.emptyMs, f.levelMs / f.emptyMs, f.allocations, f.emptyAllocations, f.drawCalls,
+                f.triangles);
+}
+
+} // namespace
+} // namespace kelvane
+
+int main(int argc, char** argv)
+{
+    using namespace kelvane;
+    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelvane-bench-render";
+    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
+    if (resources.empty()) {
+        std::fprintf(stderr, "bench_render: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
+        return 1;
+    }
+    std::printf("render benchmark: %dx%d offscreen, the bot playing; process CPU time (all threads, glFinish and "
+                "swap per frame) over %d frames after %d\n",
+                WIDTH, HEIGHT, frames, WARM_FRAMES);
+    Figures level;
+    Figures fixture;
+    if (!Measure(resources, 2, 5, frames, level)) {
+        return 1;
+    }
+    Print("level 2-5", level);
+    std::fflush(stdout);
+    if (!Measure(resources, bench::FIXTURE_WORLD, 1, frames, fixture)) {
+        return 1;
+    }
+    Print("240-brick fixture", fixture);
+    std::filesystem::remove_all(root);
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+namespace kelvane::bench {
+
+// Every heap allocation of the process, counted at the C allocator: malloc, calloc, realloc and the
+// aligned forms, from every thread and every library (the GL driver's too; operator new ends in malloc).
+// Linking kelvane_bench_support into a benchmark replaces those functions with counting ones that pass
+// on to glibc's own.
+std::int64_t AllocationCount();
+
+} // namespace kelvane::bench

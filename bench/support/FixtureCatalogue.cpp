@@ -1,0 +1,71 @@
+#include "bench/support/FixtureCatalogue.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "progress/Scramble.h"
+
+namespace kelvane::bench {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = root / "resources";
+    std::error_code error;
+    fs::remove_all(root, error);
+    fs::create_directories(data, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, error)) {
+        if (entry.path().filename() != "levelData") {
+            fs::create_symlink(fs::absolute(entry.path()), data / entry.path().filename(), error);
+        }
+    }
+    const auto key = Scramble::KeyFromResourceText(ReadFile(dataDir / Scramble::KEY_RESOURCE));
+    const auto plain = key ? Scramble::Decrypt(ReadFile(dataDir / "levelData"), *key) : std::nullopt;
+    if (!plain) {
+        return {};
+    }
+    nlohmann::json catalogue = nlohmann::json::parse(*plain, nullptr, false);
+    if (!catalogue.is_object() || !catalogue["worlds"].is_array()) {
+        return {};
+    }
+    nlohmann::json level;
+    level["id"] = 1;
+    // Four lives each (one colour per life), so that many balls still have bricks to hit for a while.
+    const std::vector<std::string> colours = {"Sky", "Lime", "Amber", "Red"};
+    nlohmann::json bricks = nlohmann::json::array();
+    for (std::size_t first = 0; first < colours.size(); ++first) {
+        nlohmann::json lives = nlohmann::json::array();
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+            lives.push_back(colours[(first + k) % colours.size()]);
+        }
+        bricks.push_back({{"colors", lives}});
+    }
+    level["bricks"] = bricks;
+    nlohmann::json layout = nlohmann::json::array();
+    for (int row = 0; row < FIXTURE_ROWS; ++row) {
+        layout.push_back(nlohmann::json(std::vector<int>(FIXTURE_COLUMNS, 1 + row % 4)));
+    }
+    level["layout"] = layout;
+    nlohmann::json world;
+    world["id"] = FIXTURE_WORLD;
+    world["levels"] = nlohmann::json::array({level});
+    catalogue["worlds"].push_back(world);
+    std::ofstream(data / "levelData", std::ios::binary) << Scramble::Encrypt(catalogue.dump(), *key);
+    return data.string();
+}
+
+} // namespace kelvane::bench
