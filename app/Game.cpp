@@ -36,10 +36,10 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     : m_options(options), m_writeResult(std::move(writeResult))
 {
     // Without its data the game has nothing to show: one line naming the folder, and no run at all.
-    const std::string folder = resourceDir.empty() ? Paths::ResourceDir() : std::move(resourceDir);
+    const std::string resources = resourceDir.empty() ? Paths::ResourceDir() : std::move(resourceDir);
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        Refuse(EXIT_NO_DATA, "the game's data folder is missing (looked in " + folder + ")");
+    if (!std::filesystem::is_directory(resources, error)) {
+        Refuse(EXIT_NO_DATA, "the game's data folder is missing (looked in " + resources + ")");
         return;
     }
     if (options.headless) {
@@ -48,7 +48,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     Runtime::Options runtimeOptions;
     runtimeOptions.seed = options.seed;
     runtimeOptions.headless = options.headless;
-    runtimeOptions.resourceDir = folder;
+    runtimeOptions.resourceDir = resources;
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
@@ -206,7 +206,7 @@ bool Game::WriteScreenshot()
     return true;
 }
 
-void Game::Start()
+bool Game::Start()
 {
     m_runtime->scenes().LoadScene(0);
     // The catalogue and the player's progress are read once, before the first screen asks for them.
@@ -214,10 +214,11 @@ void Game::Start()
     if (m_options.level && !data.levelData().LevelExists(m_options.level->first, m_options.level->second)) {
         Refuse(EXIT_REFUSED, "level " + std::to_string(m_options.level->first) + "-" +
                                  std::to_string(m_options.level->second) + " is not in the catalogue");
-        return;
+        return false;
     }
     // Only a run that goes ahead remembers its choices.
     ApplyStartOptions();
+    return true;
 }
 
 int Game::Run()
@@ -226,8 +227,7 @@ int Game::Run()
         return m_exitStatus;
     }
     Runtime& run = *m_runtime;
-    Start();
-    if (m_exitStatus != 0) {
+    if (!Start()) {
         return m_exitStatus;
     }
     const double step = run.time().fixedDeltaTime();

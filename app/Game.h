@@ -36,8 +36,9 @@ public:
     int Run();
 
     // For benchmarks that drive the frames themselves: Start loads the first scene as Run does, then
-    // the caller calls runtime().Frame and draws through Graphics::Of(runtime()) and window().
-    void Start();
+    // the caller calls runtime().Frame and draws through Graphics::Of(runtime()) and window(). False
+    // (the run refused, with its exit status) when the level asked for is not in the catalogue.
+    bool Start();
     Runtime& runtime() { return *m_runtime; }
     SdlWindow* window() { return m_window.get(); }
 

@@ -14,11 +14,16 @@
 #include "ui/ScreenController.h"
 
 namespace kelvane {
+void PlayScene::RegisterTemplates(TemplateLibrary& templates)
+{
+    PlayTemplates::Register(templates);
+    BrickTemplates::Register(templates);
+}
+
 void PlayScene::Build(Scene& scene) const
 {
     Runtime& run = Runtime::Current();
-    PlayTemplates::Register(run.templates());
-    BrickTemplates::Register(run.templates());
+    RegisterTemplates(run.templates());
 
     // The main camera, the fly-in cameras, the top camera and the light, before the screen controller
     // that adapts them to the screen.

@@ -5,6 +5,7 @@
 namespace kelvane {
 
 class Scene;
+class TemplateLibrary;
 
 // The play scene (build index 3) as this app builds it until the menus exist: the game manager, the
 // ball controller with its ball template, the level flow and, with --bot, the built-in player.
@@ -16,6 +17,9 @@ struct PlayScene {
     std::function<void(const std::string&)> writeResult; // standard output when empty
 
     void Build(Scene& scene) const;
+    // Every template the play scene copies from (balls, paddle, bricks and their effects). The level tool
+    // checks the catalogue against the same list.
+    static void RegisterTemplates(TemplateLibrary& templates);
 };
 
 } // namespace kelvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/Log.h"
@@ -15,11 +16,59 @@ std::string FormatNumber(float value)
     return text;
 }
 
+namespace {
+
+using Level = LevelData::Level;
+
+template <class E>
+bool InRange(E value, E first, E last)
+{
+    return static_cast<int>(value) >= static_cast<int>(first) && static_cast<int>(value) <= static_cast<int>(last);
+}
+
+bool KnownDynamicColumns(const Level& level)
+{
+    return InRange(level.dynamicColumns, Level::DynamicColumns::None, Level::DynamicColumns::Right);
+}
+
+} // namespace
+
+bool BrickGridLayout::CheckEnumerations(const Level& level)
+{
+    bool known = true;
+    auto check = [&](bool ok, const char* member, auto value, const char* range, const char* instead) {
+        if (!ok) {
+            known = false;
+            Log::Error("[BrickGridLayout] " + std::string(member) + " = " + std::to_string(static_cast<int>(value)) +
+                       " is not one of " + range + "; " + instead + " LevelID:" + std::to_string(level.id));
+        }
+    };
+    check(InRange(level.verticalAlign, Level::VerticalAlign::Top, Level::VerticalAlign::Bottom), "verticalAlign",
+          level.verticalAlign, "0 to 2", "the grid is centred.");
+    check(KnownDynamicColumns(level), "dynamicColumns", level.dynamicColumns, "0 to 4", "no column is dropped.");
+    check(InRange(level.dynamicColumnsRestriction, Level::DynamicColumnsRestriction::None,
+                  Level::DynamicColumnsRestriction::ForceEvenNumber),
+          "dynamicColumnsRestriction", level.dynamicColumnsRestriction, "0 to 2", "no restriction applies.");
+    check(InRange(level.powerUpsRestriction, Level::PowerUpsSpawnRestriction::None,
+                  Level::PowerUpsSpawnRestriction::DisableRandomSpawnsUntilSwitchDetonation),
+          "powerUpsRestriction", level.powerUpsRestriction, "0 to 2", "no restriction applies.");
+    return known;
+}
+
+Level::PowerUpsSpawnRestriction BrickGridLayout::PowerUpsRestriction(const Level& level)
+{
+    return InRange(level.powerUpsRestriction, Level::PowerUpsSpawnRestriction::None,
+                   Level::PowerUpsSpawnRestriction::DisableRandomSpawnsUntilSwitchDetonation)
+               ? level.powerUpsRestriction
+               : Level::PowerUpsSpawnRestriction::None;
+}
+
 BrickGridLayout::ColumnsToRemove BrickGridLayout::GetColumnsToRemove(int columns, const LevelData::Level& level,
                                                                      float cameraAspect, float designAspect)
 {
     ColumnsToRemove result;
-    if (level.dynamicColumns == LevelData::Level::DynamicColumns::None && !level.dynamicColumnsCustom) {
+    const bool drops = level.dynamicColumns != LevelData::Level::DynamicColumns::None && KnownDynamicColumns(level);
+    if (!drops && !level.dynamicColumnsCustom) {
         return result;
     }
     const float aspect = std::min(std::max(cameraAspect, designAspect), FULL_GRID_ASPECT);
@@ -92,6 +141,7 @@ BrickGridLayout::BrickGridLayout(const LevelData::Level& level, const BrickPlayF
     m_rows = level.RowCount();
     m_columns = level.ColumnCount();
     m_halfColumns = level.layoutVersion > 1;
+    CheckEnumerations(level);
     const int columns = m_columns;
     m_toRemove = GetColumnsToRemove(columns, level, field.cameraAspect, field.designAspect);
     const int n = m_toRemove.count;
@@ -274,16 +324,18 @@ void BrickGridLayout::Walk(Cells& cells) const
 std::optional<BrickGridLayout::TeleporterPlacement> BrickGridLayout::PlaceTeleporter(
     int row, int column, float x, float y, const LevelData::Teleporter& teleporter) const
 {
-    const int destinationRow = row - teleporter.y;
-    if (destinationRow < 0 || destinationRow > m_rows - 1) {
-        Log::Error("Invalid teleport destination (row " + std::to_string(destinationRow) + " not found)");
+    // In 64 bits: an offset read from the catalogue may be as large as an int holds.
+    const std::int64_t toRow = std::int64_t(row) - teleporter.y;
+    if (toRow < 0 || toRow > m_rows - 1) {
+        Log::Error("Invalid teleport destination (row " + std::to_string(toRow) + " not found)");
         return std::nullopt;
     }
-    const int destinationColumn = column + teleporter.x;
-    if (destinationColumn < m_first || destinationColumn > m_last) {
-        Log::Error("Invalid teleport destination (column " + std::to_string(destinationColumn) + " not found)");
+    const std::int64_t toColumn = std::int64_t(column) + teleporter.x;
+    if (toColumn < m_first || toColumn > m_last) {
+        Log::Error("Invalid teleport destination (column " + std::to_string(toColumn) + " not found)");
         return std::nullopt;
     }
+    const int destinationColumn = static_cast<int>(toColumn);
     // Dropped columns between here and the destination take no room on screen.
     int passed = 0;
     if (destinationColumn > column) {

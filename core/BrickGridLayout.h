@@ -73,7 +73,14 @@ public:
     // Rows of this level that fit between the top line and the lowest brick height.
     static int GetMaxBrickRows(int columns, const LevelData::Level& level, const BrickPlayField& field);
 
-    // Fits the grid; logs the layout faults of the level (odd counts with half columns, short drop lists).
+    // Whether the level's enumerations hold values the layout knows; logs each that does not, with what
+    // the layout uses instead (Middle, no dropped column, no restriction).
+    static bool CheckEnumerations(const LevelData::Level& level);
+    // The power-up restriction handed to the power-ups at level start: an unknown value is None.
+    static LevelData::Level::PowerUpsSpawnRestriction PowerUpsRestriction(const LevelData::Level& level);
+
+    // Fits the grid; logs the layout faults of the level (odd counts with half columns, short drop lists,
+    // enumerations out of range).
     BrickGridLayout(const LevelData::Level& level, const BrickPlayField& field);
 
     // Walks every kept cell, top row first, left to right: places its brick, or else its teleporter.

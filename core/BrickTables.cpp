@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 
@@ -69,7 +70,12 @@ Material ReadMaterial(const json& object, const std::string& name)
 std::optional<BrickTables::Definitions> BrickTables::ParseDefinitions(std::string_view text, std::string* error)
 {
     try {
-        const json document = json::parse(text);
+        std::string syntax;
+        const std::optional<json> parsed = JsonDocument::Parse(text, &syntax);
+        if (!parsed) {
+            throw std::invalid_argument(syntax);
+        }
+        const json& document = *parsed;
         Definitions definitions;
         const json& materials = document.at("materials");
         definitions.materials.brickMaterial = ReadMaterial(materials.at("brick"), "brick");

@@ -8,6 +8,7 @@
 #include "core/BrickExplosive.h"
 #include "core/BrickFragments.h"
 #include "core/BrickNeon.h"
+#include "core/Teleporter.h"
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
@@ -255,6 +256,7 @@ void BrickTemplates::Register(TemplateLibrary& templates)
                                BuildNeonGlow(root);
                            });
     }
+    Teleporter::Register(templates);
     templates.Register(BOUNDARY_WALL, [](GameObject& root) {
         root.SetTag(BoundaryWall::TAG);
         SetLayer(root, LAYER_WALLS);

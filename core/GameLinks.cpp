@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/AudioControllerLink.h"
+#include "core/BrickMovementsController.h"
 #include "core/DataManagerLink.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
@@ -29,6 +30,7 @@ void GameLinks::Install()
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
     ServiceSlot<GameManagerLinks::Analytics>::Set(std::make_shared<LevelAnalytics>());
     ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
+    ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());
 }
 
 } // namespace kelvane

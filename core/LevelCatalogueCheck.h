@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 
 namespace kelvane {
 
@@ -13,8 +15,15 @@ public:
         int levels = 0; // levels in the catalogue
         int bricks = 0; // cells that resolve to a brick
     };
+    using TemplateExists = std::function<bool(const std::string& name)>;
 
     static Summary ResolveEveryCell(LevelData& catalogue, const BrickTables& tables);
+    // Lays every level out as its start does (the grid fitted to the screen, every kept cell walked, the
+    // templates of its bricks and teleporters looked up) on every screen shape the game fits grids to: from
+    // the design aspect, where the most columns go, to 3:4, where none do, once for each distinct number of
+    // dropped columns. Logs what a level start would log on any of them.
+    static void LayOutEveryLevel(LevelData& catalogue, const BrickTables& tables, const TemplateExists& templateExists,
+                                 const std::string& teleporterTemplate);
 };
 
 } // namespace kelvane

@@ -1,13 +1,17 @@
 #include "core/LevelData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "core/BrickConfiguration.h"
 #include "core/BrickTables.h"
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 
 namespace kelvane {
@@ -17,9 +21,69 @@ using nlohmann::json;
 using Level = LevelData::Level;
 
 // ---- reading: member by member, absent or null members keep their defaults ----
+//
+// Numbers are never converted blindly: a number where an integer belongs that is not a whole number in
+// the field's range (1.7, 1e300, 4294967297) would be cut or undefined, so it is an integrity line naming
+// the place instead, and the field keeps its default (a grid cell reads as empty, a list entry is left
+// out). A value of another kind (a text where a number belongs) still refuses the catalogue.
+
+// Cells and teleporter offsets are negated and offset by the game (|v|, row - y), so the one integer
+// without a positive counterpart is refused too.
+constexpr std::int64_t INT_LOW = -std::int64_t(std::numeric_limits<int>::max());
+constexpr std::int64_t INT_HIGH = std::numeric_limits<int>::max();
+
+std::string Path(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
+std::string Index(const std::string& where, std::size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+std::optional<int> CheckedInt(const json& value, const std::string& where, std::int64_t low = INT_LOW,
+                              std::int64_t high = INT_HIGH)
+{
+    if (!value.is_number()) {
+        return value.get<int>(); // the reader's own type error (a boolean still counts as 0 or 1)
+    }
+    bool ok = false;
+    std::int64_t whole = 0;
+    if (value.is_number_unsigned()) {
+        const std::uint64_t u = value.get<std::uint64_t>();
+        ok = u <= static_cast<std::uint64_t>(high);
+        whole = ok ? static_cast<std::int64_t>(u) : 0;
+    } else if (value.is_number_integer()) {
+        whole = value.get<std::int64_t>();
+        ok = whole >= low && whole <= high;
+    } else {
+        const double d = value.get<double>();
+        ok = std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(low) && d <= static_cast<double>(high);
+        whole = ok ? static_cast<std::int64_t>(d) : 0;
+    }
+    if (!ok) {
+        Log::Info("[LevelData] " + where + " = " + value.dump() + ", but should be an integer from " +
+                  std::to_string(low) + " to " + std::to_string(high));
+        return std::nullopt;
+    }
+    return static_cast<int>(whole);
+}
+
+void Read(const json& object, const char* key, const std::string& where, int& field)
+{
+    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
+        field = CheckedInt(*it, Path(where, key)).value_or(field);
+    }
+}
+
+void Read(const json& object, const char* key, const std::string& where, float& field)
+{
+    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
+        if (it->is_number() && !(std::fabs(it->get<double>()) <= 3.4e38)) {
+            Log::Info("[LevelData] " + Path(where, key) + " = " + it->dump() +
+                      ", but should be a number from -3.4e+38 to 3.4e+38");
+            return;
+        }
+        field = it->get<float>();
+    }
+}
 
 template <class T>
-void Read(const json& object, const char* key, T& field)
+void Read(const json& object, const char* key, const std::string&, T& field)
 {
     if (auto it = object.find(key); it != object.end() && !it->is_null()) {
         field = it->get<T>();
@@ -27,7 +91,7 @@ void Read(const json& object, const char* key, T& field)
 }
 
 template <class T>
-void Read(const json& object, const char* key, std::optional<T>& field)
+void Read(const json& object, const char* key, const std::string&, std::optional<T>& field)
 {
     if (auto it = object.find(key); it != object.end() && !it->is_null()) {
         field = it->get<T>();
@@ -35,11 +99,11 @@ void Read(const json& object, const char* key, std::optional<T>& field)
 }
 
 template <class E>
-void ReadEnum(const json& object, const char* key, E& field)
+void ReadEnum(const json& object, const char* key, const std::string& where, E& field)
 {
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
-        field = static_cast<E>(it->get<int>());
-    }
+    int value = static_cast<int>(field);
+    Read(object, key, where, value);
+    field = static_cast<E>(value);
 }
 
 // The reader is strict about shapes: a record must be an object and a list an array.
@@ -59,124 +123,164 @@ const json& Array(const json& value, const char* key)
     return value;
 }
 
-// A two-dimensional array written as rows; every row must have the length of the first.
-std::vector<std::vector<int>> ReadGrid(const json& value, const char* key)
+// A list of integers; an entry that is no integer in range is left out.
+std::vector<int> ReadIntList(const json& value, const char* key, const std::string& where)
 {
-    auto grid = value.get<std::vector<std::vector<int>>>();
-    for (std::size_t r = 1; r < grid.size(); ++r) {
-        if (grid[r].size() != grid.front().size()) {
+    std::vector<int> list;
+    const json& entries = Array(value, key);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (const auto entry = CheckedInt(entries[i], Index(where, i))) {
+            list.push_back(*entry);
+        }
+    }
+    return list;
+}
+
+void Read(const json& object, const char* key, const std::string& where, std::optional<std::vector<int>>& field)
+{
+    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
+        field = ReadIntList(*it, key, Path(where, key));
+    }
+}
+
+// A two-dimensional array written as rows; every row must have the length of the first. An entry that is
+// no integer in range reads as 0 in a grid of cells, and leaves its row out in a list of [column, row].
+std::vector<std::vector<int>> ReadGrid(const json& value, const char* key, const std::string& where, bool cells)
+{
+    std::vector<std::vector<int>> grid;
+    const json& rows = Array(value, key);
+    std::size_t width = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const json& row = Array(rows[r], key);
+        if (r == 0) {
+            width = row.size();
+        } else if (row.size() != width) {
             throw std::invalid_argument(std::string("'") + key + "' row " + std::to_string(r) + " has " +
-                                        std::to_string(grid[r].size()) + " entries, but row 0 has " +
-                                        std::to_string(grid.front().size()));
+                                        std::to_string(row.size()) + " entries, but row 0 has " +
+                                        std::to_string(width));
+        }
+        std::vector<int> values;
+        bool whole = true;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const auto entry = CheckedInt(row[c], Index(Index(where, r), c));
+            whole = whole && entry.has_value();
+            values.push_back(entry.value_or(0));
+        }
+        if (cells || whole) {
+            grid.push_back(std::move(values));
         }
     }
     return grid;
 }
 
-void ReadGridMember(const json& object, const char* key, std::optional<std::vector<std::vector<int>>>& field)
+void ReadGridMember(const json& object, const char* key, const std::string& where,
+                    std::optional<std::vector<std::vector<int>>>& field)
 {
     if (auto it = object.find(key); it != object.end() && !it->is_null()) {
-        field = ReadGrid(*it, key);
+        field = ReadGrid(*it, key, Path(where, key), false);
     }
 }
 
 // Entries of a nullable array of records.
 template <class T, class F>
-void ReadRecords(const json& object, const char* key, std::optional<std::vector<T>>& field, F readOne)
+void ReadRecords(const json& object, const char* key, const std::string& where, std::optional<std::vector<T>>& field,
+                 F readOne)
 {
     if (auto it = object.find(key); it != object.end() && !it->is_null()) {
         std::vector<T> records;
-        for (const json& entry : Array(*it, key)) {
-            records.push_back(readOne(entry));
+        const json& entries = Array(*it, key);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            records.push_back(readOne(entries[i], Index(Path(where, key), i)));
         }
         field = std::move(records);
     }
 }
 
-LevelData::SerializedBrickConfiguration ReadBrick(const json& object)
+LevelData::SerializedBrickConfiguration ReadBrick(const json& object, const std::string& where)
 {
     Object(object, "brick definition");
     LevelData::SerializedBrickConfiguration brick;
-    Read(object, "type", brick.type);
-    Read(object, "color", brick.color);
-    Read(object, "colors", brick.colors);
-    Read(object, "scale", brick.scale);
-    Read(object, "alwaysOnTop", brick.alwaysOnTop);
+    Read(object, "type", where, brick.type);
+    Read(object, "color", where, brick.color);
+    Read(object, "colors", where, brick.colors);
+    Read(object, "scale", where, brick.scale);
+    Read(object, "alwaysOnTop", where, brick.alwaysOnTop);
     return brick;
 }
 
-LevelData::Movement ReadMovement(const json& object)
+LevelData::Movement ReadMovement(const json& object, const std::string& where)
 {
     Object(object, "movement");
     LevelData::Movement movement;
-    Read(object, "allBricks", movement.allBricks);
-    Read(object, "rows", movement.rows);
-    Read(object, "columns", movement.columns);
-    Read(object, "brickTypes", movement.brickTypes);
-    ReadGridMember(object, "bricks", movement.bricks);
-    Read(object, "fromRow", movement.fromRow);
-    Read(object, "toRow", movement.toRow);
-    Read(object, "fromColumn", movement.fromColumn);
-    Read(object, "toColumn", movement.toColumn);
-    ReadEnum(object, "type", movement.type);
-    Read(object, "delay", movement.delay);
-    Read(object, "sleep", movement.sleep);
-    Read(object, "x", movement.x);
-    Read(object, "y", movement.y);
-    Read(object, "speed", movement.speed);
+    Read(object, "allBricks", where, movement.allBricks);
+    Read(object, "rows", where, movement.rows);
+    Read(object, "columns", where, movement.columns);
+    Read(object, "brickTypes", where, movement.brickTypes);
+    ReadGridMember(object, "bricks", where, movement.bricks);
+    Read(object, "fromRow", where, movement.fromRow);
+    Read(object, "toRow", where, movement.toRow);
+    Read(object, "fromColumn", where, movement.fromColumn);
+    Read(object, "toColumn", where, movement.toColumn);
+    ReadEnum(object, "type", where, movement.type);
+    Read(object, "delay", where, movement.delay);
+    Read(object, "sleep", where, movement.sleep);
+    Read(object, "x", where, movement.x);
+    Read(object, "y", where, movement.y);
+    Read(object, "speed", where, movement.speed);
     return movement;
 }
 
-LevelData::PowerUp ReadPowerUp(const json& object)
+LevelData::PowerUp ReadPowerUp(const json& object, const std::string& where)
 {
     Object(object, "power-up");
     LevelData::PowerUp powerUp;
-    Read(object, "rows", powerUp.rows);
-    Read(object, "columns", powerUp.columns);
-    ReadGridMember(object, "bricks", powerUp.bricks);
-    Read(object, "type", powerUp.type);
+    Read(object, "rows", where, powerUp.rows);
+    Read(object, "columns", where, powerUp.columns);
+    ReadGridMember(object, "bricks", where, powerUp.bricks);
+    Read(object, "type", where, powerUp.type);
     return powerUp;
 }
 
-LevelData::Teleporter ReadTeleporter(const json& object)
+LevelData::Teleporter ReadTeleporter(const json& object, const std::string& where)
 {
     Object(object, "teleporter");
     LevelData::Teleporter teleporter;
-    Read(object, "x", teleporter.x);
-    Read(object, "y", teleporter.y);
-    Read(object, "alignWithVerticalBricks", teleporter.alignWithVerticalBricks);
+    Read(object, "x", where, teleporter.x);
+    Read(object, "y", where, teleporter.y);
+    Read(object, "alignWithVerticalBricks", where, teleporter.alignWithVerticalBricks);
     return teleporter;
 }
 
-Level ReadLevel(const json& object)
+Level ReadLevel(const json& object, const std::string& where)
 {
     Object(object, "level");
     Level level;
-    Read(object, "id", level.id);
-    ReadEnum(object, "verticalAlign", level.verticalAlign);
-    ReadEnum(object, "dynamicColumns", level.dynamicColumns);
-    Read(object, "dynamicColumnsCustom", level.dynamicColumnsCustom);
-    ReadEnum(object, "dynamicColumnsRestriction", level.dynamicColumnsRestriction);
-    ReadEnum(object, "powerUpsRestriction", level.powerUpsRestriction);
-    ReadRecords(object, "bricks", level.bricks, ReadBrick);
-    Read(object, "layoutVersion", level.layoutVersion);
+    Read(object, "id", where, level.id);
+    ReadEnum(object, "verticalAlign", where, level.verticalAlign);
+    ReadEnum(object, "dynamicColumns", where, level.dynamicColumns);
+    Read(object, "dynamicColumnsCustom", where, level.dynamicColumnsCustom);
+    ReadEnum(object, "dynamicColumnsRestriction", where, level.dynamicColumnsRestriction);
+    ReadEnum(object, "powerUpsRestriction", where, level.powerUpsRestriction);
+    ReadRecords(object, "bricks", where, level.bricks, ReadBrick);
+    Read(object, "layoutVersion", where, level.layoutVersion);
     if (auto it = object.find("layout"); it != object.end() && !it->is_null()) {
-        level.layout = ReadGrid(*it, "layout");
+        level.layout = ReadGrid(*it, "layout", Path(where, "layout"), true);
     }
-    ReadRecords(object, "movements", level.movements, ReadMovement);
-    ReadRecords(object, "powerUps", level.powerUps, ReadPowerUp);
-    ReadRecords(object, "teleporters", level.teleporters, ReadTeleporter);
+    ReadRecords(object, "movements", where, level.movements, ReadMovement);
+    ReadRecords(object, "powerUps", where, level.powerUps, ReadPowerUp);
+    ReadRecords(object, "teleporters", where, level.teleporters, ReadTeleporter);
     return level;
 }
 
-LevelData::World ReadWorld(const json& object)
+LevelData::World ReadWorld(const json& object, const std::string& where)
 {
     Object(object, "world");
     LevelData::World world;
-    Read(object, "id", world.id);
+    Read(object, "id", where, world.id);
     if (auto it = object.find("levels"); it != object.end() && !it->is_null()) {
-        for (const json& entry : Array(*it, "levels")) {
-            world.levels.push_back(ReadLevel(entry));
+        const json& entries = Array(*it, "levels");
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            world.levels.push_back(ReadLevel(entries[i], Index(Path(where, "levels"), i)));
         }
     }
     return world;
@@ -226,15 +330,21 @@ std::string CellTail(const Level& level, int rowIndex, int columnIndex, int valu
 std::optional<LevelData> LevelData::Parse(std::string_view text, std::string* error)
 {
     try {
-        const json document = json::parse(text);
+        std::string syntax;
+        const std::optional<json> parsed = JsonDocument::Parse(text, &syntax);
+        if (!parsed) {
+            throw std::invalid_argument(syntax);
+        }
+        const json& document = *parsed;
         if (!document.is_object()) {
             throw std::invalid_argument("the catalogue is not a JSON object");
         }
         LevelData data;
         if (auto it = document.find("worlds"); it != document.end() && !it->is_null()) {
             std::vector<World> worlds;
-            for (const json& entry : Array(*it, "worlds")) {
-                worlds.push_back(ReadWorld(entry));
+            const json& entries = Array(*it, "worlds");
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                worlds.push_back(ReadWorld(entries[i], Index("worlds", i)));
             }
             data.worlds = std::move(worlds);
         }

@@ -6,8 +6,10 @@
 #include "core/BoundaryWall.h"
 #include "core/Brick.h"
 #include "core/BrickConfiguration.h"
+#include "core/BrickMovementsController.h"
 #include "core/BrickPreset.h"
 #include "core/GameManager.h"
+#include "core/Teleporter.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
@@ -69,7 +71,7 @@ public:
     {
         TemplateLibrary& templates = m_layout.runtime().templates();
         if (!templates.IsRegistered(m_layout.teleporterTemplate)) {
-            Log::Error("[SpawnBricksTemplate] Teleporter template not found: " + m_layout.teleporterTemplate);
+            LogMissingTeleporterTemplate(m_layout.teleporterTemplate);
             return;
         }
         GameObject* prototype = templates.Get(m_layout.teleporterTemplate);
@@ -81,7 +83,11 @@ public:
         if (container) {
             teleporter.transform().SetParent(&container->transform(), true);
         }
-        Link<Links::Play>().ConfigureTeleporter(teleporter, placement.offset);
+        if (Teleporter* component = teleporter.GetComponent<Teleporter>()) {
+            component->SetDestinationOffset(placement.offset);
+            // Each teleporter and its exit in a colour of their own, so the linked ends read together.
+            component->SetColor(Teleporter::PaletteColor(static_cast<int>(m_layout.m_teleporters.size())));
+        }
         m_layout.m_teleporters.push_back(teleporter.ref());
     }
 
@@ -300,7 +306,7 @@ void LevelLayout::SpawnBricksTemplate(LevelData::Level& level)
     if (!manager) {
         return;
     }
-    Link<Links::Play>().SetPowerUpsRestriction(level.powerUpsRestriction);
+    Link<Links::Play>().SetPowerUpsRestriction(BrickGridLayout::PowerUpsRestriction(level));
     const BrickGridLayout grid(level, PlayField());
     if (const auto multiplier = grid.columnsToRemove().accelerationMultiplier) {
         Link<Links::Play>().SetSpeedAccelerationMultiplier(*multiplier);
@@ -314,6 +320,22 @@ void LevelLayout::SpawnBricksTemplate(LevelData::Level& level)
     }
 }
 
+const std::string& LevelLayout::BrickTemplateName(const BrickConfiguration& configuration)
+{
+    return configuration.movementData ? configuration.preset->dynamicTemplate : configuration.preset->staticTemplate;
+}
+
+void LevelLayout::LogMissingBrickTemplate(const std::string& name, int rowIndex, int columnIndex)
+{
+    Log::Error("[SpawnBrick] No brick template '" + name + "' for the brick at row " + std::to_string(rowIndex) +
+               ", column " + std::to_string(columnIndex));
+}
+
+void LevelLayout::LogMissingTeleporterTemplate(const std::string& name)
+{
+    Log::Error("[SpawnBricksTemplate] Teleporter template not found: " + name);
+}
+
 Brick* LevelLayout::SpawnBrick(const BrickConfiguration& configuration, const glm::vec3& position, float scale,
                                float rotation, const glm::vec3& scaledBounds, int rowIndex, int columnIndex)
 {
@@ -321,14 +343,12 @@ Brick* LevelLayout::SpawnBrick(const BrickConfiguration& configuration, const gl
     if (!manager || !configuration.preset) {
         return nullptr;
     }
-    const BrickPreset& preset = *configuration.preset;
-    const std::string& name = configuration.movementData ? preset.dynamicTemplate : preset.staticTemplate;
+    const std::string& name = BrickTemplateName(configuration);
     TemplateLibrary& templates = runtime().templates();
     GameObject* prototype = templates.IsRegistered(name) ? templates.Get(name) : nullptr;
     Brick* prototypeBrick = prototype ? prototype->GetComponent<Brick>() : nullptr;
     if (!prototypeBrick) {
-        Log::Error("[SpawnBrick] No brick template '" + name + "' for the brick at row " + std::to_string(rowIndex) +
-                   ", column " + std::to_string(columnIndex));
+        LogMissingBrickTemplate(name, rowIndex, columnIndex);
         return nullptr;
     }
     // Placed relative to the container, which stands at height 0 while the grid is spawned.
@@ -339,7 +359,7 @@ Brick* LevelLayout::SpawnBrick(const BrickConfiguration& configuration, const gl
     brick.Configure(configuration, scale, rotation);
     manager->RegisterSpawnedBrick(brick);
     if (configuration.movementData) {
-        Link<Links::Play>().RegisterMovingBrick(brick, *configuration.movementData, scaledBounds);
+        BrickMovementsController::instance()->AddMovement(*configuration.movementData, brick, scaledBounds);
     }
     if (configuration.powerUpData) {
         brick.SetPowerUpToSpawn(configuration.powerUpData->type);

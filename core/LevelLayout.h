@@ -48,13 +48,20 @@ public:
     float boundaryWallWidth = 1.0f; // world units
     std::string paddleTemplate = "Paddle";
     float paddleBottomSpacer_ScreenHeightProportion = 0.1625f;
-    std::string teleporterTemplate = "Teleporter";
+    static constexpr const char* TELEPORTER_TEMPLATE = "Teleporter";
+    std::string teleporterTemplate = TELEPORTER_TEMPLATE;
     std::string textureLoaderTemplate = "TextureLoader";
     // Height of the boundary line (top of the ball area and of the brick grid) below the screen's top
     // edge, leaving the HUD its room (world units).
     float boundaryLineTopMargin = 2.0f;
     std::vector<BrickSpawnAnimationParameters> brickSpawnAnimationPresets;
     std::vector<BrickAnimationCamera> brickAnimationCameras;
+
+    // The template a brick of this configuration is copied from: the preset's moving variant for a
+    // brick with a movement. The level tool checks the catalogue's bricks against it too.
+    static const std::string& BrickTemplateName(const BrickConfiguration& configuration);
+    static void LogMissingBrickTemplate(const std::string& name, int rowIndex, int columnIndex);
+    static void LogMissingTeleporterTemplate(const std::string& name);
 
     LevelLayout();
     LevelLayout(const LevelLayout&) = delete;

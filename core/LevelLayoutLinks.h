@@ -55,20 +55,13 @@ struct LevelLayoutLinks {
         virtual const Material* BallTrailMaterial() const { return nullptr; }
     };
 
-    // The ball controller, the power-up controller and the brick movements, as far as layout goes.
+    // The ball controller and the power-up controller, as far as layout goes.
     class Play {
     public:
         virtual ~Play() = default;
         // Wide screens: balls gain speed this much faster.
         virtual void SetSpeedAccelerationMultiplier(float /*multiplier*/) {}
         virtual void SetPowerUpsRestriction(LevelData::Level::PowerUpsSpawnRestriction /*restriction*/) {}
-        // A moving brick joins its movement, with its scaled bounds as the unit of the motion.
-        virtual void RegisterMovingBrick(Brick& /*brick*/, const LevelData::Movement& /*movement*/,
-                                         const glm::vec3& /*unit*/)
-        {
-        }
-        // A teleporter copy placed in the grid, with the offset to its destination (world units).
-        virtual void ConfigureTeleporter(GameObject& /*teleporter*/, const glm::vec2& /*offset*/) {}
     };
 
     // The cameras that draw the brick fly-in, one layer each, and the top camera above them. The layout

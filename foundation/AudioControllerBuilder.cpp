@@ -1,10 +1,12 @@
 #include "foundation/AudioControllerBuilder.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "foundation/AudioController.h"
 #include "platform/AudioSystem.h"
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -70,10 +72,15 @@ AudioController& BuildAudioController(Scene& scene)
     if (!text) {
         Log::Error(std::string("[BuildAudioController] ") + CONFIG + " not found in " + run.resources().folder());
     } else {
+        std::string error;
+        const std::optional<nlohmann::json> document = JsonDocument::Parse(*text, &error);
         try {
-            Configure(controller, AudioSystem::Of(run), nlohmann::json::parse(*text));
-        } catch (const nlohmann::json::exception& error) {
-            Log::Error(std::string("[BuildAudioController] ") + CONFIG + " is broken: " + error.what());
+            if (!document) {
+                throw std::runtime_error(error);
+            }
+            Configure(controller, AudioSystem::Of(run), *document);
+        } catch (const std::exception& fault) {
+            Log::Error(std::string("[BuildAudioController] ") + CONFIG + " is broken: " + fault.what());
         }
     }
     object.SetActive(true);

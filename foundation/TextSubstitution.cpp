@@ -28,9 +28,39 @@ void TextSubstitution::ApplyEscapeSequences(std::string& text)
 void TextSubstitution::FillArguments(std::string& text, const std::vector<std::string>& arguments)
 {
     const std::size_t count = std::min(arguments.size(), FORMAT_FIELDS.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        ReplaceAll(text, FORMAT_FIELDS[i], arguments[i]);
+    if (count == 0) {
+        return;
     }
+    std::string filled;
+    filled.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        if (open == std::string::npos) {
+            break;
+        }
+        filled.append(text, at, open - at);
+        // The longest placeholder that starts here ("{10}" before "{1}" cannot clash: "{1" is followed by
+        // "}" or by "0}").
+        std::size_t matched = count;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (std::string_view(text).substr(open, FORMAT_FIELDS[i].size()) == FORMAT_FIELDS[i]) {
+                matched = i;
+                break;
+            }
+        }
+        if (matched == count) {
+            filled += '{';
+            at = open + 1;
+        } else {
+            filled += arguments[matched];
+            at = open + FORMAT_FIELDS[matched].size();
+        }
+    }
+    if (at < text.size()) {
+        filled.append(text, at, std::string::npos);
+    }
+    text = std::move(filled);
 }
 
 bool TextSubstitution::SetArgument(std::vector<std::string>& arguments, int index, std::string value)

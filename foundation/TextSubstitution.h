@@ -19,8 +19,9 @@ public:
     // Replaces every `find` in `text`, left to right; a replacement is never searched again.
     static void ReplaceAll(std::string& text, std::string_view find, std::string_view replace);
     static void ApplyEscapeSequences(std::string& text);
-    // Fills "{0}" with argument 0, then "{1}" with argument 1 in the text so far, and so on: an argument
-    // that holds a later placeholder is filled in the same pass.
+    // Fills every "{N}" of the text with argument N in one pass over the text. What an argument brings
+    // in is never searched again, so an argument that holds placeholders shows them as written (filling
+    // them too would let a few arguments grow a text exponentially).
     static void FillArguments(std::string& text, const std::vector<std::string>& arguments);
     // Appends (index == size) or replaces (index < size) an argument. A gap or an index past the last
     // placeholder logs "Argument index not found." and changes nothing; returns whether it was set.

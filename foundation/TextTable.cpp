@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/FileStorage.h"
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 
@@ -63,13 +64,13 @@ const std::vector<MultilanguageString>& TextTable::List(std::string_view id) { r
 
 bool TextTable::Load(const std::string& json, const std::string& source)
 {
-    Json root;
-    try {
-        root = Json::parse(json);
-    } catch (const nlohmann::json::exception& error) {
-        Log::Error("[TextTable] " + source + " is not JSON: " + error.what());
+    std::string error;
+    const std::optional<Json> parsed = JsonDocument::ParseOrdered(json, &error);
+    if (!parsed) {
+        Log::Error("[TextTable] " + source + " is not JSON: " + error);
         return false;
     }
+    const Json& root = *parsed;
     if (!root.is_object()) {
         Log::Error("[TextTable] " + source + " is not a JSON object");
         return false;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 
 namespace kelvane {
@@ -22,14 +23,14 @@ void Preferences::Load()
         m_brokenFileOnDisk = true;
         return;
     }
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const auto json = JsonDocument::Parse(*text);
+    if (!json || !json->is_object()) {
         Log::Warning("[Preferences] " + m_storage.PathOf(FILE_NAME) +
                      " is not valid; starting without stored preferences");
         m_brokenFileOnDisk = true;
         return;
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : json->items()) {
         const bool inRange = value.is_number_integer() &&
                              (value.is_number_unsigned()
                                   ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())

@@ -8,7 +8,10 @@ namespace kelvane {
 
 // An image to draw on a quad: a texture (a file under the data folder, a render target's name, or a
 // generated shape "shape:Square", "shape:Circle", "shape:RoundedRect", "shape:Glow", "shape:Ring",
-// "shape:Star", "shape:Dot", "shape:Diamond") and its size in world units at scale 1.
+// "shape:Star", "shape:Dot", "shape:Diamond", "shape:Flare", and for buttons and panels the nine-sliced
+// "shape:RoundedGloss" (a rounded rectangle fading out from its top edge to its middle, the shine),
+// "shape:RoundedShadow" (a rounded rectangle with a soft edge, for shadows and glows) and
+// "shape:RoundedOutline" (the rim of a rounded rectangle)) and its size in world units at scale 1.
 struct Sprite {
     std::string texture = "shape:Square";
     glm::vec2 size{1.0f};          // world units
@@ -22,8 +25,10 @@ struct Sprite {
         Sprite s;
         s.texture = "shape:" + shape;
         s.size = size;
-        if (shape == "RoundedRect") {
+        if (shape == "RoundedRect" || shape == "RoundedGloss" || shape == "RoundedOutline") {
             s.border = glm::vec4(0.25f);
+        } else if (shape == "RoundedShadow") {
+            s.border = glm::vec4(0.4f);
         }
         return s;
     }

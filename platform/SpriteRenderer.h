@@ -24,6 +24,8 @@ public:
 
     // The quad's size in local units: the sprite's size, or `size` when sliced.
     glm::vec2 drawSize() const { return drawMode == DrawMode::Sliced ? size : sprite.size; }
+    // What the drawn colour's light is multiplied by (a flare's brightness); 1 for a plain sprite.
+    virtual float lightScale() const { return 1.0f; }
     RendererKind kind() const override { return RendererKind::Sprite; }
     Bounds bounds() const override;
 };

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 
 namespace kelvane {
@@ -23,11 +24,12 @@ TagsAndLayers::TagsAndLayers()
 
 bool TagsAndLayers::LoadFromJson(std::string_view text)
 {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const auto parsed = JsonDocument::Parse(text);
+    if (!parsed || !parsed->is_object()) {
         Log::Error("[TagsAndLayers] The project file is not valid JSON; using the built-in tables");
         return false;
     }
+    const nlohmann::json& json = *parsed;
     if (auto it = json.find("layers"); it != json.end() && it->is_object()) {
         for (const auto& [key, value] : it->items()) {
             if (value.is_number_integer()) {

@@ -6,6 +6,7 @@
 #include "core/BoundaryWall.h"
 #include "core/Brick.h"
 #include "core/GameManager.h"
+#include "core/Teleporter.h"
 #include "foundation/AudioController.h"
 #include "foundation/PoolManager.h"
 #include "platform/Collision.h"
@@ -335,6 +336,20 @@ void Ball::OnCollisionEnter(const Collision& collision)
     }
 }
 
+// How a teleporter sees this ball.
+class Ball::Traveller final : public Teleporter::Traveller {
+public:
+    explicit Traveller(Ball& ball) : m_ball(ball) {}
+    float Radius() const override { return m_ball.GetRadius(); }
+    float Scale() const override { return m_ball.GetScale().x; }
+    bool IsStuck() const override { return m_ball.IsStuck(); }
+    void MoveTo(const glm::vec3& position) override { m_ball.m_body->SetPosition(position); }
+    void ChangeDirection(float maxChange) override { m_ball.ChangeDirection(maxChange); }
+
+private:
+    Ball& m_ball;
+};
+
 void Ball::OnTriggerEnter(Collider& other)
 {
     if (!isActive()) {
@@ -345,9 +360,16 @@ void Ball::OnTriggerEnter(Collider& other)
         if (Brick* brick = object.GetComponentInParent<Brick>()) {
             HitBrick(*brick, other.ClosestPointOnBounds(m_body->position()));
         }
-
+        return;
+    }
+    if (object.CompareTag(Teleporter::TAG)) {
+        if (Teleporter* teleporter = object.GetComponent<Teleporter>()) {
+            Traveller traveller(*this);
+            teleporter->Teleport(traveller);
+        }
     }
 }
+
 
 void Ball::HitBrick(Brick& brick, glm::vec3 point) { brick.OnHit(this, point, false); }
 

@@ -114,6 +114,7 @@ public:
     int stepsStill() const { return m_still.stepsStill; }
 
 private:
+    class Traveller;
     void CommonStart();
     void RefreshRadiusAndBoundaries();
     void Reset();

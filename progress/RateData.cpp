@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "progress/DataSlot.h"
 #include "progress/ProgressLinks.h"
+#include "progress/Saturating.h"
 
 namespace kelvane {
 
@@ -14,11 +15,11 @@ void RateData::UpdateStatus(RateStatus newStatus)
         SendAnalytics("RateUsMessageAccept", false);
         break;
     case RateStatus::ClosedWindow:
-        ++timesClosed;
+        timesClosed = Saturating::Add(timesClosed, 1);
         SendAnalytics("RateUsMessageClose", true);
         break;
     case RateStatus::AskLater:
-        ++timesAskLater;
+        timesAskLater = Saturating::Add(timesAskLater, 1);
         SendAnalytics("RateUsMessageAskLater", true);
         break;
     case RateStatus::None:
@@ -48,7 +49,7 @@ double RateData::GetMinimumWaitHours() const
 {
     const bool closed = status == RateStatus::ClosedWindow;
     const double minimum = closed ? CLOSED_WINDOW_MINIMUM_WAIT_HOURS_TO_RETRY : ASK_LATER_MINIMUM_WAIT_HOURS_TO_RETRY;
-    const int earlierDeclines = GetTimesPostponed() - 1;
+    const int earlierDeclines = Saturating::Add(GetTimesPostponed(), -1);
     if (earlierDeclines <= 0) {
         return minimum;
     }
@@ -62,8 +63,9 @@ bool RateData::CanAskUserToRateUs(const std::vector<DataSlot>& slots) const
     if (status == RateStatus::Rated || !IsRequiredLevelCleared(slots)) {
         return false;
     }
-    const double hoursSinceShown =
-        static_cast<double>(ProgressLinks::Now() - lastShownTimeTicks) / static_cast<double>(Clock::TICKS_PER_HOUR);
+    // In doubles: a stored time far in the past or future gives a huge span, never a wrapped one.
+    const double hoursSinceShown = (static_cast<double>(ProgressLinks::Now()) - static_cast<double>(lastShownTimeTicks)) /
+                                   static_cast<double>(Clock::TICKS_PER_HOUR);
     switch (status) {
     case RateStatus::None:
         return true;
@@ -80,8 +82,8 @@ bool RateData::CanAskUserToRateUs(const std::vector<DataSlot>& slots) const
 
 void RateData::SendAnalytics(const std::string& eventName, bool isDecliningMessage) const
 {
-    const int declined = timesClosed + timesAskLater;
-    ProgressLinks::SendAnalytics(eventName, {{"timesDisplayed", declined + (isDecliningMessage ? 0 : 1)},
+    const int declined = GetTimesPostponed();
+    ProgressLinks::SendAnalytics(eventName, {{"timesDisplayed", Saturating::Add(declined, isDecliningMessage ? 0 : 1)},
                                              {"timesDeclined", declined},
                                              {"timesClosed", timesClosed},
                                              {"timesAskLater", timesAskLater}});

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/Saturating.h"
+
 namespace kelvane {
 
 class DataSlot;
@@ -40,7 +42,7 @@ public:
     static bool IsRequiredLevelCleared(const std::vector<DataSlot>& slots);
     // The prompt may be shown now, given the progress of `slots`.
     bool CanAskUserToRateUs(const std::vector<DataSlot>& slots) const;
-    int GetTimesPostponed() const { return timesClosed + timesAskLater; }
+    int GetTimesPostponed() const { return Saturating::Add(timesClosed, timesAskLater); }
     // Hours to wait after the last showing before asking again.
     double GetMinimumWaitHours() const;
     // A custom analytics event with the counters as they are now.

@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 #include "progress/ProgressLinks.h"
+#include "progress/Saturating.h"
 
 namespace kelvane {
 namespace {
@@ -141,13 +143,6 @@ void ReadRecord(const Json& json, SaveData& record)
     }
 }
 
-// Totals that would pass the largest int stay there instead of wrapping round.
-int SaturatingAdd(int a, int b)
-{
-    const std::int64_t sum = std::int64_t(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 } // namespace
 
 SaveData::SaveData() : m_unsavedSessionTime(ProgressLinks::Now()) {}
@@ -156,9 +151,15 @@ SaveData::ParseResult SaveData::FromJson(std::string_view json)
 {
     ParseResult result;
     try {
-        const Json parsed = Json::parse(json.begin(), json.end());
+        std::string syntax;
+        const std::optional<Json> parsed = JsonDocument::Parse(json, &syntax);
+        if (!parsed) {
+            result.error = ParseError::JsonFormat;
+            result.message = syntax;
+            return result;
+        }
         SaveData record;
-        ReadRecord(parsed, record);
+        ReadRecord(*parsed, record);
         result.record = std::move(record);
     } catch (const Json::parse_error& error) {
         result.error = ParseError::JsonFormat;
@@ -218,9 +219,9 @@ void SaveData::AddCoins(int amount, CoinsSource source)
         Log::Warning("[AddCoins] Invalid amount: " + std::to_string(amount));
         return;
     }
-    coins = SaturatingAdd(coins, amount);
+    coins = Saturating::Add(coins, amount);
     if (source == CoinsSource::LevelCleared) {
-        totalCoinsGainedPlaying = SaturatingAdd(totalCoinsGainedPlaying, amount);
+        totalCoinsGainedPlaying = Saturating::Add(totalCoinsGainedPlaying, amount);
     } else {
         Log::Warning("[AddCoins] Unknown coin source");
     }
@@ -236,7 +237,7 @@ bool SaveData::SpendCoins(int price)
         return false;
     }
     coins -= price;
-    totalCoinsSpent = SaturatingAdd(totalCoinsSpent, price);
+    totalCoinsSpent = Saturating::Add(totalCoinsSpent, price);
     return true;
 }
 
@@ -251,8 +252,8 @@ int SaveData::GetTotalCoinsGained(CoinsSource source) const
 
 void SaveData::OnLevelCleared(std::int64_t bricksDestroyed, int levelMaxCombo)
 {
-    totalLevelsCleared = SaturatingAdd(totalLevelsCleared, 1);
-    totalBricksDestroyed += bricksDestroyed;
+    totalLevelsCleared = Saturating::Add(totalLevelsCleared, 1);
+    totalBricksDestroyed = Saturating::Add(totalBricksDestroyed, bricksDestroyed);
     maxCombo = std::max(maxCombo, levelMaxCombo);
 }
 
@@ -260,13 +261,13 @@ void SaveData::PreSave()
 {
     const std::int64_t now = ProgressLinks::Now();
     saveTimeTicks = now;
-    totalPlayingTimeTicks += now - m_unsavedSessionTime;
+    totalPlayingTimeTicks = Saturating::Add(totalPlayingTimeTicks, Saturating::Subtract(now, m_unsavedSessionTime));
     m_unsavedSessionTime = now;
 }
 
 std::int64_t SaveData::GetTotalPlayingTime() const
 {
-    return totalPlayingTimeTicks + (ProgressLinks::Now() - m_unsavedSessionTime);
+    return Saturating::Add(totalPlayingTimeTicks, Saturating::Subtract(ProgressLinks::Now(), m_unsavedSessionTime));
 }
 
 PurchasedUpgrade* SaveData::GetPurchasedUpgrade(UpgradeTypes type, bool createIfNotExists)
@@ -318,7 +319,7 @@ int SaveData::GetStarsAcquiredAll(bool perfectOnly) const
 {
     int stars = 0;
     for (const DataSlot& slot : dataSlots) {
-        stars += slot.GetStarsAcquired(perfectOnly);
+        stars = Saturating::Add(stars, slot.GetStarsAcquired(perfectOnly));
     }
     return stars;
 }
@@ -337,7 +338,7 @@ std::int64_t SaveData::GetTotalHighscoreAll() const
 {
     std::int64_t total = 0;
     for (const DataSlot& slot : dataSlots) {
-        total += slot.GetTotalHighscore();
+        total = Saturating::Add(total, slot.GetTotalHighscore());
     }
     return total;
 }

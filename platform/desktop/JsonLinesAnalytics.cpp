@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -96,17 +97,30 @@ void JsonLinesAnalytics::Append(const std::string& line)
     const std::string file = path();
     std::error_code dirError;
     std::filesystem::create_directories(m_storage.folder(), dirError);
-    const std::string bytes = line + "\n";
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    std::string bytes = line + "\n";
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     bool ok = fd >= 0;
     std::string error = ok ? std::string() : std::strerror(errno);
-    // One write per line: appends of whole lines never interleave.
-    if (ok && ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        ok = false;
-        error = std::strerror(errno);
+    // A file cut short before (a full disk, a crash) may end inside a line: this event starts on a new
+    // one, so the broken line stays alone and every later line is whole.
+    struct stat before {};
+    if (ok && ::fstat(fd, &before) == 0 && before.st_size > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, before.st_size - 1) == 1 && last != '\n') {
+            bytes.insert(bytes.begin(), '\n');
+        }
     }
-    if (fd >= 0) {
-        ::close(fd);
+    // One write per line: appends of whole lines never interleave. A write cut short (a full disk) is
+    // taken back, so no half record is left for the next event to be glued onto.
+    if (ok) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written != static_cast<ssize_t>(bytes.size())) {
+            ok = false;
+            error = written < 0 ? std::strerror(errno) : "the disk took only part of the line";
+            if (written > 0 && ::ftruncate(fd, before.st_size) != 0) {
+                error += "; the part written stays";
+            }
+        }
     }
     if (!ok && !m_failing) {
         Log::Warning("[Analytics] Cannot append to " + file + ": " + error);

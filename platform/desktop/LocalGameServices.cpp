@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 
 namespace kelvane {
@@ -31,9 +32,9 @@ Json LoadObject(const FileStorage& storage, const std::string& name)
     }
     std::string error;
     const auto text = storage.Read(name, &error);
-    Json json = text ? Json::parse(*text, nullptr, false) : Json();
-    if (text && !json.is_discarded() && json.is_object()) {
-        return json;
+    const std::optional<Json> json = text ? JsonDocument::Parse(*text) : std::nullopt;
+    if (json && json->is_object()) {
+        return *json;
     }
     const std::string kept = name + ".broken";
     const FileStorage::Result moved = storage.Rename(name, kept);
@@ -143,12 +144,14 @@ LocalGameServices::SaveFile LocalGameServices::LoadSave(const std::string& name)
         return save;
     }
     const std::size_t end = text->find('\n');
-    const Json header = Json::parse(text->substr(0, end), nullptr, false);
-    if (end == std::string::npos || header.is_discarded() || !header.is_object()) {
+    const std::optional<Json> parsed =
+        end == std::string::npos ? std::nullopt : JsonDocument::Parse(std::string_view(*text).substr(0, end));
+    if (!parsed || !parsed->is_object()) {
         Log::Warning("[GameServices] The saved game " + name + " is damaged: " + m_storage.PathOf(path));
         save.status = Status::InternalError;
         return save;
     }
+    const Json& header = *parsed;
     save.game.description = Field(header, "description", std::string());
     save.game.playedTime = std::chrono::milliseconds(Field<std::int64_t>(header, "playedTimeMilliseconds", 0));
     save.game.lastModifiedUnixMilliseconds = Field<std::int64_t>(header, "lastModifiedUnixMilliseconds", 0);

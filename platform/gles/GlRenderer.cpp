@@ -757,7 +757,8 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
     const bool onTop = material.alwaysOnTop;
     SetBatchState({0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)});
     const glm::mat4 m = sprite.transform().localToWorldMatrix();
-    const glm::vec4 color = sprite.color * material.color;
+    glm::vec4 color = sprite.color * material.color;
+    color = glm::vec4(glm::vec3(color) * sprite.lightScale(), color.a);
     const glm::vec4 colors[4] = {color, color, color, color};
     const glm::vec2 size = sprite.drawSize();
     const glm::vec2 lo = -sprite.sprite.pivot * size;

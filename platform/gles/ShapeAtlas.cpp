@@ -13,7 +13,17 @@ namespace kelvane {
 namespace {
 
 constexpr std::array<std::string_view, ShapeAtlas::COLUMNS * ShapeAtlas::ROWS> SHAPES = {
-    "Square", "Circle", "RoundedRect", "Glow", "Ring", "Star", "Dot", "Diamond"};
+    "Square", "Circle", "RoundedRect", "Glow", "Ring", "Star", "Dot", "Diamond",
+    "Flare", "RoundedGloss", "RoundedShadow", "RoundedOutline"};
+
+// Signed distance to a rounded box filling -1..1 whose corners have `radius`.
+float RoundedBoxDistance(float x, float y, float radius)
+{
+    const float qx = std::abs(x) - (1.0f - radius);
+    const float qy = std::abs(y) - (1.0f - radius);
+    const float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
 
 float Coverage(float signedDistance, float pixel) { return std::clamp(0.5f - signedDistance / pixel, 0.0f, 1.0f); }
 
@@ -58,6 +68,30 @@ float ShapeAlpha(std::string_view shape, float x, float y, float pixel)
     if (shape == "Dot") {
         const float t = std::clamp(1.0f - r, 0.0f, 1.0f);
         return std::clamp(t * 1.6f, 0.0f, 1.0f) * std::clamp(t * 1.6f, 0.0f, 1.0f);
+    }
+    if (shape == "Flare") {
+        // A soft core, a long thin horizontal streak and a shorter, fainter vertical one.
+        const float t = std::clamp(1.0f - r * 2.2f, 0.0f, 1.0f);
+        const float core = t * t;
+        const float along = std::clamp(1.0f - std::abs(x), 0.0f, 1.0f);
+        const float streak = std::exp(-(y * y) / (0.035f * 0.035f)) * along * along;
+        const float up = std::clamp(1.0f - std::abs(y) * 1.6f, 0.0f, 1.0f);
+        const float cross = 0.55f * std::exp(-(x * x) / (0.025f * 0.025f)) * up * up * up;
+        return std::clamp(core + streak + cross, 0.0f, 1.0f);
+    }
+    if (shape == "RoundedGloss") {
+        // The shine of a button: strongest along the top edge, gone by the middle.
+        const float inside = Coverage(RoundedBoxDistance(x, y, 0.5f), pixel);
+        const float ramp = std::clamp(y, 0.0f, 1.0f);
+        return inside * std::pow(ramp, 1.4f);
+    }
+    if (shape == "RoundedShadow") {
+        const float d = RoundedBoxDistance(x, y, 0.8f);
+        const float t = std::clamp(-d / 0.75f, 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    }
+    if (shape == "RoundedOutline") {
+        return Coverage(std::abs(RoundedBoxDistance(x, y, 0.5f) + 0.07f) - 0.07f, pixel);
     }
     if (shape == "Diamond") {
         return Coverage((std::abs(x) + std::abs(y) - 1.0f) * 0.7071f, pixel);

@@ -52,6 +52,48 @@ TEST_F(LevelDataTest, RefusesTextThatIsNotACatalogueWithTheParsersMessage)
     }
 }
 
+TEST_F(LevelDataTest, ANumberThatIsNoIntegerInRangeIsAnIntegrityLineNamingThePlace)
+{
+    struct Case {
+        const char* members;
+        const char* line;
+    };
+    const std::string range = ", but should be an integer from -2147483647 to 2147483647";
+    const Case cases[] = {
+        {R"("layout":[[1,1e300]])", "worlds[0].levels[0].layout[0][1] = 1e+300"},
+        {R"("layout":[[1.7,1]])", "worlds[0].levels[0].layout[0][0] = 1.7"},
+        {R"("layout":[[4294967297]])", "worlds[0].levels[0].layout[0][0] = 4294967297"},
+        {R"("layout":[[-2147483648]])", "worlds[0].levels[0].layout[0][0] = -2147483648"},
+        {R"("layoutVersion":1e300)", "worlds[0].levels[0].layoutVersion = 1e+300"},
+        {R"("verticalAlign":-1e20)", "worlds[0].levels[0].verticalAlign = -1e+20"},
+        {R"("teleporters":[{"x":2147483648,"y":1}])", "worlds[0].levels[0].teleporters[0].x = 2147483648"},
+        {R"("teleporters":[{"x":1,"y":-2147483648}])", "worlds[0].levels[0].teleporters[0].y = -2147483648"},
+        {R"("movements":[{"rows":[0,2.5]}])", "worlds[0].levels[0].movements[0].rows[1] = 2.5"},
+        {R"("powerUps":[{"bricks":[[0,0],[1e10,0]],"type":1}])", "worlds[0].levels[0].powerUps[0].bricks[1][0] = 10000000000.0"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        LevelData data = OneLevel(c.members);
+        ASSERT_TRUE(data.GetLevel(1, 1)) << c.members;
+        EXPECT_TRUE(log.Contains("[LevelData] " + std::string(c.line) + range)) << c.members;
+        // No line but the reading one: the field kept its default, the catalogue loaded.
+        EXPECT_EQ(log.Lines().size(), 1u) << c.members;
+    }
+    // What is left: an empty cell, a default, a list without the entry.
+    log.Clear();
+    LevelData data = OneLevel(R"("bricks":[{}],"layout":[[1,1.7]],"movements":[{"rows":[0,2.5],"x":1e300}])");
+    const LevelData::Level& level = *data.GetLevel(1, 1);
+    EXPECT_EQ(level.layout, (std::vector<std::vector<int>>{{1, 0}}));
+    EXPECT_EQ(*level.movements->front().rows, std::vector<int>{0});
+    EXPECT_EQ(level.movements->front().x, 0.0f);
+    EXPECT_TRUE(log.Contains(
+        "[LevelData] worlds[0].levels[0].movements[0].x = 1e+300, but should be a number from -3.4e+38 to 3.4e+38"));
+    // Whole numbers written as decimals are integers.
+    log.Clear();
+    EXPECT_EQ(OneLevel(R"("layoutVersion":2.0,"layout":[[1e2]])").GetLevel(1, 1)->layout[0][0], 100);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+}
+
 TEST_F(LevelDataTest, NegativeCellsAreVerticalBricksOnlyFromLayoutVersionTwo)
 {
     LevelData v1 = OneLevel(R"("layoutVersion":1,"bricks":[{"color":"Red"},{"color":"Blue"}],"layout":[[-2,0]])");

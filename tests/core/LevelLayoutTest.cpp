@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/LevelLayout.h"
 #include "core/LevelLayoutService.h"
+#include "core/Teleporter.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/BoxCollider.h"
@@ -57,9 +58,7 @@ struct AspectScreen : LevelLayoutLinks::Screen {
 
 struct PlaySpy : LevelLayoutLinks::Play {
     void SetSpeedAccelerationMultiplier(float m) override { multiplier = m; }
-    void ConfigureTeleporter(GameObject&, const glm::vec2& o) override { offsets.push_back(o); }
     float multiplier = 0.0f;
-    std::vector<glm::vec2> offsets;
 };
 
 class LevelLayoutTest : public test::RunFixture {
@@ -200,17 +199,16 @@ TEST_F(LevelLayoutTest, WithoutSpawnPresetsTheBricksAreShownAtOnce)
 TEST_F(LevelLayoutTest, TeleportersGetTheirOffsetAcrossDroppedColumns)
 {
     UseAspect(9.0f / 16.0f);
-    run->templates().Register("Teleporter", [](GameObject& root) { root.SetTag("Teleporter"); });
     // Columns 4 and 5 (custom list) drop on 9:16 with 8 columns: 2 dropped; the teleporter in column 2
     // goes 3 columns right across both, so it moves one brick width.
     GameManager& manager = StartLevel(R"("bricks":[{"color":"Red"}],"dynamicColumnsCustom":[4,5],"teleporters":[{"x":3,"y":0}],)"
                R"("layout":[[1,1,100,1,1,1,1,1]])");
-    ASSERT_EQ(play->offsets.size(), 1u);
-    const float brickWidth = 9.0f / 6.0f;
-    EXPECT_NEAR(play->offsets[0].x, brickWidth, 1e-4f);
     ASSERT_EQ(LevelLayout::instance()->teleporters().size(), 1u);
-    // Centred on its cell, under the brick container.
     const GameObject& teleporter = *LevelLayout::instance()->teleporters()[0].get();
+    const float brickWidth = 9.0f / 6.0f;
+    ASSERT_NE(teleporter.GetComponent<Teleporter>(), nullptr);
+    EXPECT_NEAR(teleporter.GetComponent<Teleporter>()->destinationOffset().x, brickWidth, 1e-4f);
+    // Centred on its cell, under the brick container.
     EXPECT_NEAR(teleporter.transform().position().x, -4.5f + 2.5f * brickWidth, 1e-4f);
     EXPECT_EQ(teleporter.transform().parent(), &manager.brickContainer()->transform());
 }

@@ -76,6 +76,52 @@ TEST_F(LevelsTool, UnreadableOrUnparsableFilesExitWithTwo)
     EXPECT_EQ(Run("frobnicate"), 2);
 }
 
+TEST_F(LevelsTool, CheckRunsTheLayoutChecksOfALevelStartOnEveryScreenShape)
+{
+    struct Case {
+        const char* name;
+        std::string level; // members of world 1's only level
+        const char* line;  // what the check must print (a level start would log it)
+    };
+    // Six columns, "Sides": the design aspect drops two of them (25% of six, rounded to even), so a
+    // teleporter at column 3 can reach column 5 on a tablet and not on a phone.
+    const std::string grid = R"("bricks":[{"color":"Red"}],"layout":[[1,1,1,100,1,1]])";
+    const Case cases[] = {
+        {"teleporter beyond the kept columns",
+         grid + R"(,"dynamicColumns":2,"teleporters":[{"x":2,"y":0}])",
+         "error: Invalid teleport destination (column 5 not found)"},
+        {"teleporter outside the grid", grid + R"(,"teleporters":[{"x":5,"y":0}])",
+         "error: Invalid teleport destination (column 8 not found)"},
+        {"teleporter far outside", grid + R"(,"teleporters":[{"x":1,"y":-2147483647}])",
+         "error: Invalid teleport destination (row 2147483647 not found)"},
+        {"vertical alignment out of range", grid + R"(,"verticalAlign":7)",
+         "error: [BrickGridLayout] verticalAlign = 7 is not one of 0 to 2; the grid is centred. LevelID:1"},
+        {"dropped columns out of range", grid + R"(,"dynamicColumns":-3)",
+         "error: [BrickGridLayout] dynamicColumns = -3 is not one of 0 to 4; no column is dropped. LevelID:1"},
+        {"power-up restriction out of range", grid + R"(,"powerUpsRestriction":9)",
+         "error: [BrickGridLayout] powerUpsRestriction = 9 is not one of 0 to 2; no restriction applies. LevelID:1"},
+    };
+    for (const Case& c : cases) {
+        Write("level.json", R"({"worlds":[{"id":1,"levels":[{"id":1,)" + c.level + "}]}]}");
+        EXPECT_EQ(Run("check level.json"), 1) << c.name;
+        EXPECT_NE(out.find(std::string(c.line) + "\n"), std::string::npos) << c.name << "\n" << out;
+    }
+    // The destination beyond the kept columns: with x = 2 the destination is column 5, dropped on narrow
+    // screens. A template named pending that the game has is only noted.
+    Write("level.json", R"({"worlds":[{"id":1,"levels":[{"id":1,)" + grid +
+                            R"(,"dynamicColumns":2,"teleporters":[{"x":2,"y":0}]}]}]})");
+    EXPECT_EQ(Run("check level.json --pending-template Teleporter"), 1);
+    EXPECT_EQ(out, "error: Invalid teleport destination (column 5 not found)\nlevels=1 bricks=5 lines=1\n");
+    EXPECT_EQ(err, "note: the template Teleporter exists now; --pending-template Teleporter is no longer needed\n");
+}
+
+TEST_F(LevelsTool, TextAfterANulByteIsNotIgnored)
+{
+    Write("nul.json", std::string(R"({"worlds":[]})") + '\0' + R"({"worlds":[{"levels":[{"layout":[[1]]}]}]})");
+    EXPECT_EQ(Run("check nul.json"), 2);
+    EXPECT_NE(err.find("a NUL byte at offset 13"), std::string::npos) << err;
+}
+
 TEST_F(LevelsTool, EncodesAndChecksTheScrambledForm)
 {
     Write("clean.json", R"({"worlds":[{"id":1,"levels":[{"id":1,"bricks":[{"color":"Red"}],"layout":[[1]]}]}]})");

@@ -208,14 +208,24 @@ TEST_F(Localization, FormatFillsBothLanguagesAndRefusesAGap)
     EXPECT_EQ(field.originalStrings()[1], "MUNDO {0}");
 }
 
-TEST_F(Localization, AnArgumentHoldingALaterPlaceholderIsFilledInTheSamePass)
+TEST_F(Localization, AnArgumentIsShownAsWrittenNeverSearchedForPlaceholders)
 {
     auto& field = MakeField<MultilanguageFieldFormat>("Stars", "{0} of {2}", "{0} de {2}");
     Frames(1);
     field.SetArgument(0, "{1}");
     field.SetArgument(1, "7");
     field.SetArgument(2, "9");
-    EXPECT_EQ(TextOf(field).text, "7 of 9");
+    EXPECT_EQ(TextOf(field).text, "{1} of 9");
+
+    // Each argument naming the next one twice doubled the text per argument when substituted text was
+    // searched again: 2^10 copies of the last argument.
+    auto& chain = MakeField<MultilanguageFieldFormat>("Chain", "{0}", "{0}");
+    Frames(1);
+    for (int i = 0; i < 10; ++i) {
+        chain.SetArgument(i, "{" + std::to_string(i + 1) + "}{" + std::to_string(i + 1) + "}");
+    }
+    chain.SetArgument(10, std::string(1000, 'x'));
+    EXPECT_EQ(TextOf(chain).text, "{1}{1}");
 }
 
 TEST_F(Localization, AnArgumentSetBeforeTheCreationStepKeepsTheUnformattedTexts)
@@ -247,7 +257,7 @@ TEST_F(Localization, FieldFormatFillsOneLanguage)
     object.SetActive(true);
     format.SetArgument(0, "{1}");
     format.SetArgument(1, "8");
-    EXPECT_EQ(object.GetComponent<FakeText>()->text, "8/8\nDONE");
+    EXPECT_EQ(object.GetComponent<FakeText>()->text, "{1}/8\nDONE");
     format.SetArgument(-1, "x");
     format.SetArgument(11, "x");
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Argument index not found.", "Argument index not found."}));

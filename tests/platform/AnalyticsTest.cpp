@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
+
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +25,53 @@ std::vector<Json> Lines(const TempFolder& folder)
         lines.push_back(Json::parse(line));
     }
     return lines;
+}
+
+// Every line of the file, as text.
+std::vector<std::string> TextLines(const TempFolder& folder)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(folder.ReadFile(JsonLinesAnalytics::FILE_NAME));
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(JsonLinesAnalytics, AFullDiskLeavesNoHalfLineAndACutFileGetsItsLineBreak)
+{
+    LogCapture log;
+    TempFolder folder;
+    MainThreadQueue queue;
+    JsonLinesAnalytics analytics(FileStorage(folder.path()), queue);
+    analytics.LevelStart(1, {});
+    const std::size_t before = folder.ReadFile(JsonLinesAnalytics::FILE_NAME).size();
+
+    // A file size limit stands for a full disk: the write of the next line is cut short.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = before + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    analytics.LevelComplete(1, {{"stars", 3}});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(folder.ReadFile(JsonLinesAnalytics::FILE_NAME).size(), before);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"[Analytics] Cannot append to " + analytics.path() +
+                                       ": the disk took only part of the line"});
+
+    // A file cut inside a line by something else (a crash, an older version): the next event starts
+    // a line of its own.
+    folder.WriteFile(JsonLinesAnalytics::FILE_NAME, folder.ReadFile(JsonLinesAnalytics::FILE_NAME) + "{\"time\":\"20");
+    analytics.LevelFail(2, {});
+    const std::vector<std::string> lines = TextLines(folder);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "{\"time\":\"20");
+    EXPECT_EQ(Json::parse(lines[2])["event"], "level_fail");
+    EXPECT_EQ(Json::parse(lines[0])["event"], "level_start");
 }
 
 TEST(JsonLinesAnalytics, AppendsOneLinePerEventWithTheParametersInOrder)

@@ -69,6 +69,23 @@ TEST(Preferences, ABrokenFileIsLoggedKeptAsideAndReplacedOnTheNextChange)
     EXPECT_EQ(Preferences{FileStorage(folder.path())}.GetInt("difficultyLevel"), 2);
 }
 
+TEST(Preferences, AFileNestedTensOfThousandsDeepIsAnUnusableFileNotACrash)
+{
+    LogCapture log;
+    TempFolder folder;
+    const std::string stored = "{\"language\": 1, \"deep\": " + std::string(65000, '[') + std::string(65000, ']') + "}";
+    folder.WriteFile(Preferences::FILE_NAME, stored);
+
+    Preferences preferences{FileStorage(folder.path())};
+    EXPECT_FALSE(preferences.HasKey("language"));
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"[Preferences] " + folder / Preferences::FILE_NAME +
+                                       " is not valid; starting without stored preferences"});
+    preferences.SetInt("language", 0);
+    EXPECT_EQ(folder.ReadFile(Preferences::BROKEN_FILE_NAME), stored);
+    EXPECT_EQ(Preferences{FileStorage(folder.path())}.GetInt("language", 5), 0);
+}
+
 TEST(Preferences, ValuesThatAreNotIntegersAreSkippedAndKept)
 {
     LogCapture log;

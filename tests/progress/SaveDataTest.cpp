@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RecordFixture.h"
 #include "platform/Clock.h"
 #include "progress/SaveData.h"
@@ -120,6 +122,44 @@ TEST_F(SaveDataTest, LevelClearsAddUpAndKeepTheBestCombo)
     EXPECT_EQ(record.totalLevelsCleared, 2);
     EXPECT_EQ(record.totalBricksDestroyed, 65);
     EXPECT_EQ(record.maxCombo, 12);
+}
+
+TEST_F(SaveDataTest, CountersNearTheirMaximumStopThereInsteadOfWrapping)
+{
+    constexpr std::int64_t MAX64 = std::numeric_limits<std::int64_t>::max();
+    constexpr int MAX32 = std::numeric_limits<int>::max();
+    auto parsed = SaveData::FromJson("{\"totalBricksDestroyed\":" + std::to_string(MAX64 - 10) +
+                                     ",\"totalPlayingTimeTicks\":" + std::to_string(MAX64 - 5) +
+                                     ",\"totalLevelsCleared\":" + std::to_string(MAX32) +
+                                     ",\"rateData\":{\"timesClosed\":" + std::to_string(MAX32) +
+                                     ",\"timesAskLater\":" + std::to_string(MAX32) + ",\"lastShownTimeTicks\":" +
+                                     std::to_string(std::numeric_limits<std::int64_t>::min()) + "}}");
+    ASSERT_TRUE(parsed.record);
+    SaveData& record = *parsed.record;
+    record.OnLevelCleared(40, 3);
+    EXPECT_EQ(record.totalBricksDestroyed, MAX64);
+    EXPECT_EQ(record.totalLevelsCleared, MAX32);
+    AdvanceHours(2.0);
+    EXPECT_EQ(record.GetTotalPlayingTime(), MAX64);
+    record.PreSave();
+    EXPECT_EQ(record.totalPlayingTimeTicks, MAX64);
+
+    // The rate prompt's sums and counts.
+    EXPECT_EQ(record.rateData.GetTimesPostponed(), MAX32);
+    EXPECT_GT(record.rateData.GetMinimumWaitHours(), 24.0);
+    record.rateData.UpdateStatus(RateData::RateStatus::ClosedWindow);
+    EXPECT_EQ(record.rateData.timesClosed, MAX32);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().parameters[0].second, MAX32); // timesDisplayed
+    EXPECT_FALSE(record.CanAskUserToRateUs());
+    ASSERT_TRUE(SaveData::FromJson(record.ToJson()).record);
+
+    // Shown at the earliest time a record can hold: ages ago, so the prompt may come again.
+    auto asked = SaveData::FromJson(
+        R"({"dataSlots":[{"difficulty":0,"worlds":[{"id":1,"levels":[{"id":10,"stars":1}]}]}],)"
+        R"("rateData":{"lastShownTimeTicks":-9223372036854775808,"timesAskLater":1,"status":2}})");
+    ASSERT_TRUE(asked.record);
+    EXPECT_TRUE(asked.record->CanAskUserToRateUs());
 }
 
 TEST_F(SaveDataTest, UpgradesAreFoundOrMadeOnRequest)

@@ -1,6 +1,6 @@
 // kelvane-levels: checks the level catalogue and scrambles or unscrambles catalogue and save texts.
 //
-//   kelvane-levels check FILE [--scrambled] [--bricks FILE] [--key FILE]
+//   kelvane-levels check FILE [--scrambled] [--bricks FILE] [--key FILE] [--pending-template NAME]...
 //   kelvane-levels encode [--key FILE]    (standard input to standard output)
 //   kelvane-levels decode [--key FILE]
 #include <cstdio>
@@ -12,12 +12,19 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <set>
+
+#include "app/PlayScene.h"
 #include "core/BrickTables.h"
 #include "core/LevelCatalogueCheck.h"
 #include "core/LevelData.h"
+#include "core/LevelLayout.h"
 #include "platform/FileStorage.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Runtime.h"
+#include "platform/TemplateLibrary.h"
 #include "progress/Scramble.h"
 
 namespace kelvane {
@@ -29,10 +36,11 @@ constexpr int EXIT_UNREADABLE = 2;
 constexpr const char* TAMPERED = "Savefile has been tampered by user. Unable to decrypt.";
 
 const char* USAGE =
-    "usage: kelvane-levels check FILE [--scrambled] [--bricks FILE] [--key FILE]\n"
+    "usage: kelvane-levels check FILE [--scrambled] [--bricks FILE] [--key FILE] [--pending-template NAME]...\n"
     "       kelvane-levels encode [--key FILE]   (standard input to standard output)\n"
     "       kelvane-levels decode [--key FILE]\n"
-    "The key and the brick tables default to the game's data folder.\n";
+    "The key and the brick tables default to the game's data folder. A pending template is one the game\n"
+    "does not have yet: its absence is noted on standard error instead of counted as a fault.\n";
 
 
 std::string ReadStdin()
@@ -58,6 +66,7 @@ struct Options {
     bool scrambled = false;
     std::string bricksPath;
     std::string keyPath;
+    std::vector<std::string> pendingTemplates;
 };
 
 std::optional<Options> ParseArguments(const std::vector<std::string>& args)
@@ -71,6 +80,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (arg == "--scrambled") {
             options.scrambled = true;
+        } else if (arg == "--pending-template" && i + 1 < args.size()) {
+            options.pendingTemplates.push_back(args[++i]);
         } else if ((arg == "--bricks" || arg == "--key") && i + 1 < args.size()) {
             (arg == "--bricks" ? options.bricksPath : options.keyPath) = args[++i];
         } else if (options.command == "check" && options.file.empty() && arg.rfind("--", 0) != 0) {
@@ -110,8 +121,19 @@ std::optional<std::string> LoadKey(const std::string& path)
 int Check(const Options& options)
 {
     LogCapture log;
-    auto flush = [&log] {
+    // The layout is tried on several screen shapes, which repeat the same faults: each line shows once.
+    std::vector<LogCapture::Line> lines;
+    auto collect = [&] {
         for (const LogCapture::Line& line : log.Lines()) {
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
+                lines.push_back(line);
+            }
+        }
+        log.Clear();
+    };
+    auto flush = [&] {
+        collect();
+        for (const LogCapture::Line& line : lines) {
             std::printf("%s: %s\n", LowerLevelName(line.level).c_str(), line.text.c_str());
         }
         std::fflush(stdout);
@@ -156,9 +178,34 @@ int Check(const Options& options)
     tables.Build(std::move(definitions->presets), std::move(definitions->colors), std::move(definitions->materials));
     const LevelCatalogueCheck::Summary summary = LevelCatalogueCheck::ResolveEveryCell(*catalogue, tables);
 
+    // The templates the play scene registers, looked up by name only (none is built).
+    Runtime run;
+    PlayScene::RegisterTemplates(run.templates());
+    std::set<std::string> waiting;
+    const auto exists = [&](const std::string& name) {
+        if (run.templates().IsRegistered(name)) {
+            return true;
+        }
+        const bool pending = std::find(options.pendingTemplates.begin(), options.pendingTemplates.end(), name) !=
+                             options.pendingTemplates.end();
+        if (pending) {
+            waiting.insert(name);
+        }
+        return pending;
+    };
+    LevelCatalogueCheck::LayOutEveryLevel(*catalogue, tables, exists, LevelLayout::TELEPORTER_TEMPLATE);
+
     flush();
-    std::printf("levels=%d bricks=%d lines=%zu\n", summary.levels, summary.bricks, log.Lines().size());
-    return log.Lines().empty() ? EXIT_CLEAN : EXIT_LOGGED;
+    for (const std::string& name : options.pendingTemplates) {
+        if (run.templates().IsRegistered(name)) {
+            std::fprintf(stderr, "note: the template %s exists now; --pending-template %s is no longer needed\n",
+                         name.c_str(), name.c_str());
+        } else if (waiting.count(name)) {
+            std::fprintf(stderr, "note: levels use the template %s, which the game does not have yet\n", name.c_str());
+        }
+    }
+    std::printf("levels=%d bricks=%d lines=%zu\n", summary.levels, summary.bricks, lines.size());
+    return lines.empty() ? EXIT_CLEAN : EXIT_LOGGED;
 }
 
 int Encode(const Options& options)

@@ -5,7 +5,9 @@
 //   kelvane-save encode [--key FILE]        plain JSON on standard input, the save file's text on standard output
 //
 // The key defaults to the one in the game's data folder. Exit status: 0 done, 1 the input is not a save
-// file (or not a JSON object), 2 wrong usage or a file that cannot be read or written.
+// file the game would use (empty, not Base64, or not a record its reader takes; the reader's reason goes
+// to standard error, and decode still prints whatever text it could unscramble, for mending by hand),
+// 2 wrong usage or a file that cannot be read or written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +17,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/FileStorage.h"
 #include "platform/Paths.h"
+#include "progress/SaveData.h"
 #include "progress/Scramble.h"
 
 namespace kelvane {
@@ -27,6 +28,20 @@ namespace {
 constexpr int EXIT_DONE = 0;
 constexpr int EXIT_BAD_INPUT = 1;
 constexpr int EXIT_USAGE = 2;
+
+// Why the game's own reader would throw this text away, or nothing when it would use it.
+std::optional<std::string> RefusalOf(const std::string& json)
+{
+    if (json.empty()) {
+        return "empty";
+    }
+    const SaveData::ParseResult parsed = SaveData::FromJson(json);
+    if (parsed.record) {
+        return std::nullopt;
+    }
+    return std::string(parsed.error == SaveData::ParseError::JsonFormat ? "not JSON: " : "not a save record: ") +
+           parsed.message;
+}
 
 const char* USAGE = "usage: kelvane-save decode FILE [--key FILE]\n"
                     "       kelvane-save encode IN OUT [--key FILE]\n"
@@ -80,6 +95,11 @@ int Run(const std::vector<std::string>& args)
             return EXIT_BAD_INPUT;
         }
         std::cout << *plain << '\n';
+        if (const auto refusal = RefusalOf(*plain)) {
+            std::fprintf(stderr, "kelvane-save: %s is not a save file the game can use: %s\n", file.c_str(),
+                         refusal->c_str());
+            return EXIT_BAD_INPUT;
+        }
         return EXIT_DONE;
     }
 
@@ -98,9 +118,8 @@ int Run(const std::vector<std::string>& args)
         input.pop_back(); // the line break a shell's echo or an editor adds
     }
     // A text the game could not read back would only make it start over: refuse it here.
-    const auto parsed = nlohmann::json::parse(input, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        std::fputs("kelvane-save: the input is not a JSON object\n", stderr);
+    if (const auto refusal = RefusalOf(input)) {
+        std::fprintf(stderr, "kelvane-save: the input is %s\n", refusal->c_str());
         return EXIT_BAD_INPUT;
     }
     if (output.empty()) {
