@@ -5,9 +5,12 @@
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
 #include "core/LevelLayoutService.h"
+#include "foundation/LocalizationManager.h"
 #include "foundation/ServiceSlot.h"
+#include "foundation/VibrationManager.h"
 #include "platform/Runtime.h"
 #include "play/BallController.h"
+#include "ui/ScreenController.h"
 #include "ui/StarsBar.h"
 
 namespace kelvane {
@@ -18,6 +21,16 @@ void PlayLinks::SceneFlow::ReloadCurrentScene()
 {
     Runtime& run = Runtime::Current();
     run.scenes().LoadScene(run.scenes().activeSceneIndex());
+}
+
+void PlayLinks::SceneFlow::GetSceneServicesReady()
+{
+    // Made now rather than at first use: the cameras are fitted before the fly-in, the vibration
+    // manager never starts inside a contact callback, and the localization manager's start tells
+    // every listener the language.
+    ScreenController::instance();
+    VibrationManager::instance();
+    LocalizationManager::instance();
 }
 
 int PlayLinks::LevelIndicators::GetStars() const

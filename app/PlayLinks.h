@@ -15,6 +15,8 @@ public:
         // The main menu does not exist yet: quitting a level ends the run.
         void LoadDefaultScene() override;
         void ReloadCurrentScene() override;
+        // The play scene's start: the screen controller, vibration manager and localization manager.
+        void GetSceneServicesReady() override;
     };
 
     // Until the in-level interface exists: the stars its star bar would light, and the ball speed it

@@ -100,6 +100,7 @@ void GameManager::Start()
     Link<Links::SceneFlow>().GetSceneServicesReady();
     ui.HideHUD();
     layout.StartTexturePreload();
+    Link<Links::Balls>().CreatePools();
     layout.CreatePools(level);
 
     if (!CatalogueCheck().checkedBricksIntegrity) {

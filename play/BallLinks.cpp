@@ -76,6 +76,18 @@ void BallLinks::Balls::SpawnBallOnPaddle()
     }
 }
 
+void BallLinks::Balls::CreatePools()
+{
+    GameObject* ballTemplate = Controller().ballTemplate.get();
+    if (!ballTemplate) {
+        return;
+    }
+    PoolManager::instance()->CreatePoolIfNotExists(*ballTemplate, BallController::MAX_BALLS);
+    if (Ball* ball = ballTemplate->GetComponent<Ball>()) {
+        ball->CreatePools();
+    }
+}
+
 bool BallLinks::Balls::IsAttachedToPaddle(const Ball* ball) const
 {
     const ::kelvane::Paddle* paddle = Controller().paddle();

@@ -22,6 +22,7 @@ public:
         bool AnySpawnedEnergyball() const override;
         bool IsEnergyball(const Ball* ball) const override;
         void SpawnBallOnPaddle() override;
+        void CreatePools() override;
         bool IsAttachedToPaddle(const Ball* ball) const override;
         float Radius(const Ball* ball) const override;
         float PositionX(const Ball* ball) const override;

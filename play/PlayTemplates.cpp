@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/LineRenderer.h"
 #include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Rigidbody.h"
 #include "platform/Runtime.h"
@@ -52,12 +53,91 @@ constexpr glm::vec4 PADDLE_CORNER{1.00f, 0.42f, 0.62f, 1.0f};  // coral pink
 constexpr glm::vec4 OUTLINE{0.04f, 0.05f, 0.12f, 0.85f};       // keeps the light pieces apart from light backgrounds
 constexpr glm::vec4 PADDLE_GLOW{0.45f, 0.75f, 1.00f, 0.45f};
 
+// Soft additive sparks on the "Game" sorting layer above the balls, shrinking and fading out.
+ParticleSystem& AddSparks(GameObject& object, int count, MinMax speed, MinMax lifetime,
+                          MinMax size, glm::vec4 color)
+{
+    auto& particles = object.AddComponent<ParticleSystem>();
+    particles.duration = 0.1f;
+    particles.rateOverTime = 0.0f;
+    particles.bursts = {{0.0f, count, count}};
+    particles.shape = ParticleSystem::Shape::Circle;
+    particles.shapeRadius = 0.05f;
+    particles.startSpeed = speed;
+    particles.startLifetime = lifetime;
+    particles.startSize = size;
+    particles.startColor = color;
+    particles.drag = 3.0f;
+    particles.sizeOverLifetimeEnabled = true;
+    particles.sizeAtStart = 1.0f;
+    particles.sizeAtEnd = 0.2f;
+    particles.colorOverLifetimeEnabled = true;
+    particles.colorOverLifetime.alphaKeys = {{1.0f, 0.0f}, {0.8f, 0.4f}, {0.0f, 1.0f}};
+    particles.ownMaterial.texture = "shape:Glow";
+    particles.ownMaterial.additive = true;
+    particles.SetSortingLayerName("Game");
+    particles.sortingOrder = static_cast<int>(DrawOrder::Aimer) + 1;
+    return particles;
+}
+
+constexpr glm::vec4 SPARK_COLOR{0.75f, 0.92f, 1.00f, 1.0f};
+constexpr glm::vec4 HOT_SPARK_COLOR{1.00f, 0.85f, 0.45f, 1.0f};
+
+// A ring of glow that gathers into the ball while it appears; its duration is the spawn animation's.
+void BuildSpawnParticles(GameObject& root)
+{
+    ParticleSystem& ring = AddSparks(root, 0, {-1.6f, -1.2f}, {0.35f, 0.45f}, {0.12f, 0.22f}, SPARK_COLOR);
+    ring.duration = Ball::DEFAULT_SPAWN_EFFECT_DURATION;
+    ring.rateOverTime = 40.0f;
+    ring.bursts.clear();
+    ring.shapeRadius = 0.6f;
+    ring.drag = 0.0f;
+    ring.playOnAwake = true;
+    GameObject& bloom = Child(root, "Bloom");
+    ParticleSystem& glow = AddSparks(bloom, 1, {0.0f, 0.0f}, {Ball::DEFAULT_SPAWN_EFFECT_DURATION,
+                                                              Ball::DEFAULT_SPAWN_EFFECT_DURATION},
+                                     {1.2f, 1.2f}, SPARK_COLOR);
+    glow.sizeAtStart = 0.2f;
+    glow.sizeAtEnd = 1.0f;
+    glow.colorOverLifetime.alphaKeys = {{0.0f, 0.0f}, {0.7f, 0.5f}, {0.0f, 1.0f}};
+    glow.playOnAwake = true;
+}
+
+// A small splash of sparks off the wall.
+void BuildHitWallParticles(GameObject& root)
+{
+    AddSparks(root, 8, {1.5f, 3.5f}, {0.15f, 0.3f}, {0.06f, 0.12f}, SPARK_COLOR);
+    GameObject& flash = Child(root, "Flash");
+    AddSparks(flash, 1, {0.0f, 0.0f}, {0.1f, 0.1f}, {0.5f, 0.5f}, SPARK_COLOR).sizeAtEnd = 1.2f;
+}
+
+// A hot burst and flash where a ball at full speed meets the paddle.
+void BuildHighSpeedHitPaddleParticles(GameObject& root)
+{
+    AddSparks(root, 16, {2.5f, 5.5f}, {0.2f, 0.4f}, {0.08f, 0.16f}, HOT_SPARK_COLOR).gravityModifier = 0.3f;
+    GameObject& flash = Child(root, "Flash");
+    AddSparks(flash, 1, {0.0f, 0.0f}, {0.15f, 0.15f}, {1.0f, 1.0f}, HOT_SPARK_COLOR).sizeAtEnd = 1.4f;
+}
+
 } // namespace
 
 void PlayTemplates::Register(TemplateLibrary& templates)
 {
+    for (const auto& [name, build] : {std::pair{BALL_SPAWN_PARTICLES, &BuildSpawnParticles},
+                                      std::pair{BALL_HIT_WALL_PARTICLES, &BuildHitWallParticles},
+                                      std::pair{BALL_HIGH_SPEED_HIT_PADDLE_PARTICLES, &BuildHighSpeedHitPaddleParticles}}) {
+        if (!templates.IsRegistered(name)) {
+            templates.Register(name, build);
+        }
+    }
     if (!templates.IsRegistered(BALL)) {
-        templates.Register(BALL, BuildBall);
+        templates.Register(BALL, [&templates](GameObject& root) {
+            BuildBall(root);
+            Ball& ball = *root.GetComponent<Ball>();
+            ball.spawnParticlesTemplate = templates.Get(BALL_SPAWN_PARTICLES)->ref();
+            ball.hitWallParticlesTemplate = templates.Get(BALL_HIT_WALL_PARTICLES)->ref();
+            ball.highSpeedHitPaddleParticlesTemplate = templates.Get(BALL_HIGH_SPEED_HIT_PADDLE_PARTICLES)->ref();
+        });
     }
     if (!templates.IsRegistered(PADDLE)) {
         templates.Register(PADDLE, BuildPaddle);

@@ -5,6 +5,10 @@
 
 #include "RunFixture.h"
 #include "app/LevelFlow.h"
+#include "app/PlayLinks.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/VibrationManager.h"
+#include "ui/ScreenController.h"
 #include "core/GameManager.h"
 #include "platform/SceneManager.h"
 
@@ -22,6 +26,17 @@ protected:
     }
     std::vector<std::string> lines;
 };
+
+TEST_F(LevelFlowTest, ThePlaySceneStartReadiesItsServices)
+{
+    PlayLinks::SceneFlow flow;
+    EXPECT_FALSE(ScreenController::IsInstanced() || VibrationManager::IsInstanced() || LocalizationManager::IsInstanced());
+    flow.GetSceneServicesReady();
+    Frames(1);
+    EXPECT_TRUE(ScreenController::IsInstanced());
+    EXPECT_TRUE(VibrationManager::IsInstanced());
+    EXPECT_TRUE(LocalizationManager::IsInstanced());
+}
 
 TEST_F(LevelFlowTest, OneResultLineWhenTheLevelFailsThenTheRunEnds)
 {

@@ -4,6 +4,7 @@
 
 #include "PlayField.h"
 #include "platform/Rigidbody.h"
+#include "foundation/ParticleSystemPool.h"
 #include "play/Bot.h"
 
 namespace kelvane::test {
@@ -62,6 +63,30 @@ TEST_F(BotPlay, FollowKeepsTheBallInPlay)
     EXPECT_EQ(GameManager::instance()->lives(), 1) << "no ball lost";
     EXPECT_GT(hits, 20);
     EXPECT_TRUE(controller().isHighSpeed());
+}
+
+TEST_F(BotPlay, TheBallsHitEffectsPlayFromTheirParticlePoolsAndComeBack)
+{
+    AddBot(BotInput::Style::Follow);
+    Frames(2);
+    const Ball& prototype = *controller().ballTemplate->GetComponent<Ball>();
+    PoolManager& pools = *PoolManager::instance();
+    const auto* wallHits = dynamic_cast<const ParticleSystemPool*>(pools.GetPool(*prototype.hitWallParticlesTemplate));
+    const auto* paddleHits =
+        dynamic_cast<const ParticleSystemPool*>(pools.GetPool(*prototype.highSpeedHitPaddleParticlesTemplate));
+    ASSERT_NE(wallHits, nullptr) << "made at level start as a particle pool";
+    ASSERT_NE(paddleHits, nullptr);
+    std::size_t wallEffectsSeen = 0;
+    std::size_t paddleEffectsSeen = 0;
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+        Frames(1);
+        wallEffectsSeen = std::max(wallEffectsSeen, wallHits->pendingCount());
+        paddleEffectsSeen = std::max(paddleEffectsSeen, paddleHits->pendingCount());
+    }
+    EXPECT_GT(wallEffectsSeen, 0u);
+    EXPECT_GT(paddleEffectsSeen, 0u) << "the bot's long rally reaches full speed";
+    EXPECT_EQ(wallHits->allocatedCount(), static_cast<std::size_t>(Ball::HIT_WALL_PARTICLES_POOL_SIZE));
+    EXPECT_EQ(paddleHits->allocatedCount(), static_cast<std::size_t>(Ball::HIGH_SPEED_HIT_PADDLE_PARTICLES_POOL_SIZE));
 }
 
 TEST_F(BotPlay, IdleLaunchesAndLosesBothBalls)
