@@ -68,6 +68,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.dataDir) || out.dataDir.empty()) {
                 return "--data-dir takes a folder";
             }
+        } else if (arg == "--cloud-dir") {
+            if (!value(out.cloudDir) || out.cloudDir.empty()) {
+                return "--cloud-dir takes a folder";
+            }
         } else if (arg == "--bot") {
             if (!value(out.bot) || (out.bot != "follow" && out.bot != "idle")) {
                 return "--bot takes follow or idle";
@@ -103,6 +107,7 @@ std::string CommandLine::HelpText()
            "  --difficulty D        easy, normal or hard\n"
            "  --lang L              en or es\n"
            "  --data-dir DIR        folder of the save file and preferences\n"
+           "  --cloud-dir DIR       folder of the local game services' cloud saves (in the data folder)\n"
            "  --bot follow|idle     a built-in player\n"
            "  --max-seconds S       quit after S simulated seconds\n"
            "  --exit-on-gameover    quit when a level ends\n"

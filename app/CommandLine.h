@@ -16,6 +16,7 @@ struct CommandLine {
     std::string difficulty;                   // "easy", "normal" or "hard"; empty keeps the setting
     std::string language;                     // "en" or "es"; empty keeps the setting
     std::string dataDir;
+    std::string cloudDir;                     // the desktop game services' cloud store; empty: in the data folder
     std::string bot;                          // "follow" or "idle"; empty for none
     std::optional<double> maxSeconds;         // simulated seconds
     bool exitOnGameOver = false;

@@ -50,6 +50,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     runtimeOptions.headless = options.headless;
     runtimeOptions.resourceDir = resources;
     runtimeOptions.persistentDataDir = Paths::PersistentDataDir(options.dataDir);
+    runtimeOptions.cloudDir = options.cloudDir;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();

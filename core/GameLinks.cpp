@@ -5,6 +5,7 @@
 #include "core/AudioControllerLink.h"
 #include "core/BrickMovementsController.h"
 #include "core/DataManagerLink.h"
+#include "core/GameServicesLink.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
 #include "ui/ScreenController.h"
@@ -31,6 +32,7 @@ void GameLinks::Install()
     ServiceSlot<GameManagerLinks::Analytics>::Set(std::make_shared<LevelAnalytics>());
     ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
     ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());
+    ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
 }
 
 } // namespace kelvane

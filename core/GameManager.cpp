@@ -571,7 +571,8 @@ Sequence GameManager::LevelClearedSequence(Ref<GameManager> self)
     Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
                                            static_cast<int>(CurrentDifficulty()), stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
-    Link<Links::GameServices>().ReportAllProgress();
+    Link<Links::GameServices>().ReportAllProgress({manager->m_maxCombo, manager->m_bricksDestroyedByLaser,
+                                                   manager->m_coinsSpawned, manager->GetCoinsNotPickedUp()});
 }
 
 void GameManager::ResurrectGame()

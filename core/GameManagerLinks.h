@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/LevelData.h"
+#include "progress/ClearedLevelReport.h"
 #include "progress/LevelClear.h"
 
 namespace kelvane {
@@ -176,8 +177,8 @@ struct GameManagerLinks {
         enum class Achievement : int { Pyromaniac = 0, Electrifying = 1 };
         virtual ~GameServices() = default;
         virtual void UnlockAchievement(Achievement /*achievement*/) {}
-        // After every cleared level, after the save.
-        virtual void ReportAllProgress() {}
+        // After every cleared level, after the save, with the level's counters.
+        virtual void ReportAllProgress(const ClearedLevelReport& /*level*/) {}
     };
 
     // Level layout and brick spawning, with the pools and preloads of a level start.

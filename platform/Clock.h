@@ -18,6 +18,8 @@ public:
     static std::int64_t LocalNowTicks();
     // "YYYYMMDD-HHMMSS" of a tick count, for file names; ticks below 0 count as 0.
     static std::string FormatTicksCompact(std::int64_t ticks);
+    // "YYYY-MM-DD HH:MM:SS" of a tick count, for texts a player reads; ticks below 0 count as 0.
+    static std::string FormatTicksReadable(std::int64_t ticks);
 };
 
 } // namespace kelvane

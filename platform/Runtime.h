@@ -40,6 +40,7 @@ public:
         double fixedDeltaTime = Time::DEFAULT_FIXED_DELTA_TIME;
         std::string resourceDir;       // the installed data folder (read-only resources)
         std::string persistentDataDir; // save file, preferences, logs (--data-dir)
+        std::string cloudDir;          // the desktop game services' cloud store (--cloud-dir); empty: in the data folder
     };
 
     explicit Runtime(Options options);

@@ -1,5 +1,8 @@
 #include "progress/DataManager.h"
 
+#include "progress/CloudProgressRule.h"
+#include "progress/GPGManager.h"
+
 #include "foundation/EventHandler.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -9,18 +12,6 @@
 #include "progress/Scramble.h"
 
 namespace kelvane {
-namespace {
-// The cloud service's load error reasons the data manager reports.
-constexpr int LOAD_ERROR_SAVE_FILE_IS_EMPTY = 2;
-constexpr int LOAD_ERROR_JSON_PARSING_ERROR = 3;
-
-void ShowGameLoadErrorMessage(int reason)
-{
-    if (const auto& show = ProgressLinks::Current().showGameLoadErrorMessage) {
-        show(reason);
-    }
-}
-} // namespace
 
 void DataManager::AwakeInstance()
 {
@@ -144,6 +135,34 @@ bool DataManager::KeepUnusableSaveFile()
     return true;
 }
 
+bool DataManager::KeepReplacedSaveFile()
+{
+    const FileStorage& storage = Runtime::Current().storage();
+    if (!storage.Exists(SaveFileName)) {
+        return true;
+    }
+    std::string error;
+    const std::optional<std::string> bytes = storage.Read(SaveFileName, &error);
+    if (!bytes) {
+        Log::Error("[LoadSaveDataFromCloud] The save file could not be read to keep it: " + error);
+        return false;
+    }
+    const std::string base =
+        std::string(SaveFileName) + REPLACED_SAVE_FILE_INFIX + Clock::FormatTicksCompact(ProgressLinks::Now());
+    std::string keptName = base;
+    for (int copy = 2; storage.Exists(keptName); ++copy) {
+        keptName = base + "-" + std::to_string(copy);
+    }
+    const auto written = storage.Write(keptName, *bytes);
+    if (!written.ok) {
+        Log::Error("[LoadSaveDataFromCloud] The save file could not be kept before the cloud copy replaces it: " +
+                   written.error);
+        return false;
+    }
+    Log::Info("[LoadSaveDataFromCloud] The progress replaced by the cloud copy is kept as " + storage.PathOf(keptName));
+    return true;
+}
+
 bool DataManager::Save()
 {
     m_saveData->PreSave();
@@ -180,7 +199,7 @@ bool DataManager::PreloadSaveDataFromCloud(std::string_view data)
     m_cloudSaveData.reset();
     if (data.empty()) {
         Log::Error("Unable to load saveData from cloud: (data string is null or empty)");
-        ShowGameLoadErrorMessage(LOAD_ERROR_SAVE_FILE_IS_EMPTY);
+        GPGManager::instance()->ShowGameLoadErrorMessage(GPGManager::LoadErrorReason::SaveFileIsEmpty);
         return false;
     }
     auto parsed = SaveData::FromJson(data);
@@ -190,7 +209,7 @@ bool DataManager::PreloadSaveDataFromCloud(std::string_view data)
         } else {
             Log::Error("Unable to load saveData from cloud (Unknown parsing error): " + parsed.message);
         }
-        ShowGameLoadErrorMessage(LOAD_ERROR_JSON_PARSING_ERROR);
+        GPGManager::instance()->ShowGameLoadErrorMessage(GPGManager::LoadErrorReason::JSONParsingError);
         return false;
     }
     m_cloudSaveData = std::make_shared<SaveData>(std::move(*parsed.record));
@@ -206,6 +225,15 @@ bool DataManager::LoadSaveDataFromCloud()
         Log::Error("cloudSaveData is null");
         return false;
     }
+    // The menu asked the same question before offering the load; the answer must still hold now.
+    if (!CloudProgressRule::CanLoad(*m_saveData, *m_cloudSaveData)) {
+        Log::Warning("[LoadSaveDataFromCloud] The progress on this device is further on than the cloud copy; "
+                     "the cloud copy is not loaded");
+        return false;
+    }
+    if (!KeepReplacedSaveFile()) {
+        return false;
+    }
     m_saveData = m_cloudSaveData;
     Save();
     Log::Info("SaveData from cloud successfully loaded (current progress overwritten)");
@@ -219,10 +247,11 @@ bool DataManager::LoadSaveDataFromCloud()
     return true;
 }
 
-std::string DataManager::GetSaveDataForCloud()
+std::string DataManager::GetSaveDataForCloud() const
 {
-    Save();
-    return m_saveData->ToJson();
+    SaveData record = *m_saveData;
+    record.PreSave();
+    return record.ToJson();
 }
 
 } // namespace kelvane

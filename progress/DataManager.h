@@ -27,6 +27,8 @@ public:
     static constexpr const char* SaveFileName = "data";
     // The middle of the name an unusable save file is kept under, before its local date-time.
     static constexpr const char* UNUSABLE_SAVE_FILE_INFIX = ".unusable-";
+    // The middle of the name the save file is kept under when an adopted cloud copy replaces it.
+    static constexpr const char* REPLACED_SAVE_FILE_INFIX = ".before-cloud-";
     // The main menu's scene, shown again after a cloud record is adopted.
     static constexpr int DEFAULT_SCENE_INDEX = 2;
 
@@ -57,10 +59,14 @@ public:
     // (raising CloudSaveDataPreloaded). The live record is never touched.
     bool PreloadSaveDataFromCloud(std::string_view data);
     // The player confirmed the load: the candidate replaces the live record as a whole, is saved, and the
-    // main menu is loaded so every screen is rebuilt from it.
+    // main menu is loaded so every screen is rebuilt from it. Refused (logged, nothing changed) when the
+    // device's progress is further on than the candidate's; the replaced save file is kept as
+    // "data.before-cloud-YYYYMMDD-HHMMSS".
     bool LoadSaveDataFromCloud();
-    // The live record's plain JSON, after saving it locally.
-    std::string GetSaveDataForCloud();
+    // The live record's plain JSON as the next save would write it (save time and play time brought up to
+    // now), without writing anything: the cloud save writes the local file once the cloud has the copy,
+    // so a failed cloud save leaves the save file as it was.
+    std::string GetSaveDataForCloud() const;
 
     // The file an unusable save file was moved to by the last save, or empty.
     const std::string& keptAsideSaveFile() const { return m_keptAsideSaveFile; }
@@ -76,6 +82,8 @@ private:
     std::optional<std::string> Decrypt(std::string_view text) const;
     // Moves an unusable save file aside before a save replaces it; false (logged) when it cannot.
     bool KeepUnusableSaveFile();
+    // Copies the save file aside before an adopted cloud copy replaces it; false (logged) when it cannot.
+    bool KeepReplacedSaveFile();
 
     std::string m_saveLocation;
     std::string m_saveFilePath;

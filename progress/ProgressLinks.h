@@ -25,9 +25,6 @@ public:
     std::function<std::int64_t()> now;
     // A custom analytics event with integer parameters. Unset, the run's analytics service.
     std::function<void(const std::string& eventName, const AnalyticsParameters& parameters)> sendAnalytics;
-    // The cloud service's load error message, for its reason number (2 "save file is empty",
-    // 3 "JSON parsing error"). Unset, nothing is shown.
-    std::function<void(int reason)> showGameLoadErrorMessage;
     // Back to the main menu, so every screen is rebuilt. Unset, the main menu scene is loaded directly.
     std::function<void()> loadDefaultScene;
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopServices.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/Runtime.h"
 #include "platform/desktop/FileShareSheet.h"
@@ -22,7 +23,11 @@ void InstallDesktopServices(Runtime& run)
     services.Install(std::make_unique<SpinnerBusyIndicator>());
     services.Install(std::make_unique<FileShareSheet>(run.storage()));
     services.Install(std::make_unique<JsonLinesAnalytics>(run.storage(), services.results()));
-    services.Install(std::make_unique<LocalGameServices>(run.storage(), services.results()));
+    std::optional<FileStorage> cloud;
+    if (!run.options().cloudDir.empty()) {
+        cloud.emplace(run.options().cloudDir);
+    }
+    services.Install(std::make_unique<LocalGameServices>(run.storage(), services.results(), std::move(cloud)));
 }
 
 } // namespace kelvane

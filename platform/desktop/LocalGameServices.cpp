@@ -59,15 +59,13 @@ T Field(const Json& object, const char* key, T fallback)
     }
 }
 
-std::string SavePath(const std::string& name)
-{
-    return std::string(LocalGameServices::SAVES_FOLDER) + name + LocalGameServices::SAVE_EXTENSION;
-}
-
 } // namespace
 
-LocalGameServices::LocalGameServices(FileStorage storage, MainThreadQueue& results)
-    : m_storage(std::move(storage)), m_results(results)
+LocalGameServices::LocalGameServices(FileStorage storage, MainThreadQueue& results, std::optional<FileStorage> cloud)
+    : m_storage(std::move(storage)),
+      m_cloud(cloud ? std::move(*cloud) : m_storage),
+      m_savesFolder(cloud ? CLOUD_SAVES_FOLDER : SAVES_FOLDER),
+      m_results(results)
 {
     const Json account = LoadObject(m_storage, ACCOUNT_FILE);
     m_accountSignedIn = Field(account, "signedIn", false);
@@ -133,11 +131,11 @@ LocalGameServices::SaveFile LocalGameServices::LoadSave(const std::string& name)
     SaveFile save;
     save.game.name = name;
     const std::string path = SavePath(name);
-    if (!m_storage.Exists(path)) {
+    if (!m_cloud.Exists(path)) {
         return save; // a saved game never written: no metadata, zero bytes
     }
     std::string error;
-    const auto text = m_storage.Read(path, &error);
+    const auto text = m_cloud.Read(path, &error);
     if (!text) {
         Log::Warning("[GameServices] Cannot read the saved game " + name + ": " + error);
         save.status = Status::InternalError;
@@ -147,7 +145,7 @@ LocalGameServices::SaveFile LocalGameServices::LoadSave(const std::string& name)
     const std::optional<Json> parsed =
         end == std::string::npos ? std::nullopt : JsonDocument::Parse(std::string_view(*text).substr(0, end));
     if (!parsed || !parsed->is_object()) {
-        Log::Warning("[GameServices] The saved game " + name + " is damaged: " + m_storage.PathOf(path));
+        Log::Warning("[GameServices] The saved game " + name + " is damaged: " + m_cloud.PathOf(path));
         save.status = Status::InternalError;
         return save;
     }
@@ -214,7 +212,7 @@ void LocalGameServices::CommitSavedGame(const SavedGame& game, const SavedGameUp
                              {"playedTimeMilliseconds", result.playedTime.count()},
                              {"lastModifiedUnixMilliseconds", result.lastModifiedUnixMilliseconds}};
         const std::string text = header.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n" + bytes;
-        const FileStorage::Result written = m_storage.Write(SavePath(game.name), text);
+        const FileStorage::Result written = m_cloud.Write(SavePath(game.name), text);
         if (written.ok) {
             m_openSaves.erase(game.name);
             result.isOpen = false;
@@ -348,6 +346,11 @@ void LocalGameServices::Trace(const std::string& text) const
     if (m_config.debugLogging) {
         Log::Info("[GameServices] " + text);
     }
+}
+
+std::string LocalGameServices::SavePath(const std::string& name) const
+{
+    return m_savesFolder + name + SAVE_EXTENSION;
 }
 
 } // namespace kelvane

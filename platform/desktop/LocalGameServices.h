@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,6 +18,8 @@ namespace kelvane {
 //   achievements.json  {"<id>": {"unlocked": true, "steps": 0, "unlockedAtUnixMilliseconds": ...}}
 //   leaderboards.json  {"<id>": {"best": 1200, "submissions": 3}}
 //   saves/<name>.save  one line of metadata JSON, then the saved game's bytes
+// The saved games are the "cloud": with a cloud folder of their own (--cloud-dir) they are kept there as
+// saves/<name>.save, so several data folders can share one cloud.
 // The interactive sign-in always succeeds unless account.json says "declineSignIn": true (edit it to
 // play the refused sign-in). The silent sign-in succeeds only when the last session ended signed in.
 // The "screens" write their contents to the log. All answers come through the main-thread queue.
@@ -26,6 +29,7 @@ public:
     static constexpr const char* ACHIEVEMENTS_FILE = "gameservices/achievements.json";
     static constexpr const char* LEADERBOARDS_FILE = "gameservices/leaderboards.json";
     static constexpr const char* SAVES_FOLDER = "gameservices/saves/";
+    static constexpr const char* CLOUD_SAVES_FOLDER = "saves/"; // inside a cloud folder of its own
     static constexpr const char* SAVE_EXTENSION = ".save";
     static constexpr const char* PLAYER_NAME = "Local player";
 
@@ -39,7 +43,8 @@ public:
         int submissions = 0;
     };
 
-    LocalGameServices(FileStorage storage, MainThreadQueue& results);
+    // `cloud`: where saved games are kept; none, inside `storage` with the rest.
+    LocalGameServices(FileStorage storage, MainThreadQueue& results, std::optional<FileStorage> cloud = std::nullopt);
 
     void Initialize(const Config& config) override;
     bool IsSignedIn() const override { return m_signedIn; }
@@ -68,6 +73,7 @@ private:
 
     void SignIn(bool silent, SignInCallback callback);
     SaveFile LoadSave(const std::string& name) const;
+    std::string SavePath(const std::string& name) const;
     bool StoreAccount();
     bool StoreAchievements();
     bool StoreLeaderboards();
@@ -75,6 +81,8 @@ private:
     void Trace(const std::string& text) const;
 
     FileStorage m_storage;
+    FileStorage m_cloud;
+    std::string m_savesFolder;
     MainThreadQueue& m_results;
     Config m_config;
     bool m_signedIn = false;

@@ -100,7 +100,7 @@ struct FakeSceneFlow : Links::SceneFlow {
 
 struct FakeGameServices : Links::GameServices {
     void UnlockAchievement(Achievement a) override { unlocked.push_back(a); }
-    void ReportAllProgress() override { ++reports; }
+    void ReportAllProgress(const ClearedLevelReport&) override { ++reports; }
     std::vector<Achievement> unlocked;
     int reports = 0;
 };

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "RecordFixture.h"
+#include "RecordingGameServiceMessages.h"
+#include "foundation/ServiceSlot.h"
+#include "foundation/TextTable.h"
 #include "foundation/EventHandler.h"
 #include "progress/DataManager.h"
 #include "progress/Scramble.h"
@@ -276,15 +279,17 @@ public:
 
 TEST_F(DataManagerTest, CloudTextThatIsEmptyOrNotARecordIsRefused)
 {
-    std::vector<int> reasons;
-    ProgressLinks::Current().showGameLoadErrorMessage = [&](int reason) { reasons.push_back(reason); };
+    auto messages = std::make_shared<RecordingGameServiceMessages>();
+    ServiceSlot<GameServiceMessages>::Set(messages);
+    WriteAll(Resource(TextTable::RESOURCE), ReadAll(fs::path(KELVANE_SOURCE_DIR) / "data" / TextTable::RESOURCE));
     DataManager& data = Start();
     data.saveData().AddCoins(5, SaveData::CoinsSource::LevelCleared);
 
     EXPECT_FALSE(data.PreloadSaveDataFromCloud(""));
     EXPECT_FALSE(data.PreloadSaveDataFromCloud("{\"coins\":"));
     EXPECT_FALSE(data.PreloadSaveDataFromCloud("[3]"));
-    EXPECT_EQ(reasons, (std::vector<int>{2, 3, 3}));
+    EXPECT_EQ(messages->errors, (std::vector<std::string>{"Savefile is empty", "Error parsing savefile data",
+                                                          "Error parsing savefile data"}));
     const auto errors = log.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0], "Unable to load saveData from cloud: (data string is null or empty)");
@@ -308,7 +313,7 @@ TEST_F(DataManagerTest, ACloudRecordWaitsUntilThePlayerAdoptsIt)
     data.saveData().AddCoins(5, SaveData::CoinsSource::LevelCleared);
 
     EXPECT_TRUE(data.PreloadSaveDataFromCloud(
-        R"({"coins":500,"dataSlots":[{"difficulty":0,"worlds":[{"id":1,"levels":[{"id":1,"stars":3}]}]}]})"));
+        R"({"coins":500,"totalCoinsGainedPlaying":500,"dataSlots":[{"difficulty":0,"worlds":[{"id":1,"levels":[{"id":1,"stars":3}]}]}]})"));
     EXPECT_EQ(listener.preloaded, 1);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"SaveData from cloud successfully pre-loaded"}));
     ASSERT_NE(data.cloudSaveData(), nullptr);
@@ -327,14 +332,15 @@ TEST_F(DataManagerTest, ACloudRecordWaitsUntilThePlayerAdoptsIt)
     EXPECT_EQ(Restart().saveData().GetCoins(), 500);
 }
 
-TEST_F(DataManagerTest, TheCloudGetsThePlainRecordAfterALocalSave)
+TEST_F(DataManagerTest, TheCloudGetsThePlainRecordAsTheNextSaveWritesIt)
 {
     DataManager& data = Start();
     AdvanceHours(2);
     const std::string json = data.GetSaveDataForCloud();
-    EXPECT_EQ(json, data.saveData().ToJson());
     EXPECT_NE(json.find("\"saveTimeTicks\":" + std::to_string(ticks)), std::string::npos);
     EXPECT_NE(json.find("\"totalPlayingTimeTicks\":" + std::to_string(2 * Clock::TICKS_PER_HOUR)), std::string::npos);
+    EXPECT_FALSE(fs::exists(SaveFile())); // nothing written until the cloud has it
+    ASSERT_TRUE(data.Save());
     EXPECT_EQ(Scramble::Decrypt(ReadAll(SaveFile()), key), json);
 }
 
