@@ -261,7 +261,7 @@ void ParticleSystem::Simulate(float seconds)
         const glm::vec3 before = p.position;
         p.velocity += (gravity + p.force) * seconds;
         p.velocity *= keep;
-        p.position += p.velocity * seconds;
+        p.position += (velocityOverLifetimeEnabled ? p.velocity + velocityOverLifetime : p.velocity) * seconds;
         p.rotation += p.angularVelocity * seconds;
         if (colliding) {
             Collide(p, before);

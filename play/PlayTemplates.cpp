@@ -82,6 +82,8 @@ ParticleSystem& AddSparks(GameObject& object, int count, MinMax speed, MinMax li
 
 constexpr glm::vec4 SPARK_COLOR{0.75f, 0.92f, 1.00f, 1.0f};
 constexpr glm::vec4 HOT_SPARK_COLOR{1.00f, 0.85f, 0.45f, 1.0f};
+constexpr glm::vec4 RAY_COLOR{0.55f, 0.80f, 1.00f, 1.0f};
+constexpr float RAY_LIFETIME = 0.18f; // seconds for a ray particle to reach a resting ball
 
 // A ring of glow that gathers into the ball while it appears; its duration is the spawn animation's.
 void BuildSpawnParticles(GameObject& root)
@@ -263,7 +265,60 @@ void PlayTemplates::BuildPaddle(GameObject& root)
         GameObject& cornerRim = Child(corner, "Outline");
         AddSprite(cornerRim, "Circle", glm::vec2(cornerSize * 1.3f), OUTLINE, DrawOrder::PaddleOutline);
         (side == 0 ? paddle.leftCorner : paddle.rightCorner) = corner.ref();
+        // A short streak behind each corner while the paddle slides.
+        GameObject& trailObject = Child(corner, "Trail");
+        TrailMesh& trail = trailObject.AddComponent<TrailMesh>();
+        trail.settings.height = PADDLE_HEIGHT * 0.8f;
+        trail.settings.lifetime = 0.12f;
+        trail.settings.minDistance = 0.04f;
+        trail.settings.maxPoints = 24;
+        trail.settings.startColor = glm::vec4(glm::vec3(PADDLE_CORNER), 0.5f);
+        trail.settings.endColor = glm::vec4(glm::vec3(PADDLE_CORNER), 0.0f);
+        MeshRenderer& ribbon = trailObject.AddComponent<MeshRenderer>();
+        ribbon.ownMaterial.shader = "Unlit";
+        ribbon.ownMaterial.additive = true;
+        ribbon.SetSortingLayerName("Game");
+        ribbon.sortingOrder = static_cast<int>(DrawOrder::PaddleGlow);
+        (side == 0 ? paddle.leftTrailTransform : paddle.rightTrailTransform) = trailObject.ref();
     }
+
+    // Lightning from the paddle to the balls resting on it: the side emitters aim at the outermost
+    // balls, the centre one joins them. Particles rise from the paddle's top to a ball's centre over
+    // their life; the sideways speed is set when balls come and go.
+    const float rise = paddle.ballAndPaddleSpacer + BALL_RADIUS;
+    const float cornerX = 0.5f * middle;
+    auto rays = [&](const char* name, float x) -> Paddle::LightningRays {
+        GameObject& emitter = Child(root, name);
+        emitter.transform().SetLocalPosition({x, PADDLE_HEIGHT / 2.0f, -0.01f});
+        ParticleSystem& particles = AddSparks(emitter, 0, {0.8f * rise / RAY_LIFETIME, 1.2f * rise / RAY_LIFETIME},
+                                              {RAY_LIFETIME, RAY_LIFETIME}, {0.07f, 0.14f}, RAY_COLOR);
+        particles.loop = true;
+        particles.duration = 1.0f;
+        particles.bursts.clear();
+        particles.rateOverTime = 110.0f;
+        particles.shape = ParticleSystem::Shape::Cone;
+        particles.shapeAngle = 10.0f;
+        particles.drag = 0.0f;
+        particles.sizeAtEnd = 0.5f;
+        particles.velocityOverLifetimeEnabled = true;
+        particles.velocityOverLifetime = {-x / RAY_LIFETIME, 0.0f, 0.0f}; // to the paddle's centre
+        return Paddle::LightningRays{particles.refAs<ParticleSystem>()};
+    };
+    paddle.leftLightningRays = rays("LeftLightningRays", -cornerX);
+    paddle.rightLightningRays = rays("RightLightningRays", cornerX);
+    paddle.centerLightningRays = rays("CenterLightningRays", 0.0f);
+    if (ParticleSystem* centre = paddle.centerLightningRays.particles.get()) {
+        centre->shape = ParticleSystem::Shape::Circle; // along the balls' row, not up to them
+        centre->shapeRadius = 0.02f;
+        centre->startSpeed = {0.0f, 0.3f};
+    }
+
+    GameObject& catchObject = Child(root, "MagnetCatchParticles");
+    catchObject.transform().SetLocalPosition({0.0f, PADDLE_HEIGHT / 2.0f, -0.02f});
+    ParticleSystem& caught = AddSparks(catchObject, 18, {1.5f, 3.5f}, {0.2f, 0.35f}, {0.06f, 0.12f}, RAY_COLOR);
+    caught.shape = ParticleSystem::Shape::Cone;
+    caught.shapeAngle = 60.0f;
+    paddle.OnMagnetPaddleCatchBallParticles = caught.refAs<ParticleSystem>();
 }
 
 } // namespace kelvane

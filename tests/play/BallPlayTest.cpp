@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "PlayField.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Rigidbody.h"
 #include "foundation/ParticleSystemPool.h"
 #include "play/Bot.h"
@@ -34,6 +35,39 @@ TEST_F(BallPlay, NewBallRestsOnThePaddleAimsAndLeavesWhenTheFingerLifts)
     EXPECT_FALSE(paddle->HasAttachedBalls());
     EXPECT_NEAR(glm::length(ball->GetRigidBody()->velocity()), controller().startSpeed(), 0.05f);
     EXPECT_GT(ball->GetRigidBody()->velocity().y, 0.0f);
+}
+
+TEST_F(BallPlay, LightningRaysReachTheRestingBallsAndStopWhenTheyLeave)
+{
+    Frames(2);
+    Ball* ball = FirstBall();
+    ASSERT_NE(ball, nullptr);
+    ParticleSystem& left = *paddle->leftLightningRays.particles;
+    ParticleSystem& right = *paddle->rightLightningRays.particles;
+    ParticleSystem& centre = *paddle->centerLightningRays.particles;
+    EXPECT_TRUE(left.isPlaying() && right.isPlaying());
+    EXPECT_FALSE(centre.isPlaying()) << "one ball: no ray between balls";
+    // Over a particle's life the side rays travel from their emitter to the ball's x.
+    const float lifetime = left.startLifetime.max;
+    const float ballX = ball->GetRigidBody()->position().x;
+    EXPECT_NEAR(left.transform().position().x + left.velocityOverLifetime.x * lifetime, ballX, 1e-4f);
+    EXPECT_NEAR(right.transform().position().x + right.velocityOverLifetime.x * lifetime, ballX, 1e-4f);
+
+    GameManager::instance()->CloneBall(ball, 1);
+    Frames(1);
+    ASSERT_EQ(paddle->attachedBalls().size(), 2u);
+    EXPECT_TRUE(centre.isPlaying());
+    EXPECT_GE(centre.velocityOverLifetime.x * centre.startLifetime.max, 0.2f - 1e-4f);
+
+    WaitForAim();
+    Touch(Phase::Began, 0.0f);
+    Frames(1);
+    Touch(Phase::Ended, 0.0f);
+    Frames(1);
+    Lift();
+    Frames(2);
+    ASSERT_FALSE(paddle->HasAttachedBalls());
+    EXPECT_FALSE(left.isPlaying() || right.isPlaying() || centre.isPlaying());
 }
 
 } // namespace
