@@ -1,5 +1,7 @@
 #include "core/LevelCatalogueCheck.h"
 
+#include <algorithm>
+
 #include "core/BrickConfiguration.h"
 #include "core/BrickTables.h"
 #include "core/BrickGridLayout.h"
@@ -108,6 +110,20 @@ void LevelCatalogueCheck::LayOutEveryLevel(LevelData& catalogue, const BrickTabl
             }
         }
     }
+}
+
+void LevelCatalogueCheck::CheckRowCounts(const LevelData& catalogue, const BrickPlayField& reference)
+{
+    catalogue.CheckIntegrity_OnGameStarted([&reference](int columns, const LevelData::Level& level) {
+        int most = 0;
+        for (int step = 0; step <= ASPECT_STEPS; ++step) {
+            BrickPlayField field = reference;
+            field.cameraAspect = reference.designAspect + (BrickGridLayout::FULL_GRID_ASPECT - reference.designAspect) *
+                                                              static_cast<float>(step) / ASPECT_STEPS;
+            most = std::max(most, BrickGridLayout::GetMaxBrickRows(columns, level, field));
+        }
+        return most;
+    });
 }
 
 } // namespace kelvane

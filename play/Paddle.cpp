@@ -184,7 +184,9 @@ void Paddle::ReadInput()
     const float paddleX = GetPosition().x;
     const float touchTop = GameManager::instance()->paddleTouchAreaMininumPosY;
     if (!input.IsMobile() || input.GamepadConnected()) {
-        m_motion.AddAxis(input.HorizontalAxis());
+        // A gamepad's stick is scaled by its sensitivity setting; keys are not.
+        const float scale = input.GamepadConnected() ? SettingsManager::instance()->gamepadSensitivity() : 1.0f;
+        m_motion.AddAxis(input.HorizontalAxis() * scale);
     }
     if (!input.IsMobile()) {
         if (auto pointer = input.PointerWorld()) {

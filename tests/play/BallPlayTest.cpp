@@ -7,6 +7,7 @@
 #include "platform/Rigidbody.h"
 #include "foundation/ParticleSystemPool.h"
 #include "play/Bot.h"
+#include "progress/SettingsManager.h"
 
 namespace kelvane::test {
 namespace {
@@ -68,6 +69,31 @@ TEST_F(BallPlay, LightningRaysReachTheRestingBallsAndStopWhenTheyLeave)
     Frames(2);
     ASSERT_FALSE(paddle->HasAttachedBalls());
     EXPECT_FALSE(left.isPlaying() || right.isPlaying() || centre.isPlaying());
+}
+
+// A desktop with a gamepad whose stick is held fully right.
+class HeldStick : public PaddleInput {
+public:
+    bool GamepadConnected() const override { return true; }
+    float HorizontalAxis() const override { return 1.0f; }
+};
+
+TEST_F(BallPlay, TheGamepadSensitivityScalesTheStick)
+{
+    Frames(2);
+    PaddleInput::Set(*run, std::make_shared<HeldStick>());
+    auto travel = [this](int level) {
+        SettingsManager::instance()->SetGamepadSensitivityLevel(level);
+        paddle->CheckPositionBoundaries();
+        Frames(1);
+        const float from = paddle->GetPosition().x;
+        Frames(1);
+        return paddle->GetPosition().x - from;
+    };
+    const float slow = travel(0);   // sensitivity 0.5
+    const float fast = travel(10);  // sensitivity 1.5
+    EXPECT_NEAR(slow, 0.5f * paddle->keyboardSpeed, 1e-4f);
+    EXPECT_NEAR(fast, 1.5f * paddle->keyboardSpeed, 1e-4f);
 }
 
 } // namespace

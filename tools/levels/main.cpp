@@ -16,6 +16,7 @@
 #include <set>
 
 #include "app/PlayScene.h"
+#include "core/BrickGridLayout.h"
 #include "core/BrickTables.h"
 #include "core/LevelCatalogueCheck.h"
 #include "core/LevelData.h"
@@ -194,6 +195,14 @@ int Check(const Options& options)
         return pending;
     };
     LevelCatalogueCheck::LayOutEveryLevel(*catalogue, tables, exists, LevelLayout::TELEPORTER_TEMPLATE);
+    // The rows a level may have on the reference play plane, measured as the level start measures them.
+    LevelLayout measures;
+    BrickPlayField reference;
+    reference.screenWidth = 9.0f;
+    reference.xMin = -4.5f;
+    reference.topLine = measures.GetBallAreaTopBoundaryLine();
+    reference.bricksMinY = measures.GetBricksMinY();
+    LevelCatalogueCheck::CheckRowCounts(*catalogue, reference);
 
     flush();
     for (const std::string& name : options.pendingTemplates) {
