@@ -90,6 +90,14 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.audioLog) || out.audioLog.empty()) {
                 return "--audio-log takes a file name, or - for standard output";
             }
+        } else if (arg == "--input-script") {
+            if (!value(out.inputScript) || out.inputScript.empty()) {
+                return "--input-script takes a file name";
+            }
+        } else if (arg == "--ui-log") {
+            if (!value(out.uiLog) || out.uiLog.empty()) {
+                return "--ui-log takes a file name, or - for standard output";
+            }
         } else {
             return "unknown option " + arg;
         }
@@ -113,6 +121,8 @@ std::string CommandLine::HelpText()
            "  --exit-on-gameover    quit when a level ends\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --audio-log FILE      one line per effect, voice and music change (- for stdout)\n"
+           "  --input-script FILE   timed taps, keys and pad buttons played into the game's input\n"
+           "  --ui-log FILE         one line per screen opened or closed and per button shown (- for stdout)\n"
            "  --help                this text\n";
 }
 

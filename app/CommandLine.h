@@ -22,6 +22,8 @@ struct CommandLine {
     bool exitOnGameOver = false;
     std::string screenshot;
     std::string audioLog;
+    std::string inputScript; // timed input actions (app/InputScript.h)
+    std::string uiLog;       // "-" for standard output
     bool help = false;
 
     // Null on success, else what was wrong.

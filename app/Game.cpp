@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/PlayLinks.h"
@@ -10,25 +11,25 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "foundation/TextTable.h"
-#include "platform/AudioSystem.h"
-#include "platform/Graphics.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PointerEventSystem.h"
-#include "platform/Process.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Graphics.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/InputInjector.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/objects/Process.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/render/DesktopDisplay.h"
+#include "platform/services/DesktopServices.h"
 #include "play/BallLinks.h"
 #include "play/DeviceInput.h"
 #include "play/PaddleInput.h"
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
+#include "ui/UiLog.h"
 
 namespace kelvane {
 
@@ -55,6 +56,9 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     InstallDesktopServices(*m_runtime);
     GameLinks::Install();
     Screen::SetSize(*m_runtime, options.width, options.height); // a window measures its drawable itself
+    if (!LoadInputScript()) {
+        return;
+    }
     // Before the sound device: a windowed run that cannot open its window stops with that one line.
     if (!OpenWindow()) {
         return;
@@ -71,6 +75,7 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     TextTable::Current();
     m_runtime->AddSystem<AudioSystem>(AudioSystem::CreateForPlatform(*m_runtime, options.headless));
     OpenAudioLog();
+    OpenUiLog();
     AddSystems();
     RegisterScenes();
 }
@@ -105,6 +110,60 @@ Game::~Game()
     if (m_audioLog && m_audioLog != stdout) {
         std::fclose(m_audioLog);
     }
+    if (m_uiLog && m_uiLog != stdout) {
+        std::fclose(m_uiLog);
+    }
+}
+
+void Game::OpenUiLog()
+{
+    if (m_options.uiLog.empty()) {
+        return;
+    }
+    m_uiLog = m_options.uiLog == "-" ? stdout : std::fopen(m_options.uiLog.c_str(), "w");
+    if (!m_uiLog) {
+        Log::Error("[Game] Cannot write the ui log " + m_options.uiLog);
+        return;
+    }
+    std::FILE* out = m_uiLog;
+    UiLog::Of(*m_runtime).SetWriter([out](const std::string& line) {
+        std::fputs(line.c_str(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    });
+}
+
+bool Game::LoadInputScript()
+{
+    if (m_options.inputScript.empty()) {
+        return true;
+    }
+    if (auto error = InputScript::Load(m_options.inputScript, m_script)) {
+        Refuse(EXIT_REFUSED, *error);
+        return false;
+    }
+    return true;
+}
+
+bool Game::AddInput(bool device)
+{
+    Runtime& run = *m_runtime;
+    // The script injects before the back-end polls, so its actions arrive in the frame they are due.
+    InputInjector::BeforeAdding addScript;
+    if (!m_options.inputScript.empty()) {
+        addScript = [this](InputInjector& injector) {
+            m_runtime->AddSystem(std::make_unique<InputScript>(*m_runtime, injector, m_script));
+        };
+    }
+    if (!device) {
+        InputInjector::AddHeadlessInput(run, addScript);
+        return true;
+    }
+    if (!m_window->AddInput(addScript)) {
+        return false;
+    }
+    run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    return true;
 }
 
 void Game::OpenAudioLog()
@@ -128,11 +187,13 @@ void Game::OpenAudioLog()
 bool Game::OpenWindow()
 {
     const bool offscreen = m_options.headless;
-    if (offscreen && m_options.screenshot.empty()) {
-        return true; // nothing is drawn: no window, no input
+    const bool scriptShoots = std::any_of(m_script.begin(), m_script.end(),
+                                          [](const InputScript::Action& a) { return a.verb == "screenshot"; });
+    if (offscreen && m_options.screenshot.empty() && !scriptShoots) {
+        return true; // nothing is drawn: no window
     }
-    m_window = std::make_unique<SdlWindow>(*m_runtime);
-    SdlWindow::Options window;
+    m_window = std::make_unique<DesktopDisplay>(*m_runtime);
+    DesktopDisplay::Options window;
     window.width = m_options.width;
     window.height = m_options.height;
     window.offscreen = offscreen;
@@ -152,26 +213,23 @@ bool Game::OpenWindow()
 
 void Game::AddSystems()
 {
-    Runtime& run = *m_runtime;
     if (!m_window) {
+        // Headless: a script still plays into the headless input back-end.
+        if (!m_options.inputScript.empty()) {
+            AddInput(false);
+        }
         return;
     }
     if (!m_options.headless) {
-        auto input = std::make_unique<SdlInput>(run, m_window.get());
-        if (!input->Start()) {
+        if (!AddInput(true)) {
             // The input back-end pumps the window's events; without it the run could not be stopped.
             Refuse(EXIT_REFUSED, "the window's events cannot be read");
             return;
         }
-        run.AddSystem<Input>(std::move(input));
-        run.AddSystem(std::make_unique<PointerEventSystem>(run));
+    } else if (!m_options.inputScript.empty()) {
+        AddInput(false);
     }
-    SdlWindow* windowPtr = m_window.get();
-    auto renderer = std::make_unique<GlRenderer>(
-        run, [windowPtr] { windowPtr->SwapBuffers(); }, [windowPtr] { return windowPtr->drawableSize(); });
-    if (renderer->Initialize()) {
-        run.AddSystem<Graphics>(std::move(renderer));
-    }
+    m_window->AddRenderer();
 }
 
 void Game::RegisterScenes()

@@ -3,13 +3,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
 
 namespace kelvane {
 
 class Runtime;
-class SdlWindow;
+class DesktopDisplay;
 
 // Wires one run of the game from the command line: the runtime, its systems and scenes, and the loop.
 // Windowed: an SDL window with its GL ES context, SDL input, pointer events and the renderer.
@@ -40,7 +42,7 @@ public:
     // (the run refused, with its exit status) when the level asked for is not in the catalogue.
     bool Start();
     Runtime& runtime() { return *m_runtime; }
-    SdlWindow* window() { return m_window.get(); }
+    DesktopDisplay* window() { return m_window.get(); }
 
 private:
     void Refuse(int status, const std::string& reason);
@@ -49,6 +51,13 @@ private:
     void RegisterScenes();
     // --audio-log: a file, or standard output for "-".
     void OpenAudioLog();
+    // --ui-log: a file, or standard output for "-".
+    void OpenUiLog();
+    // --input-script, read before the window opens; false (refused) when it cannot be used.
+    bool LoadInputScript();
+    // The input back-end (the window's device input, or the headless one; with --input-script the
+    // script before it) and the pointer events; false when the device input cannot start.
+    bool AddInput(bool device);
     void AddSystems();
     bool WriteScreenshot();
 
@@ -56,9 +65,11 @@ private:
     ResultWriter m_writeResult;
     // Declared before the runtime so it is destroyed after it: the renderer frees GL objects with the
     // context still current.
-    std::unique_ptr<SdlWindow> m_window;
+    std::unique_ptr<DesktopDisplay> m_window;
     std::unique_ptr<Runtime> m_runtime;
     std::FILE* m_audioLog = nullptr;
+    std::FILE* m_uiLog = nullptr;
+    std::vector<InputScript::Action> m_script;
     int m_exitStatus = 0;
 };
 

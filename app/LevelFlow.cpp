@@ -5,9 +5,9 @@
 #include "core/GameManager.h"
 #include "core/GameManagerLinks.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/Input.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/input/Input.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {

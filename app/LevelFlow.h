@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace kelvane {
 

@@ -7,10 +7,10 @@
 #include "core/LevelLayoutService.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/ServiceSlot.h"
+#include "platform/objects/Runtime.h"
 #include "foundation/VibrationManager.h"
-#include "platform/Runtime.h"
 #include "play/BallController.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 #include "ui/StarsBar.h"
 
 namespace kelvane {

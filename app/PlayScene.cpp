@@ -4,14 +4,14 @@
 #include "core/BrickTemplates.h"
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
 #include "play/BallController.h"
 #include "play/Bot.h"
 #include "play/PlayTemplates.h"
 #include "ui/BusySpinnerView.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 void PlayScene::RegisterTemplates(TemplateLibrary& templates)

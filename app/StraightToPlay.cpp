@@ -1,6 +1,6 @@
 #include "app/StraightToPlay.h"
 
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 #include "progress/GPGManager.h"
 
 namespace kelvane {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/WallEdge.h"
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace kelvane {
 

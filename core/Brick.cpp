@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BrickColorConfiguration.h"
-#include "core/BrickPreset.h"
+#include "progress/BrickColorConfiguration.h"
+#include "progress/BrickPreset.h"
 #include "core/BrickTint.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Renderer.h"
-#include "platform/Rigidbody.h"
-#include "platform/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Random.h"
+#include "platform/render/Renderer.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 

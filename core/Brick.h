@@ -6,13 +6,13 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "core/BrickConfiguration.h"
+#include "progress/BrickConfiguration.h"
 #include "core/BrickHitRules.h"
 #include "core/BrickWorld.h"
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/objects/Component.h"
+#include "platform/render/Material.h"
+#include "platform/objects/Ref.h"
+#include "platform/objects/Sequence.h"
 
 namespace kelvane {
 

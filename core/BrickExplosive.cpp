@@ -5,14 +5,14 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "core/BrickColorConfiguration.h"
+#include "progress/BrickColorConfiguration.h"
 #include "core/BrickTint.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/objects/Time.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 

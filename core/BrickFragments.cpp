@@ -4,10 +4,10 @@
 #include <glm/geometric.hpp>
 
 #include "foundation/PoolManager.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/objects/Time.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 

@@ -3,10 +3,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/objects/Component.h"
+#include "platform/render/Material.h"
+#include "platform/objects/Ref.h"
+#include "platform/objects/Sequence.h"
 
 namespace kelvane {
 

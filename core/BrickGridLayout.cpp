@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/Brick.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody.h"
+#include "platform/objects/Log.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace kelvane {
 

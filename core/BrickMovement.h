@@ -3,8 +3,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/LevelData.h"
-#include "platform/Ref.h"
+#include "progress/LevelData.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/Brick.h"
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 

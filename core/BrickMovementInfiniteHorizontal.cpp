@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/Brick.h"
-#include "platform/BoxCollider.h"
-#include "platform/Log.h"
-#include "platform/Renderer.h"
-#include "platform/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/objects/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 

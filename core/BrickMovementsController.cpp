@@ -4,7 +4,7 @@
 #include "core/BrickMovementInfiniteHorizontal.h"
 #include "core/LevelLayoutLinks.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/Time.h"
+#include "platform/objects/Time.h"
 
 namespace kelvane {
 

@@ -7,7 +7,7 @@
 
 #include "core/BrickMovement.h"
 #include "core/GameManagerLinks.h"
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "foundation/Singleton.h"
 
 namespace kelvane {

@@ -2,14 +2,14 @@
 
 #include <glm/common.hpp>
 
-#include "core/BrickColorConfiguration.h"
+#include "progress/BrickColorConfiguration.h"
 #include "core/BrickTint.h"
 #include "core/ParticlesLifetime.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 

@@ -3,8 +3,8 @@
 #include <glm/common.hpp>
 
 #include "core/BrickGridLayout.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Random.h"
 
 namespace kelvane {
 

@@ -1,8 +1,8 @@
 #include "core/BrickTint.h"
 
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 

@@ -3,9 +3,9 @@
 
 #include <glm/vec4.hpp>
 
-#include "platform/Gradient.h"
+#include "platform/render/Gradient.h"
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace kelvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "core/BrickColorConfiguration.h"
+#include "progress/BrickColorConfiguration.h"
 #include "core/BrickHitRules.h"
 
 namespace kelvane {

@@ -1,7 +1,7 @@
 #include "core/FragmentsPool.h"
 
 #include "core/BrickFragments.h"
-#include "platform/Transform.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 

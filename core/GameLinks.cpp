@@ -8,7 +8,7 @@
 #include "core/GameServicesLink.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 

@@ -5,28 +5,19 @@
 #include "core/Brick.h"
 #include "core/GameManagerBrickWorld.h"
 #include "foundation/PlaySession.h"
-#include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Sequence.h"
-#include "platform/Time.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Random.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/Sequence.h"
+#include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
 namespace {
 
 using Links = GameManagerLinks;
-
-template <class T>
-T& Link()
-{
-    return ServiceSlot<T>::Get();
-}
 
 // The run-wide part of the game manager beside the play session: whether the first level start of the
 // run has checked the catalogue's rows.
@@ -167,45 +158,9 @@ LevelData::Level* GameManager::GetCurrentLevelData() const
     return Link<Links::Progress>().levelData().GetLevel(CurrentWorldId(), CurrentLevelId());
 }
 
-bool GameManager::GetPaddleType(const GameObject* object, int& type) const
-{
-    const int found = Link<Links::Paddle>().PaddleTypeOf(object);
-    if (found == 0) {
-        return false;
-    }
-    type = found;
-    return true;
-}
-
 // ---- bricks and points ----
 
-void GameManager::RegisterSpawnedBrick(Brick& brick)
-{
-    m_spawnedBricks.push_back(brick.refAs<Brick>());
-    if (brick.isBreakable()) {
-        m_totalBricksBaseScorePoints += brick.GetBaseScorePoints();
-    }
-    if (brick.IsExplosive()) {
-        m_totalExplosiveBricksSpawned += 1;
-    }
-    const float scale = brick.GetDefaultScale();
-    if (m_spawnedBricks.size() == 1) {
-        m_smallestBrickScale = scale;
-        m_largestBrickScale = scale;
-    } else {
-        m_smallestBrickScale = std::min(m_smallestBrickScale, scale);
-        m_largestBrickScale = std::max(m_largestBrickScale, scale);
-    }
-    if (GameObject* container = m_brickContainer.get()) {
-        brick.transform().SetParent(&container->transform(), true);
-    }
-}
-
-int GameManager::GetBrickScorePoints(int basePoints) const
-{
-    const int multiplier = m_comboCount >= 2 ? m_comboCount : 1;
-    return basePoints * Link<Links::UI>().speedRate() * multiplier;
-}
+void GameManager::RegisterSpawnedBrick(Brick& brick) { m_bricks.Register(brick, m_brickContainer.get()); }
 
 void GameManager::AddBrickScore(const Brick& brick, int points)
 {
@@ -215,136 +170,34 @@ void GameManager::AddBrickScore(const Brick& brick, int points)
 
 void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
 {
-    auto it = std::find_if(m_spawnedBricks.begin(), m_spawnedBricks.end(),
-                           [brick](const Ref<Brick>& spawned) { return spawned.rawTarget() == brick; });
-    if (it != m_spawnedBricks.end()) {
-        m_spawnedBricks.erase(it);
-    } else {
-        Log::Error("[OnBrickDestroyed] Error: Brick not found in m_spawnedBricks");
-    }
+    m_bricks.Remove(brick);
     Link<Links::BrickMovements>().Remove(brick);
     m_bricksDestroyed += 1;
     if (hitByLaserBeam) {
         m_bricksDestroyedByLaser += 1;
     }
-    // Unbreakable bricks never keep a level going; switches do.
-    const bool anyLeft = std::any_of(m_spawnedBricks.begin(), m_spawnedBricks.end(), [](const Ref<Brick>& spawned) {
-        const Brick* b = spawned.get();
-        // A brick still being destroyed counts: its own points are added only after the bricks its
-        // explosion took, so the level clears at its turn, with every point in the result.
-        return b && (b->isBreakable() || b->IsSwitch());
-    });
-    if (!anyLeft) {
+    if (!m_bricks.AnyBrickKeepsLevelGoing()) {
         SetGameOver(GameOver::LevelCleared);
     }
 }
 
-void GameManager::EnableBricksCollisions(bool value)
-{
-    for (const Ref<Brick>& spawned : m_spawnedBricks) {
-        if (Brick* brick = spawned.get()) {
-            brick->EnableCollision(value);
-        }
-    }
-}
+void GameManager::EnableBricksCollisions(bool value) { m_bricks.EnableCollisions(value); }
 
 // ---- explosions and switch detonation ----
 
-namespace {
-void EnterPoolsHighSpeedMode()
-{
-    if (PoolManager::IsInstanced()) {
-        PoolManager::instance()->SetHighSpeedMode();
-    }
-}
-} // namespace
-
 void GameManager::AddBrickExplosionTask(const glm::vec3& center, float radius, ExplosionHit explosionHit)
 {
-    EnterPoolsHighSpeedMode();
-    m_pendingBrickExplosions += 1;
-    StartSequence(DelayedBrickExplosion(refAs<GameManager>(), center, radius, explosionHit));
+    m_explosions.AddTask(*this, center, radius, explosionHit);
 }
 
 void GameManager::AddBrickExplosionImmediate(const glm::vec3& center, float radius, ExplosionHit explosionHit)
 {
-    EnterPoolsHighSpeedMode();
-    Explode(center, radius, explosionHit);
-}
-
-Sequence GameManager::DelayedBrickExplosion(Ref<GameManager> self, glm::vec3 center, float radius,
-                                            ExplosionHit explosionHit)
-{
-    co_await Seconds(BRICK_EXPLOSION_DELAY);
-    GameManager* manager = self.get();
-    if (!manager) {
-        co_return;
-    }
-    manager->m_pendingBrickExplosions -= 1;
-    if (!manager->IsGameOver()) {
-        manager->Explode(center, radius, explosionHit);
-    }
-}
-
-void GameManager::Explode(const glm::vec3& center, float radius, ExplosionHit explosionHit)
-{
-    // Bricks are gathered before any is hit: a destroyed brick leaves the physics world and may set off
-    // an immediate explosion of its own.
-    std::vector<Ref<Brick>> hit;
-    for (Collider* collider : PhysicsWorld::Of(runtime()).OverlapSphere(center, radius)) {
-        GameObject& object = collider->gameObject();
-        if (!object.CompareTag(Brick::TAG)) {
-            continue;
-        }
-        Brick* brick = object.GetComponent<Brick>();
-        if (brick && !brick->IsBeingDestroyed() && !brick->IsImmuneToExplosions()) {
-            hit.push_back(brick->refAs<Brick>());
-        }
-    }
-    bool explosiveHit = false;
-    for (const Ref<Brick>& ref : hit) {
-        Brick* brick = ref.get();
-        if (!brick || brick->IsBeingDestroyed()) {
-            continue;
-        }
-        explosiveHit = explosiveHit || brick->IsExplosive();
-        brick->OnHitByExplosion(center, explosionHit);
-    }
-    if (explosiveHit) {
-        Link<Links::Audio>().PlayBrickExplode();
-    }
+    m_explosions.AddImmediate(*this, center, radius, explosionHit);
 }
 
 bool GameManager::DetonateSwitch(const BrickConfiguration& configuration)
 {
-    std::vector<Ref<Brick>> switches;
-    for (const Ref<Brick>& spawned : m_spawnedBricks) {
-        Brick* brick = spawned.get();
-        if (!brick || brick->IsBeingDestroyed() || !brick->GetConfiguration() ||
-            !brick->GetConfiguration()->IsEqual(configuration)) {
-            continue;
-        }
-        if (!brick->IsSwitchActivated()) {
-            return false;
-        }
-        switches.push_back(spawned);
-    }
-    if (switches.empty()) {
-        return false;
-    }
-    // Destroying a switch takes it out of m_spawnedBricks, hence the copy.
-    for (const Ref<Brick>& ref : switches) {
-        Brick* brick = ref.get();
-        if (brick && !brick->IsBeingDestroyed()) {
-            brick->OnHitByExplosion(brick->transform().position(), ExplosionHit::ActivatedAllBrickSwitches);
-        }
-    }
-    Links::Audio& audio = Link<Links::Audio>();
-    audio.PlayDetonateSwitch();
-    audio.PlayBrickExplode();
-    Link<Links::Camera>().ShakeCamera();
-    m_switchDetonationExecuted = true;
-    return true;
+    return m_explosions.DetonateSwitch(m_bricks, configuration);
 }
 
 // ---- balls ----
@@ -413,52 +266,7 @@ void GameManager::CloneBall(Ball* sourceBall, int clones)
 
 // ---- pause ----
 
-void GameManager::OnPressPauseButton()
-{
-    m_isGamePaused = !m_isGamePaused;
-    if (m_restoreTimeScale) {
-        StopSequence(m_restoreTimeScale);
-        m_restoreTimeScale = {};
-    }
-    Time& clock = time();
-    if (m_isGamePaused) {
-        clock.SetSleepTimeout(SLEEP_TIMEOUT_WHEN_PAUSED);
-        clock.SetTimeScale(0.0f);
-        Link<Links::Audio>().OnGamePause();
-        return;
-    }
-    clock.SetSleepTimeout(-1);
-    Link<Links::Audio>().OnGameResume();
-    const bool restore = Link<Links::Balls>().HasActiveBalls() &&
-                         m_timesPaused < TIMES_PAUSED_UNTIL_RESTORE_TIMESCALE_DISABLED;
-    m_timesPaused += 1;
-    if (restore) {
-        m_restoreTimeScale = StartSequence(RestoreTimeScale(refAs<GameManager>()));
-    } else {
-        clock.SetTimeScale(1.0f);
-    }
-}
-
-// Resume n restores over 1.5 - 0.1 n seconds of real time; the duration is read afresh every frame.
-Sequence GameManager::RestoreTimeScale(Ref<GameManager> self)
-{
-    float elapsed = 0.0f;
-    while (GameManager* manager = self.get()) {
-        const float duration =
-            manager->m_timesPaused < TIMES_PAUSED_UNTIL_RESTORE_TIMESCALE_DISABLED
-                ? UNPAUSE_RESTORE_TIMESCALE_DURATION - UNPAUSE_RESTORE_TIMESCALE_STEP * static_cast<float>(manager->m_timesPaused)
-                : 0.0f;
-        Time& clock = manager->time();
-        if (elapsed >= duration) {
-            clock.SetTimeScale(1.0f);
-            manager->m_restoreTimeScale = {};
-            co_return;
-        }
-        clock.SetTimeScale(elapsed / duration);
-        co_await NextFrame();
-        elapsed += clock.unscaledDeltaTime();
-    }
-}
+void GameManager::OnPressPauseButton() { m_pauseClock.Toggle(*this); }
 
 // ---- game over ----
 
@@ -501,14 +309,9 @@ void GameManager::SetGameOver(GameOver state)
         balls.TurnBallsIntoCoins();
         ui.StopUpdatingSpeed();
         Link<Links::BrickMovements>().Freeze();
-        m_levelClearedWaiting = true;
+        m_levelCleared.MarkCleared();
         SetComboCount(0);
-        if (!ui.isComboVisible()) {
-            StartLevelCleared();
-        } else {
-            m_levelClearedWaitingForComboMessage = true;
-            StartSequence(ComboMessageWatchdog(refAs<GameManager>()));
-        }
+        m_levelCleared.Run(*this, ui.isComboVisible());
         return;
     }
     if (ui.CanContinue()) {
@@ -519,61 +322,7 @@ void GameManager::SetGameOver(GameOver state)
     }
 }
 
-void GameManager::OnComboMessageDisappears()
-{
-    if (m_levelClearedWaitingForComboMessage) {
-        m_levelClearedWaitingForComboMessage = false;
-        StartLevelCleared();
-    }
-}
-
-Sequence GameManager::ComboMessageWatchdog(Ref<GameManager> self)
-{
-    co_await Seconds(LEVEL_CLEARED_COMBO_MESSAGE_TIMEOUT);
-    GameManager* manager = self.get();
-    if (manager && manager->m_levelClearedWaitingForComboMessage) {
-        Log::Warning("[OnLevelCleared] Combo messages still shown 3 s after the clear; saving the result anyway");
-        manager->m_levelClearedWaitingForComboMessage = false;
-        manager->StartLevelCleared();
-    }
-}
-
-void GameManager::StartLevelCleared() { StartSequence(LevelClearedSequence(refAs<GameManager>())); }
-
-Sequence GameManager::LevelClearedSequence(Ref<GameManager> self)
-{
-    float waited = 0.0f; // seconds of game time
-    while (Link<Links::Coins>().HasCoinsInFlight()) {
-        if (waited >= LEVEL_CLEARED_COIN_WAIT_TIMEOUT) {
-            Log::Error("[OnLevelCleared] Coin wait timed out!");
-            break;
-        }
-        co_await NextFrame();
-        GameManager* manager = self.get();
-        if (!manager) {
-            co_return;
-        }
-        waited += manager->time().deltaTime();
-    }
-    GameManager* manager = self.get();
-    if (!manager) {
-        co_return;
-    }
-    manager->m_levelClearedWaiting = false;
-
-    Links::Progress& progress = Link<Links::Progress>();
-    Links::UI& ui = Link<Links::UI>();
-    const int stars = ui.GetStars();
-    const bool perfect = manager->IsPerfectGame();
-    const Links::Progress::ClearResult result =
-        progress.RecordLevelCleared({CurrentWorldId(), CurrentLevelId(), stars, manager->m_score, manager->m_maxCombo,
-                                     perfect, manager->m_coins, manager->m_bricksDestroyed});
-    Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
-                                           static_cast<int>(CurrentDifficulty()), stars, perfect);
-    ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
-    Link<Links::GameServices>().ReportAllProgress({manager->m_maxCombo, manager->m_bricksDestroyedByLaser,
-                                                   manager->m_coinsSpawned, manager->GetCoinsNotPickedUp()});
-}
+void GameManager::OnComboMessageDisappears() { m_levelCleared.OnComboMessageDisappears(*this); }
 
 void GameManager::ResurrectGame()
 {

@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "core/BrickPreset.h"
-#include "core/BrickTables.h"
+#include "progress/BrickPreset.h"
+#include "progress/BrickTables.h"
+#include "core/BrickExplosions.h"
+#include "core/BrickRegistry.h"
 #include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
-#include "core/LevelData.h"
+#include "core/LevelClearedSequence.h"
+#include "core/PauseClock.h"
+#include "progress/LevelData.h"
 #include "foundation/Singleton.h"
-#include "platform/Ref.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 
@@ -83,11 +87,11 @@ public:
     int CoinsSpawned() const { return m_coinsSpawned; }
     void AddCoinsSpawned(int count) { m_coinsSpawned += count; }
     int GetCoinsNotPickedUp() const { return m_coinsSpawned - m_coins; }
-    int totalBricksBaseScorePoints() const { return m_totalBricksBaseScorePoints; }
-    int totalExplosiveBricksSpawned() const { return m_totalExplosiveBricksSpawned; }
-    float smallestBrickScale() const { return m_smallestBrickScale; }
-    float largestBrickScale() const { return m_largestBrickScale; }
-    bool isGamePaused() const { return m_isGamePaused; }
+    int totalBricksBaseScorePoints() const { return m_bricks.totalBaseScorePoints(); }
+    int totalExplosiveBricksSpawned() const { return m_bricks.totalExplosiveSpawned(); }
+    float smallestBrickScale() const { return m_bricks.smallestScale(); }
+    float largestBrickScale() const { return m_bricks.largestScale(); }
+    bool isGamePaused() const { return m_pauseClock.isPaused(); }
     bool isGameStarted() const { return m_isGameStarted; }
     bool IsApplicationPauseExecution = false; // set by the UI controller while it handles an app pause
     float paddleTouchAreaMininumPosY = 0.0f;   // world units; set by the boundary walls
@@ -97,17 +101,16 @@ public:
     bool IsLevelFailed() const { return m_gameOver == GameOver::LevelFailed; }
     GameOver gameOver() const { return m_gameOver; }
     // From the clear until its result is saved; the paddle keeps catching coins meanwhile.
-    bool LevelClearedWaiting() const { return m_levelClearedWaiting; }
+    bool LevelClearedWaiting() const { return m_levelCleared.waiting(); }
     // No ball lost with no ball left, and three stars.
     bool IsPerfectGame() const;
     std::string GetCurrentLevelName() const;
     int GetCurrentLevelIndex() const;
     LevelData::Level* GetCurrentLevelData() const;
-    const std::vector<Ref<Brick>>& GetSpawnedBricksList() const { return m_spawnedBricks; }
+    const std::vector<Ref<Brick>>& GetSpawnedBricksList() const { return m_bricks.spawned(); }
     // The object named "Bricks" made at creation: parent of every brick and teleporter.
     GameObject* brickContainer() const { return m_brickContainer.get(); }
     int GetExplosiveBricksAmountInThisLevel() const { return m_explosiveBricksAmountInThisLevel; }
-    bool GetPaddleType(const GameObject* object, int& type) const;
 
     // ---- brick presets and colours ----
     const BrickTables& brickTables() const { return m_brickTables; }
@@ -121,8 +124,6 @@ public:
     // ---- called by others ----
     // The spawner, for each brick it places.
     void RegisterSpawnedBrick(Brick& brick);
-    // A brick's points at its destruction: base points x speed rate x the combo when 2 or more.
-    int GetBrickScorePoints(int basePoints) const;
     // A brick's destruction adds its points and shows them at the brick.
     void AddBrickScore(const Brick& brick, int points);
     // A ball left the play area.
@@ -152,23 +153,21 @@ public:
     // When every spawned switch of this definition is pressed, blows them all up together; true when it did.
     bool DetonateSwitch(const BrickConfiguration& configuration);
     // A switch detonation has happened in this level.
-    bool IsSwitchDetonationExecuted() const { return m_switchDetonationExecuted; }
+    bool IsSwitchDetonationExecuted() const { return m_explosions.switchDetonationExecuted(); }
     // Delayed explosions waiting to go off.
-    int PendingBrickExplosions() const { return m_pendingBrickExplosions; }
+    int PendingBrickExplosions() const { return m_explosions.pending(); }
 
 private:
+    // The helpers' sequences reach their own state through the game manager that runs them.
+    friend class BrickExplosions;
+    friend class LevelClearedSequence;
+    friend class PauseClock;
+
     void OnSpawnAnimationFinished();
     void SpawnBall();
-    void StartLevelCleared();
     static const char* GameOverName(GameOver state);
 
     static Sequence SpawnBallSequence(Ref<GameManager> self);
-    static Sequence RestoreTimeScale(Ref<GameManager> self);
-    static Sequence LevelClearedSequence(Ref<GameManager> self);
-    static Sequence ComboMessageWatchdog(Ref<GameManager> self);
-    static Sequence DelayedBrickExplosion(Ref<GameManager> self, glm::vec3 center, float radius,
-                                          ExplosionHit explosionHit);
-    void Explode(const glm::vec3& center, float radius, ExplosionHit explosionHit);
 
     BrickTables m_brickTables;
     Ref<GameObject> m_brickContainer;
@@ -181,22 +180,14 @@ private:
     int m_bricksDestroyed = 0;
     int m_bricksDestroyedByLaser = 0;
     int m_coinsSpawned = 0;
-    int m_totalBricksBaseScorePoints = 0;
-    int m_totalExplosiveBricksSpawned = 0;
-    float m_smallestBrickScale = 0.0f;
-    float m_largestBrickScale = 0.0f;
-    bool m_isGamePaused = false;
     bool m_isGameStarted = false;
     GameOver m_gameOver = GameOver::None;
     bool m_lostLives = false;
-    int m_timesPaused = 0;
-    bool m_levelClearedWaiting = false;
-    bool m_levelClearedWaitingForComboMessage = false;
-    std::vector<Ref<Brick>> m_spawnedBricks;
     int m_explosiveBricksAmountInThisLevel = 0;
-    int m_pendingBrickExplosions = 0;
-    bool m_switchDetonationExecuted = false;
-    SequenceHandle m_restoreTimeScale;
+    BrickRegistry m_bricks;
+    BrickExplosions m_explosions;
+    PauseClock m_pauseClock;
+    LevelClearedSequence m_levelCleared;
 };
 
 } // namespace kelvane

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
 #include "foundation/ServiceSlot.h"
+#include "progress/Upgrades.h"
 
 namespace kelvane {
 
@@ -90,6 +91,12 @@ const BrickBaseMaterials& GameManagerBrickWorld::BaseMaterials() const
 {
     const GameManager* manager = Manager();
     return manager ? manager->brickTables().baseMaterials() : BrickWorld::BaseMaterials();
+}
+
+float GameManagerBrickWorld::CoinDropRateBonus() const
+{
+    // The brick's chance times (1 + this) is the coin drop rate with its upgrades.
+    return Upgrades::GetValueWithUpgrades(1.0f, UpgradeTypes::CoinsDropRate) - 1.0f;
 }
 
 int GameManagerBrickWorld::ExplosiveBricksInLevel() const

@@ -20,6 +20,7 @@ public:
     void PlaySound(BrickHitRules::Sound sound) override;
     void ShakeCamera() override;
     const BrickBaseMaterials& BaseMaterials() const override;
+    float CoinDropRateBonus() const override;
     int ExplosiveBricksInLevel() const override;
 };
 

@@ -2,7 +2,7 @@
 #include <climits>
 #include <functional>
 
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "progress/ClearedLevelReport.h"
 #include "progress/LevelClear.h"
 
@@ -100,8 +100,6 @@ struct GameManagerLinks {
         virtual bool HasAttachedBall() const { return false; }
         virtual float CenterX() const { return 0.0f; }
         virtual void RemoveAllPowerUps() {}
-        // 1 Center for the paddle itself, 2 LeftCorner, 3 RightCorner for its corner pieces, 0 otherwise.
-        virtual int PaddleTypeOf(const GameObject* /*object*/) const { return 0; }
     };
 
     // The power-up controller and its timers.

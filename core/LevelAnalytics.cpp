@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/Analytics.h"
-#include "platform/DeviceServices.h"
-#include "platform/Runtime.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

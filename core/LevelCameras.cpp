@@ -6,16 +6,16 @@
 #include <glm/trigonometric.hpp>
 
 #include "foundation/ServiceSlot.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/TagsAndLayers.h"
-#include "platform/Transform.h"
-#include "ui/ScreenController.h"
-#include "ui/TopCamera.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/Light.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/TagsAndLayers.h"
+#include "platform/objects/Transform.h"
+#include "foundation/ScreenController.h"
+#include "foundation/TopCamera.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/LevelLayoutLinks.h"
-#include "platform/Ref.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 

@@ -1,12 +1,11 @@
 #include "core/LevelCatalogueCheck.h"
 
+#include "progress/BrickConfiguration.h"
+#include "progress/BrickTables.h"
 #include <algorithm>
-
-#include "core/BrickConfiguration.h"
-#include "core/BrickTables.h"
 #include "core/BrickGridLayout.h"
-#include "core/BrickPreset.h"
-#include "core/LevelData.h"
+#include "progress/BrickPreset.h"
+#include "progress/LevelData.h"
 #include "core/LevelLayout.h"
 
 namespace kelvane {

@@ -5,34 +5,28 @@
 
 #include "core/BoundaryWall.h"
 #include "core/Brick.h"
-#include "core/BrickConfiguration.h"
+#include "progress/BrickConfiguration.h"
 #include "core/BrickMovementsController.h"
-#include "core/BrickPreset.h"
+#include "progress/BrickPreset.h"
 #include "core/GameManager.h"
 #include "core/Teleporter.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/TagsAndLayers.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Random.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/TagsAndLayers.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/Time.h"
+#include "platform/objects/Transform.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
 
 namespace {
 using Links = LevelLayoutLinks;
-
-template <class T>
-T& Link()
-{
-    return ServiceSlot<T>::Get();
-}
 
 constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
 } // namespace

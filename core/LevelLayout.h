@@ -10,8 +10,8 @@
 #include "core/BrickSpawnAnimation.h"
 #include "core/LevelLayoutLinks.h"
 #include "foundation/Singleton.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/objects/Ref.h"
+#include "platform/objects/Sequence.h"
 
 namespace kelvane {
 

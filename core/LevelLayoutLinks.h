@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 
 namespace kelvane {
 

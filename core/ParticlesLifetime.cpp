@@ -1,8 +1,8 @@
 #include "core/ParticlesLifetime.h"
 
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Time.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/objects/Time.h"
 
 namespace kelvane {
 

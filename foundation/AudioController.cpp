@@ -5,9 +5,9 @@
 #include "foundation/AudioPlaybackLog.h"
 #include "foundation/AudioSettings.h"
 #include "foundation/PlaySession.h"
-#include "platform/AudioSystem.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

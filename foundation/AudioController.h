@@ -7,9 +7,9 @@
 #include "foundation/GameMusic.h"
 #include "foundation/GameSound.h"
 #include "foundation/PersistentSingleton.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Sequence.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/objects/Sequence.h"
 
 namespace kelvane {
 

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/AudioController.h"
-#include "platform/AudioSystem.h"
-#include "platform/JsonDocument.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/storage/JsonDocument.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
 
 namespace kelvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 #include "foundation/AudioSettings.h"
 
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

@@ -1,7 +1,7 @@
 #include "foundation/FieldFormat.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "foundation/TextSubstitution.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/TextTarget.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Ref.h"
+#include "platform/text/TextTarget.h"
 
 namespace kelvane {
 

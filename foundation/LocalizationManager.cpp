@@ -5,10 +5,10 @@
 #include "foundation/EventHandler.h"
 #include "foundation/MultilanguageField.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/DeviceServices.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "foundation/Languages.h"
 #include "foundation/Singleton.h"
-#include "platform/Ref.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/PoolManager.h"
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 

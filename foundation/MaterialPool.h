@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Material.h"
+#include "platform/render/Material.h"
 
 namespace kelvane {
 

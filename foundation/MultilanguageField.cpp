@@ -1,9 +1,9 @@
 #include "foundation/MultilanguageField.h"
 
 #include "foundation/LocalizationManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane {
 

@@ -6,9 +6,9 @@
 
 #include "foundation/Languages.h"
 #include "foundation/TextSubstitution.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/TextTarget.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Ref.h"
+#include "platform/text/TextTarget.h"
 
 namespace kelvane {
 

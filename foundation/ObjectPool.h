@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 #include "foundation/ParticleSystemPool.h"
 
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 

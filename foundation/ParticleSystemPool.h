@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/ObjectPool.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace kelvane {
 

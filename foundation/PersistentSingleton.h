@@ -1,8 +1,8 @@
 #pragma once
 #include "foundation/SingletonRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TypeName.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/TypeName.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 #include "foundation/PlaySession.h"
 
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 

@@ -7,7 +7,7 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/Singleton.h"
-#include "platform/Sequence.h"
+#include "platform/objects/Sequence.h"
 
 namespace kelvane {
 

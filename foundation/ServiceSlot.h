@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 
@@ -29,5 +29,12 @@ public:
 private:
     std::shared_ptr<Interface> m_service;
 };
+
+// The service in the slot of `Interface`: Link<GameManagerLinks::Audio>().PlayBallLost().
+template <class Interface>
+Interface& Link()
+{
+    return ServiceSlot<Interface>::Get();
+}
 
 } // namespace kelvane

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/SingletonRegistry.h"
-#include "platform/Log.h"
-#include "platform/TypeName.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/TypeName.h"
 
 namespace kelvane {
 

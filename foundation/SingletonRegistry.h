@@ -2,8 +2,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 
@@ -32,8 +32,8 @@ std::vector<T*> FindLiveObjectsOfType();
 
 } // namespace kelvane
 
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
 
 template <class T>
 std::vector<T*> kelvane::FindLiveObjectsOfType()

@@ -1,6 +1,6 @@
 #include "foundation/VibrationBridge.h"
 
-#include "platform/Vibrator.h"
+#include "platform/services/Vibrator.h"
 
 namespace kelvane {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
 
 namespace kelvane {
 

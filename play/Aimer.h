@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "play/AimerSwing.h"
 
 namespace kelvane {

@@ -4,7 +4,7 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "platform/Random.h"
+#include "platform/objects/Random.h"
 
 namespace kelvane {
 

@@ -7,14 +7,14 @@
 #include "foundation/EventHandler.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/objects/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
 #include "play/Paddle.h"
 #include "progress/SettingsManager.h"
 #include "core/LevelLayout.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "foundation/Singleton.h"
-#include "platform/Ref.h"
+#include "platform/objects/Ref.h"
 #include "play/Ball.h"
 #include "play/BallSpeed.h"
 

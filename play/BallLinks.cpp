@@ -4,15 +4,15 @@
 
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "play/Ball.h"
 #include "play/BallController.h"
 #include "play/Paddle.h"
 #include "play/PlayTemplates.h"
-#include "platform/Runtime.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/TemplateLibrary.h"
 
 namespace kelvane {
 namespace {
@@ -146,12 +146,6 @@ void BallLinks::Paddle::RemoveAllPowerUps()
     if (::kelvane::Paddle* paddle = Controller().paddle()) {
         paddle->RemoveAllPowerUps();
     }
-}
-
-int BallLinks::Paddle::PaddleTypeOf(const GameObject* object) const
-{
-    const ::kelvane::Paddle* paddle = Controller().paddle();
-    return paddle ? static_cast<int>(paddle->TypeOf(object)) : 0;
 }
 
 BrickHitBall BallLinks::BrickBalls::Describe(const Ball& ball) const

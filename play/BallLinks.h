@@ -36,7 +36,6 @@ public:
         bool HasAttachedBall() const override;
         float CenterX() const override;
         void RemoveAllPowerUps() override;
-        int PaddleTypeOf(const GameObject* object) const override;
     };
 
     // What a brick asks of the ball that hit it.

@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/Random.h"
+#include "platform/objects/Random.h"
 
 namespace kelvane {
 namespace {

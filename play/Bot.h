@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "play/BallController.h"
 #include "play/BotInput.h"
 

@@ -1,8 +1,8 @@
 #include "play/DeviceInput.h"
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

@@ -1,6 +1,6 @@
 #include "play/PaddleInput.h"
 
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

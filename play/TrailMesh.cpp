@@ -1,10 +1,10 @@
 #include "play/TrailMesh.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
 
 #include <string>
 

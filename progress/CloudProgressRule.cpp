@@ -1,6 +1,6 @@
 #include "progress/CloudProgressRule.h"
 
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 #include "progress/SaveData.h"
 
 namespace kelvane {

@@ -3,7 +3,7 @@
 #include "foundation/EventHandler.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/TextTable.h"
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 #include "progress/CloudProgressRule.h"
 #include "progress/DataManager.h"
 #include "progress/GPGManager.h"

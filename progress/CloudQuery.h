@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 namespace kelvane {
 

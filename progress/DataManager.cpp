@@ -4,10 +4,10 @@
 #include "progress/GPGManager.h"
 
 #include "foundation/EventHandler.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/SceneManager.h"
+#include "platform/objects/Clock.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/SceneManager.h"
 #include "progress/ProgressLinks.h"
 #include "progress/Scramble.h"
 

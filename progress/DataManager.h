@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "foundation/PersistentSingleton.h"
 #include "progress/SaveData.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 #include "progress/ProgressLinks.h"
 
 namespace kelvane {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/Singleton.h"
-#include "platform/GameServices.h"
+#include "platform/services/GameServices.h"
 #include "progress/ClearedLevelReport.h"
 
 namespace kelvane {

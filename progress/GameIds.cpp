@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/JsonDocument.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/storage/JsonDocument.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

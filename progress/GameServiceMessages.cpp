@@ -1,7 +1,7 @@
 #include "progress/GameServiceMessages.h"
 
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 

@@ -1,8 +1,8 @@
 #include "progress/ProgressLinks.h"
 
-#include "platform/Clock.h"
-#include "platform/DeviceServices.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Clock.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 

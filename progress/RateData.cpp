@@ -1,6 +1,6 @@
 #include "progress/RateData.h"
 
-#include "platform/Clock.h"
+#include "platform/objects/Clock.h"
 #include "progress/DataSlot.h"
 #include "progress/ProgressLinks.h"
 #include "progress/Saturating.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/JsonDocument.h"
-#include "platform/Log.h"
+#include "platform/storage/JsonDocument.h"
+#include "platform/objects/Log.h"
 #include "progress/ProgressLinks.h"
 #include "progress/Saturating.h"
 

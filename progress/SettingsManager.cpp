@@ -7,7 +7,7 @@
 #include "foundation/AudioController.h"
 #include "foundation/LocalizationManager.h"
 #include "progress/SettingsLanguage.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {

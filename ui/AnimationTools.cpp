@@ -1,11 +1,11 @@
 #include "ui/AnimationTools.h"
 
-#include "platform/GameObject.h"
-#include "platform/LensFlare.h"
-#include "platform/Runtime.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
-#include "platform/Time.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/LensFlare.h"
+#include "platform/objects/Runtime.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/objects/Time.h"
 
 namespace kelvane {
 namespace {

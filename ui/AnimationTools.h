@@ -4,8 +4,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/objects/Ref.h"
+#include "platform/objects/Sequence.h"
 #include "ui/MenuAnimationPreset.h"
 
 namespace kelvane {

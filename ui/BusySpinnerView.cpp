@@ -5,12 +5,12 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/DeviceServices.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "ui/ScreenController.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 

@@ -1,10 +1,10 @@
 #include "ui/ButtonBuilder.h"
 
-#include "platform/BoxCollider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
 #include "ui/AnimationTools.h"
 #include "ui/ButtonHandler.h"
 

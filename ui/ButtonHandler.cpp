@@ -7,16 +7,16 @@
 
 #include "foundation/AudioController.h"
 #include "foundation/VibrationManager.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PointerEventSystem.h"
-#include "platform/PointerRaycaster2D.h"
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/input/PointerRaycaster2D.h"
+#include "platform/objects/Runtime.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
 
 namespace kelvane {
 namespace {

@@ -10,11 +10,11 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/Component.h"
-#include "platform/PointerHandler.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
-#include "platform/TextGradient.h"
+#include "platform/objects/Component.h"
+#include "platform/input/PointerHandler.h"
+#include "platform/objects/Ref.h"
+#include "platform/render/Sprite.h"
+#include "platform/text/TextGradient.h"
 
 namespace kelvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/PointerHandler.h"
+#include "platform/objects/Component.h"
+#include "platform/input/PointerHandler.h"
 
 namespace kelvane {
 

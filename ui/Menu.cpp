@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "foundation/ServiceSlot.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
-#include "platform/TypeName.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/objects/TypeName.h"
 #include "ui/ButtonHandler.h"
 #include "ui/MenuAnimationPreset.h"
 #include "ui/MultiFaderItems.h"

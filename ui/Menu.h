@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "ui/MultiFader.h"
 #include "ui/NavigationData.h"
 

@@ -1,6 +1,6 @@
 #include "ui/MenuAnimationPreset.h"
 
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 
 namespace kelvane {
 

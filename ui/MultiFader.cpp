@@ -1,7 +1,7 @@
 #include "ui/MultiFader.h"
 
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
 
 namespace kelvane {
 

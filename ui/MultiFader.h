@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Sequence.h"
+#include "platform/objects/Sequence.h"
 
 namespace kelvane {
 

@@ -4,12 +4,12 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/LensFlare.h"
-#include "platform/LineRenderer.h"
-#include "platform/Material.h"
-#include "platform/Rigidbody.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
 #include "ui/ButtonHandler.h"
 
 namespace kelvane {

@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Ref.h"
 #include "ui/MenuAnimation.h"
 #include "ui/MenuAnimationPreset.h"
 #include "ui/MultiFader.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/objects/Ref.h"
 
 namespace kelvane {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/EventHandler.h"
 #include "foundation/TextTable.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {

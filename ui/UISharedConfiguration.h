@@ -8,8 +8,8 @@
 #include <glm/vec4.hpp>
 
 #include "foundation/Singleton.h"
-#include "platform/Sprite.h"
-#include "platform/TextGradient.h"
+#include "platform/render/Sprite.h"
+#include "platform/text/TextGradient.h"
 
 namespace kelvane {
 

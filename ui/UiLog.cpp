@@ -1,6 +1,6 @@
 #include "ui/UiLog.h"
 
-#include "platform/Runtime.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 

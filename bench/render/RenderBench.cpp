@@ -21,11 +21,11 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchClock.h"
 #include "bench/support/FixtureCatalogue.h"
-#include "platform/Graphics.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/render/Graphics.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/DesktopDisplay.h"
 
 namespace kelvane {
 namespace {
@@ -43,7 +43,7 @@ struct Figures {
     int triangles = 0;
 };
 
-void Present(SdlWindow& window)
+void Present(DesktopDisplay& window)
 {
     glFinish();
     window.SwapBuffers();
@@ -60,7 +60,7 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
     options.bot = "follow";
     options.dataDir = (std::filesystem::path(resources).parent_path() / "save").string();
     Game game(options, [](const std::string&) {}, resources);
-    SdlWindow* window = game.window();
+    DesktopDisplay* window = game.window();
     Runtime& run = game.runtime();
     Graphics& graphics = Graphics::Of(run);
     if (!window || !graphics.available()) {

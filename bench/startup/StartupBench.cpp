@@ -23,10 +23,10 @@
 #include "app/Game.h"
 #include "app/PlayScene.h"
 #include "bench/support/BenchClock.h"
-#include "platform/Graphics.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/render/Graphics.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/DesktopDisplay.h"
 
 extern char** environ;
 

@@ -8,9 +8,9 @@
 #include "app/PlayLinks.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/VibrationManager.h"
-#include "ui/ScreenController.h"
+#include "foundation/ScreenController.h"
 #include "core/GameManager.h"
-#include "platform/SceneManager.h"
+#include "platform/objects/SceneManager.h"
 
 namespace kelvane::test {
 namespace {

@@ -11,8 +11,8 @@
 #include FT_FREETYPE_H
 
 #include "foundation/TextTable.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
 
 namespace kelvane {
 namespace {
@@ -79,7 +79,8 @@ TEST_F(ShippedTexts, EveryTextHasBothLanguagesAndTheListsTheirSizes)
     for (const List& list : {List{"PowerUp.descriptions", 14}, List{"UIController.comboMessages", 25},
                              List{"UpgradesMenu.UpgradeUnitNames", 5}, List{"UpgradeTab.UpgradeCategoryNames", 3},
                              List{"LevelSelectionMenu.difficultyString", 3},
-                             List{"LevelSelectionMenu.difficultyStringNoAccent", 3}}) {
+                             List{"LevelSelectionMenu.difficultyStringNoAccent", 3},
+                             List{"UpgradeConfiguration.names", 10}, List{"UpgradeConfiguration.descriptions", 10}}) {
         EXPECT_EQ(table.GetList(list.id).size(), list.size) << list.id;
     }
     EXPECT_EQ(table.Get("PowerUp.descriptions", 12), MultilanguageString("ENERGYBALL!", "BOLA DE\nENERGÍA!"));

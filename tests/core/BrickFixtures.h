@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BrickTables.h"
-#include "core/LevelData.h"
+#include "progress/BrickTables.h"
+#include "progress/LevelData.h"
 
 namespace kelvane::test {
 

@@ -4,7 +4,7 @@
 #include "core/BrickFragments.h"
 #include "core/FragmentsPool.h"
 #include "foundation/PoolManager.h"
-#include "platform/Scene.h"
+#include "platform/objects/Scene.h"
 
 namespace kelvane {
 namespace {

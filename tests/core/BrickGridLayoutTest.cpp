@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/BrickGridLayout.h"
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 namespace {

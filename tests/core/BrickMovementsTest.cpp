@@ -9,7 +9,7 @@
 #include "core/BrickMovementInfiniteHorizontal.h"
 #include "core/BrickMovementsController.h"
 #include "core/Teleporter.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/objects/TemplateLibrary.h"
 #include "support/PhysicsFixture.h"
 
 namespace kelvane {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/BrickSpawnAnimation.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Random.h"
 
 namespace kelvane {
 namespace {

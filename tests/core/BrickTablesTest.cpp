@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BrickFixtures.h"
-#include "platform/Log.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 namespace {

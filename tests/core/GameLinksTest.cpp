@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Brick.h"
-#include "core/BrickConfiguration.h"
+#include "progress/BrickConfiguration.h"
 #include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "core/LevelAnalytics.h"
@@ -16,9 +16,9 @@
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/VibrationManager.h"
-#include "platform/headless/HeadlessAudioSystem.h"
-#include "platform/recording/RecordingAnalytics.h"
-#include "platform/recording/RecordingVibrator.h"
+#include "platform/audio/headless/HeadlessAudioSystem.h"
+#include "platform/services/recording/RecordingAnalytics.h"
+#include "platform/services/recording/RecordingVibrator.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressLinks.h"
 #include "progress/SettingsManager.h"

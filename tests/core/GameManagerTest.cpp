@@ -6,9 +6,9 @@
 #include "core/Brick.h"
 #include "core/GameManager.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
 #include "support/RunFixture.h"
 
@@ -433,7 +433,7 @@ TEST_F(GameManagerTest, PointsAreTenPerLifeTimesTheSpeedRateTimesTheCombo)
         ui->rate = c.rate;
         manager.SetComboCount(c.combo);
         TestBrick& brick = SpawnBrick(manager, "Standard", c.lives);
-        EXPECT_EQ(manager.GetBrickScorePoints(brick.GetBaseScorePoints()), c.points)
+        EXPECT_EQ(brick.GetScorePoints(), c.points)
             << c.lives << " lives, rate " << c.rate << ", combo " << c.combo;
     }
 }

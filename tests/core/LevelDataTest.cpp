@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BrickFixtures.h"
-#include "core/BrickConfiguration.h"
-#include "platform/Log.h"
+#include "progress/BrickConfiguration.h"
+#include "platform/objects/Log.h"
 
 namespace kelvane {
 namespace {
@@ -223,6 +225,15 @@ TEST_F(LevelDataTest, NextAndPreviousLevelsCrossWorldsAndStopAtTheEnds)
     EXPECT_EQ(empty.WORLD_ID_MAX, 0);
     EXPECT_EQ(empty.MAX_LEVEL_SLOTS, 0);
     EXPECT_EQ(empty.GetFirstWorld(), nullptr);
+}
+
+TEST_F(LevelDataTest, NextAndPreviousOfTheLargestAndSmallestIdsStopWithoutOverflow)
+{
+    LevelData data = PlainWorlds({2});
+    EXPECT_FALSE(data.GetNextLevelID(1, std::numeric_limits<int>::max()));
+    EXPECT_FALSE(data.GetPreviousLevelID(1, std::numeric_limits<int>::min()));
+    EXPECT_FALSE(data.GetNextLevelID(std::numeric_limits<int>::max(), 1));
+    EXPECT_FALSE(data.GetPreviousLevelID(std::numeric_limits<int>::min(), 1));
 }
 
 TEST_F(LevelDataTest, TheFirstMatchingMovementWinsAndBoundsBelowOneAreOpen)

@@ -7,12 +7,12 @@
 #include <set>
 #include <sstream>
 
-#include "core/BrickConfiguration.h"
-#include "core/BrickTables.h"
+#include "progress/BrickConfiguration.h"
+#include "progress/BrickTables.h"
 #include "core/LevelCatalogueCheck.h"
-#include "core/LevelData.h"
-#include "platform/FileStorage.h"
-#include "platform/Log.h"
+#include "progress/LevelData.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/objects/Log.h"
 #include "progress/Scramble.h"
 
 namespace kelvane {

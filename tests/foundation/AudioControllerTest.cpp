@@ -7,7 +7,7 @@
 #include "foundation/AudioPlaybackLog.h"
 #include "foundation/AudioSettings.h"
 #include "foundation/PlaySession.h"
-#include "platform/headless/HeadlessAudioSystem.h"
+#include "platform/audio/headless/HeadlessAudioSystem.h"
 #include "support/RunFixture.h"
 
 namespace kelvane {

@@ -8,8 +8,8 @@
 #include "foundation/MultilanguageFieldFormat.h"
 #include "foundation/MultilanguageString.h"
 #include "foundation/TextTable.h"
-#include "platform/TextRenderer.h"
-#include "platform/recording/RecordingDeviceLocale.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/services/recording/RecordingDeviceLocale.h"
 
 namespace kelvane::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "RunFixture.h"
 #include "foundation/VibrationManager.h"
-#include "platform/recording/RecordingVibrator.h"
+#include "platform/services/recording/RecordingVibrator.h"
 
 namespace kelvane::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/desktop/JsonLinesAnalytics.h"
+#include "platform/objects/Log.h"
+#include "platform/services/desktop/JsonLinesAnalytics.h"
 #include "support/TempFolder.h"
 
 namespace kelvane {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/AudioSystem.h"
-#include "platform/headless/HeadlessAudioSystem.h"
-#include "platform/openal/OpenAlAudioSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/headless/HeadlessAudioSystem.h"
+#include "platform/audio/openal/OpenAlAudioSystem.h"
 #include "support/RunFixture.h"
 
 namespace kelvane {

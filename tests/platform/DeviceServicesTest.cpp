@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "RunFixture.h"
-#include "platform/DeviceServices.h"
-#include "platform/desktop/FileShareSheet.h"
-#include "platform/desktop/SpinnerBusyIndicator.h"
-#include "platform/recording/RecordingGameServices.h"
-#include "platform/recording/RecordingUrlOpener.h"
-#include "platform/recording/RecordingVibrator.h"
-#include "platform/sdl/SdlDeviceLocale.h"
-#include "platform/sdl/SdlVibrator.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/services/desktop/FileShareSheet.h"
+#include "platform/services/desktop/SpinnerBusyIndicator.h"
+#include "platform/services/recording/RecordingGameServices.h"
+#include "platform/services/recording/RecordingUrlOpener.h"
+#include "platform/services/recording/RecordingVibrator.h"
+#include "platform/services/sdl/SdlDeviceLocale.h"
+#include "platform/services/sdl/SdlVibrator.h"
 #include "support/TempFolder.h"
 
 namespace kelvane::test {

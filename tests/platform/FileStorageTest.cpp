@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/FileStorage.h"
-#include "platform/Log.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/objects/Log.h"
 #include "support/TempFolder.h"
 
 namespace kelvane {

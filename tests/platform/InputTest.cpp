@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
-#include "platform/Screen.h"
-#include "platform/sdl/SdlInput.h"
+#include "platform/render/Screen.h"
+#include "platform/input/sdl/SdlInput.h"
 
 namespace kelvane::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/JsonDocument.h"
+#include "platform/storage/JsonDocument.h"
 
 namespace kelvane {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/desktop/LocalGameServices.h"
+#include "platform/objects/Log.h"
+#include "platform/services/desktop/LocalGameServices.h"
 #include "support/TempFolder.h"
 
 namespace kelvane {

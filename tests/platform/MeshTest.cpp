@@ -3,7 +3,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "platform/Mesh.h"
+#include "platform/render/Mesh.h"
 
 namespace kelvane {
 namespace {

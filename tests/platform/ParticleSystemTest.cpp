@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
-#include "platform/ParticleCollisionWorld.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleCollisionWorld.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace kelvane::test {
 namespace {

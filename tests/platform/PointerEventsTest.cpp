@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/PointerEventSystem.h"
-#include "platform/PointerHandler.h"
-#include "platform/PointerRaycaster2D.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerEventSystem.h"
+#include "platform/input/PointerHandler.h"
+#include "platform/input/PointerRaycaster2D.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace kelvane::test {
 namespace {

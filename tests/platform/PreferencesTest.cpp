@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Runtime.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/objects/Runtime.h"
 #include "support/TempFolder.h"
 
 namespace kelvane {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
-#include "platform/Font.h"
-#include "platform/TextRenderer.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextRenderer.h"
 
 namespace kelvane::test {
 namespace {
@@ -61,6 +61,30 @@ TEST_F(Texts, AlignmentPlacesTheBlockAroundTheOrigin)
     text.alignment = TextRenderer::Alignment::Center;
     EXPECT_NEAR(text.textCenter().x, 0.0f, 0.1f);
     EXPECT_GT(text.bounds().size().x, 0.0f);
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+TEST_F(Texts, TabsLineColumnsUpAtTheirStops)
+{
+    // The glyph after the tab starts at the same place whatever came before it on the line.
+    auto startOfLast = [this](const std::string& text) {
+        TextRenderer& label = MakeText(text);
+        label.alignment = TextRenderer::Alignment::Left;
+        label.rectSize = {20.0f, 0.0f};
+        label.ForceMeshUpdate();
+        return label.quads().back().min.x;
+    };
+    const float shortLine = startOfLast("Level 1-3\t(");
+    EXPECT_NEAR(startOfLast("Level 10-10\t("), shortLine, 1e-4f);
+    EXPECT_NEAR(startOfLast("L\t("), startOfLast("Lev\t("), 1e-4f);
+    // A second tab goes to the next stop, tabSize em further on.
+    EXPECT_NEAR(startOfLast("L\t\t(") - startOfLast("L\t("), 4.0f, 1e-4f);
+    EXPECT_EQ(MakeText("a\tb").quads().size(), 2u); // the tab draws nothing
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Random.h"
+#include "platform/objects/Random.h"
 #include "play/AimerSwing.h"
 
 namespace kelvane {

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "PlayField.h"
-#include "platform/Rigidbody.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace kelvane::test {
 namespace {

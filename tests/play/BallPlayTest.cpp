@@ -3,8 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "PlayField.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "foundation/ParticleSystemPool.h"
 #include "play/Bot.h"
 #include "progress/SettingsManager.h"

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/Random.h"
+#include "platform/objects/Random.h"
 #include "play/BallRules.h"
 
 namespace kelvane {

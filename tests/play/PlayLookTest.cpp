@@ -4,9 +4,9 @@
 
 #include "OffscreenSurface.h"
 #include "PlayField.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace kelvane::test {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/BrickTables.h"
-#include "core/LevelData.h"
+#include "progress/BrickTables.h"
+#include "progress/LevelData.h"
 #include "foundation/TextTable.h"
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/TagsAndLayers.h"
-#include "platform/desktop/LocalGameServices.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/MainThreadQueue.h"
+#include "platform/objects/TagsAndLayers.h"
+#include "platform/services/desktop/LocalGameServices.h"
 #include "progress/SaveData.h"
 #include "support/TempFolder.h"
 

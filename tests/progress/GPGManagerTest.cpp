@@ -9,7 +9,7 @@
 #include "TempFolder.h"
 #include "foundation/EventHandler.h"
 #include "foundation/ServiceSlot.h"
-#include "platform/recording/RecordingGameServices.h"
+#include "platform/services/recording/RecordingGameServices.h"
 #include "progress/CloudProgressRule.h"
 #include "progress/CloudQuery.h"
 #include "progress/DataManager.h"

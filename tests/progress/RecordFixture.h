@@ -5,7 +5,7 @@
 
 #include "RunFixture.h"
 #include "TestCatalogue.h"
-#include "platform/Clock.h"
+#include "platform/objects/Clock.h"
 #include "progress/ProgressLinks.h"
 #include "progress/SettingsManager.h"
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "RecordFixture.h"
-#include "platform/Clock.h"
+#include "platform/objects/Clock.h"
 #include "progress/SaveData.h"
 
 namespace kelvane::test {

@@ -3,7 +3,7 @@
 #include "foundation/EventHandler.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/MultilanguageField.h"
-#include "platform/recording/RecordingDeviceLocale.h"
+#include "platform/services/recording/RecordingDeviceLocale.h"
 #include "progress/SettingsManager.h"
 #include "support/FakeText.h"
 #include "support/RunFixture.h"

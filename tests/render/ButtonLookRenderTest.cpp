@@ -4,9 +4,9 @@
 
 #include "OffscreenSurface.h"
 #include "RunFixture.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/LensFlare.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/LensFlare.h"
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
 

@@ -5,13 +5,13 @@
 
 #include "OffscreenSurface.h"
 #include "RunFixture.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RenderTexture.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
-#include "platform/desktop/SpinnerBusyIndicator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/services/desktop/SpinnerBusyIndicator.h"
 #include "ui/BusySpinnerView.h"
 
 namespace kelvane::test {
@@ -109,6 +109,57 @@ TEST_F(Offscreen, SpritesMeshesAndTextLandWhereTheCameraPutsThem)
         }
     }
     EXPECT_GT(bright, 200) << "the text's letters are drawn";
+}
+
+TEST_F(Offscreen, ClippedSpritesAndTextStayInsideTheirRectangle)
+{
+    GameObject& panel = Make("Panel");
+    auto& sprite = panel.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape("Square", {6.0f, 6.0f});
+    sprite.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    sprite.SetClipRect({-1.0f, -1.0f}, {1.0f, 3.0f});
+
+    GameObject& label = Make("Label");
+    label.transform().SetPosition({0.0f, -5.0f, 0.0f});
+    auto& text = label.AddComponent<TextRenderer>();
+    text.text = "HOLA";
+    text.fontSize = 1.5f;
+    text.SetClipRect({-4.5f, -6.0f}, {0.0f, -4.0f}); // only the left half of the word
+
+    const Image image = Draw();
+    ExpectColor(image, Pixel(0.0f, 0.0f), {1.0f, 0.0f, 0.0f});
+    ExpectColor(image, Pixel(0.0f, 2.5f), {1.0f, 0.0f, 0.0f});
+    ExpectColor(image, Pixel(2.0f, 0.0f), {0.0f, 0.0f, 0.5f}); // inside the sprite, outside its rectangle
+    ExpectColor(image, Pixel(0.0f, -2.0f), {0.0f, 0.0f, 0.5f});
+    int left = 0;
+    int right = 0;
+    for (int y = Pixel(0.0f, -4.2f).y; y < Pixel(0.0f, -5.8f).y; ++y) {
+        for (int x = Pixel(-2.5f, 0.0f).x; x < Pixel(2.5f, 0.0f).x; ++x) {
+            const glm::vec4 c = image.At(x, y);
+            (x < Pixel(0.0f, 0.0f).x ? left : right) += (c.r > 0.9f && c.g > 0.9f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(left, 80);
+    EXPECT_EQ(right, 0);
+}
+
+TEST_F(Offscreen, ATextureScaleRepeatsItAndAnOffsetSlidesIt)
+{
+    // A circle texture twice across a 4 x 2 quad: two circles, with the gap between them in the middle.
+    GameObject& strip = Make("Strip");
+    auto& sprite = strip.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape("Circle", {4.0f, 2.0f});
+    sprite.color = {1.0f, 1.0f, 0.0f, 1.0f};
+    sprite.ownMaterial.textureScale = {2.0f, 1.0f};
+    Image image = Draw();
+    ExpectColor(image, Pixel(-1.0f, 0.0f), {1.0f, 1.0f, 0.0f});
+    ExpectColor(image, Pixel(1.0f, 0.0f), {1.0f, 1.0f, 0.0f});
+    ExpectColor(image, Pixel(0.0f, 0.9f), {0.0f, 0.0f, 0.5f}, 0.1f);
+    // Half a repeat on: a circle in the middle now.
+    sprite.ownMaterial.textureOffset = {0.5f, 0.0f};
+    image = Draw();
+    ExpectColor(image, Pixel(0.0f, 0.0f), {1.0f, 1.0f, 0.0f});
+    ExpectColor(image, Pixel(-1.0f, 0.9f), {0.0f, 0.0f, 0.5f}, 0.1f);
 }
 
 TEST_F(Offscreen, LitSurfacesFacingTheLightAreBrighter)

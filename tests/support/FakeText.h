@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/TextTarget.h"
-#include "platform/Transform.h"
+#include "platform/objects/Component.h"
+#include "platform/text/TextTarget.h"
+#include "platform/objects/Transform.h"
 
 namespace kelvane::test {
 

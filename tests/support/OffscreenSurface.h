@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/Image.h"
-#include "platform/Runtime.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/render/Image.h"
+#include "platform/objects/Runtime.h"
+#include "platform/render/gles/GlRenderer.h"
+#include "platform/render/sdl/SdlWindow.h"
 
 namespace kelvane::test {
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/EventHandler.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
 
 namespace kelvane::test {
 

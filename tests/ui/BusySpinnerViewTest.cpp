@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/desktop/SpinnerBusyIndicator.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/desktop/SpinnerBusyIndicator.h"
 #include "ui/BusySpinnerView.h"
 
 namespace kelvane::test {

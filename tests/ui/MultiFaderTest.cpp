@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-#include "platform/LineRenderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
 #include "support/RunFixture.h"
 #include "ui/AnimationTools.h"
 #include "ui/Menu.h"
@@ -206,6 +208,54 @@ TEST_F(FaderTest, AMenuFadesFiveDistinctAlphasAndReportsTheSixth)
     Frames(60);
     for (int i = 0; i < 8; ++i) {
         EXPECT_FLOAT_EQ(sprites[i]->color.a, alphas[i]) << i; // the last one was never faded
+    }
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+// Presets are authored for 9:16 and moved further out on other screens.
+TEST_F(FaderTest, PresetPosesAdaptToTheScreenAndADualMotionPassesItsSecondPose)
+{
+    struct Case {
+        int width;
+        int height;
+        glm::vec3 prepared;
+    };
+    // 1536 x 2048 (3:4, multiplier 0.75): x / 0.75; 1080 x 2340 (9:19.5, multiplier 1.22): y x 1.22.
+    for (const Case c : {Case{1080, 1920, {12.0f, 20.0f, 0.0f}}, Case{1536, 2048, {16.0f, 20.0f, 0.0f}},
+                         Case{1080, 2340, {12.0f, 20.0f * (0.5625f / (1080.0f / 2340.0f)), 0.0f}}}) {
+        auto fresh = std::make_unique<Runtime>();
+        Screen::SetSize(*fresh, c.width, c.height);
+        GameObject& cam = fresh->activeScene().CreateObject("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
+        Camera& camera = cam.AddComponent<Camera>();
+        camera.orthographic = true;
+        MenuAnimationPresetDual preset;
+        preset.animation.position = {12.0f, 20.0f, 0.0f};
+        preset.animation.rotation = {0.0f, 0.0f, 90.0f};
+        preset.subAnimation.animation.position = {0.0f, 2.0f, 0.0f};
+        preset.subAnimation.startT = 0.25f;
+        preset.OnAwake();
+        preset.OnAwake(); // once only
+        EXPECT_NEAR(preset.animation.position.x, c.prepared.x, 1e-3f) << c.width << "x" << c.height;
+        EXPECT_NEAR(preset.animation.position.y, c.prepared.y, 1e-3f) << c.width << "x" << c.height;
+        EXPECT_NEAR(glm::degrees(glm::eulerAngles(preset.animation.rotationQuaternion).z), 90.0f, 1e-3f);
+
+        // Closing: from the menu's pose to the sub pose in the first quarter, then out to the preset's.
+        GameObject& menu = fresh->activeScene().CreateObject("Menu");
+        MultiFaderItem_Menu item(menu.transform(), preset, MenuAnimation::Close, ActivationSetting::None);
+        item.RenderLerp(0.25f);
+        EXPECT_NEAR(menu.transform().localPosition().y, 2.0f * c.prepared.y / 20.0f, 1e-4f); // the sub pose, adapted too
+        item.RenderFinalFrame();
+        EXPECT_NEAR(menu.transform().localPosition().x, c.prepared.x, 1e-3f);
+        item.RenderFirstFrame();
+        EXPECT_EQ(menu.transform().localPosition(), glm::vec3(0.0f));
+        fresh.reset();
     }
 }
 

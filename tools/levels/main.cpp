@@ -16,16 +16,16 @@
 #include <set>
 
 #include "app/PlayScene.h"
+#include "progress/BrickTables.h"
 #include "core/BrickGridLayout.h"
-#include "core/BrickTables.h"
 #include "core/LevelCatalogueCheck.h"
-#include "core/LevelData.h"
+#include "progress/LevelData.h"
 #include "core/LevelLayout.h"
-#include "platform/FileStorage.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Runtime.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/objects/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/TemplateLibrary.h"
 #include "progress/Scramble.h"
 
 namespace kelvane {

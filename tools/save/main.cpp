@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileStorage.h"
-#include "platform/Paths.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/storage/Paths.h"
 #include "progress/SaveData.h"
 #include "progress/Scramble.h"
 

@@ -1,0 +1,81 @@
+#include "core/LevelClearedSequence.h"
+
+#include "core/GameManager.h"
+#include "foundation/ServiceSlot.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Time.h"
+#include "progress/SettingsManager.h"
+
+namespace kelvane {
+
+using Links = GameManagerLinks;
+
+void LevelClearedSequence::Run(GameManager& owner, bool comboVisible)
+{
+    if (!comboVisible) {
+        Start(owner);
+        return;
+    }
+    m_waitingForComboMessage = true;
+    owner.StartSequence(ComboMessageWatchdog(owner.refAs<GameManager>()));
+}
+
+void LevelClearedSequence::OnComboMessageDisappears(GameManager& owner)
+{
+    if (m_waitingForComboMessage) {
+        m_waitingForComboMessage = false;
+        Start(owner);
+    }
+}
+
+void LevelClearedSequence::Start(GameManager& owner) { owner.StartSequence(Save(owner.refAs<GameManager>())); }
+
+Sequence LevelClearedSequence::ComboMessageWatchdog(Ref<GameManager> owner)
+{
+    co_await Seconds(GameManager::LEVEL_CLEARED_COMBO_MESSAGE_TIMEOUT);
+    GameManager* manager = owner.get();
+    if (manager && manager->m_levelCleared.m_waitingForComboMessage) {
+        Log::Warning("[OnLevelCleared] Combo messages still shown 3 s after the clear; saving the result anyway");
+        manager->m_levelCleared.m_waitingForComboMessage = false;
+        manager->m_levelCleared.Start(*manager);
+    }
+}
+
+Sequence LevelClearedSequence::Save(Ref<GameManager> owner)
+{
+    float waited = 0.0f; // seconds of game time
+    while (Link<Links::Coins>().HasCoinsInFlight()) {
+        if (waited >= GameManager::LEVEL_CLEARED_COIN_WAIT_TIMEOUT) {
+            Log::Error("[OnLevelCleared] Coin wait timed out!");
+            break;
+        }
+        co_await NextFrame();
+        GameManager* manager = owner.get();
+        if (!manager) {
+            co_return;
+        }
+        waited += manager->time().deltaTime();
+    }
+    GameManager* manager = owner.get();
+    if (!manager) {
+        co_return;
+    }
+    manager->m_levelCleared.m_waiting = false;
+
+    const int worldId = GameManager::CurrentWorldId();
+    const int levelId = GameManager::CurrentLevelId();
+    const int difficulty = static_cast<int>(SettingsManager::instance()->difficulty());
+    Links::Progress& progress = Link<Links::Progress>();
+    Links::UI& ui = Link<Links::UI>();
+    const int stars = ui.GetStars();
+    const bool perfect = manager->IsPerfectGame();
+    const Links::Progress::ClearResult result =
+        progress.RecordLevelCleared({worldId, levelId, stars, manager->score(), manager->MaxCombo(), perfect,
+                                     manager->coins(), manager->BricksDestroyed()});
+    Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), worldId, levelId, difficulty, stars, perfect);
+    ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
+    Link<Links::GameServices>().ReportAllProgress({manager->MaxCombo(), manager->BricksDestroyedByLaser(),
+                                                   manager->CoinsSpawned(), manager->GetCoinsNotPickedUp()});
+}
+
+} // namespace kelvane

@@ -1,0 +1,24 @@
+#include "platform/objects/TypeName.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
+namespace kelvane {
+
+std::string TypeName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
+    // Only the outer qualification goes: template arguments keep theirs.
+    const auto angle = name.find('<');
+    const auto colon = name.rfind("::", angle == std::string::npos ? std::string::npos : angle);
+    if (colon != std::string::npos) {
+        name = name.substr(colon + 2);
+    }
+    return name;
+}
+
+} // namespace kelvane

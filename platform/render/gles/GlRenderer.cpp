@@ -1,0 +1,996 @@
+#include "platform/render/gles/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/text/Font.h"
+#include "platform/objects/GameObject.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/objects/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/objects/Runtime.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/render/gles/GlShaders.h"
+
+namespace kelvane {
+namespace {
+
+constexpr int MAX_QUADS = 16384; // per flush; the index buffer is 16-bit
+constexpr int UNUSED_MESH_FRAMES = 300;
+constexpr float DEFAULT_GLOSSINESS = 0.35f;
+
+GLuint Compile(GLenum type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error(std::string("[Renderer] Shader does not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment)
+{
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        Log::Error(std::string("[Renderer] Shader program does not link: ") + log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool repeat, bool mipmaps)
+{
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    return id;
+}
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+bool IsTransparent(const Material& m) { return m.transparent || m.additive || m.alwaysOnTop; }
+
+const glm::vec4* FindColor(const Material& m, const char* key)
+{
+    auto it = m.colors.find(key);
+    return it == m.colors.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+GlRenderer::GlRenderer(Runtime& run, std::function<void()> present, std::function<glm::ivec2()> drawableSize)
+    : m_run(run), m_present(std::move(present)), m_drawableSize(std::move(drawableSize))
+{
+}
+
+GlRenderer::~GlRenderer()
+{
+    if (!m_ready) {
+        return;
+    }
+    for (auto& [id, mesh] : m_meshes) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ibo);
+    }
+    for (auto& [texture, target] : m_targets) {
+        glDeleteFramebuffers(1, &target.fbo);
+        glDeleteTextures(1, &target.color);
+        glDeleteRenderbuffers(1, &target.depth);
+    }
+    for (auto& [name, texture] : m_textures) {
+        if (texture.id != m_shapeTexture.id) {
+            glDeleteTextures(1, &texture.id);
+        }
+    }
+    for (auto& [name, texture] : m_repeatTextures) {
+        glDeleteTextures(1, &texture.id);
+    }
+    glDeleteTextures(1, &m_shapeTexture.id);
+    glDeleteTextures(1, &m_white);
+    glDeleteTextures(1, &m_fontTexture);
+    glDeleteBuffers(1, &m_batchVbo);
+    glDeleteBuffers(1, &m_batchIbo);
+    glDeleteBuffers(1, &m_instanceVbo);
+    glDeleteVertexArrays(1, &m_batchVao);
+    glDeleteProgram(m_batchProgram);
+    glDeleteProgram(m_textProgram);
+    glDeleteProgram(m_meshProgram);
+}
+
+bool GlRenderer::Initialize()
+{
+    m_batchProgram = Link(gl_shaders::BATCH_VERTEX, gl_shaders::BATCH_FRAGMENT);
+    m_textProgram = Link(gl_shaders::BATCH_VERTEX, gl_shaders::TEXT_FRAGMENT);
+    m_meshProgram = Link(gl_shaders::MESH_VERTEX, gl_shaders::MESH_FRAGMENT);
+    if (!m_batchProgram || !m_textProgram || !m_meshProgram) {
+        return false;
+    }
+    m_batchViewProjection = glGetUniformLocation(m_batchProgram, "uViewProjection");
+    m_textViewProjection = glGetUniformLocation(m_textProgram, "uViewProjection");
+    m_textOutline = glGetUniformLocation(m_textProgram, "uOutline");
+    m_textOutlineColor = glGetUniformLocation(m_textProgram, "uOutlineColor");
+    m_meshViewProjection = glGetUniformLocation(m_meshProgram, "uViewProjection");
+    m_meshLit = glGetUniformLocation(m_meshProgram, "uLit");
+    m_meshLightDirection = glGetUniformLocation(m_meshProgram, "uLightDirection");
+    m_meshLightColor = glGetUniformLocation(m_meshProgram, "uLightColor");
+    m_meshAmbient = glGetUniformLocation(m_meshProgram, "uAmbient");
+    m_meshCameraPosition = glGetUniformLocation(m_meshProgram, "uCameraPosition");
+
+    // The quad stream: vertices rewritten each flush, indices fixed (two triangles per four vertices).
+    glGenVertexArrays(1, &m_batchVao);
+    glBindVertexArray(m_batchVao);
+    glGenBuffers(1, &m_batchVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_batchVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MAX_QUADS * 4 * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+    std::vector<std::uint16_t> indices(static_cast<std::size_t>(MAX_QUADS) * 6);
+    for (int q = 0; q < MAX_QUADS; ++q) {
+        const auto v = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t quad[6] = {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2), v,
+                                       static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 3)};
+        std::memcpy(&indices[static_cast<std::size_t>(q) * 6], quad, sizeof(quad));
+    }
+    glGenBuffers(1, &m_batchIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_batchIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), reinterpret_cast<void*>(20));
+    glBindVertexArray(0);
+    glGenBuffers(1, &m_instanceVbo);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    m_white = MakeTexture(1, 1, GL_RGBA, white, false, false);
+    m_whiteTexture.id = m_white;
+    // No mipmaps: a sliced sprite squeezed along one axis would pick a small level and fade its middle.
+    m_shapeTexture.id = MakeTexture(m_shapes.width(), m_shapes.height(), GL_RGBA, m_shapes.rgba().data(), false, false);
+
+    m_vertices.reserve(static_cast<std::size_t>(MAX_QUADS) * 4);
+    m_items.reserve(1024);
+    m_instances.reserve(256);
+    m_cameras.reserve(16);
+    m_ready = glGetError() == GL_NO_ERROR;
+    if (!m_ready) {
+        Log::Error("[Renderer] GL ES set-up failed");
+    } else {
+        Log::Info(std::string("[Renderer] ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    }
+    return m_ready;
+}
+
+// ---- resources -------------------------------------------------------------------------------------
+
+const GlRenderer::Texture& GlRenderer::TextureFor(const std::string& name, bool repeat)
+{
+    if (name.empty()) {
+        return m_whiteTexture;
+    }
+    if (!repeat && name.starts_with("shape:")) {
+        auto it = m_textures.find(name);
+        if (it != m_textures.end()) {
+            return it->second;
+        }
+        Texture region = m_shapeTexture;
+        if (!m_shapes.Find(std::string_view(name).substr(6), region.uv)) {
+            Log::Error("[Renderer] Unknown shape '" + name + "'; drawing a square");
+            m_shapes.Find("Square", region.uv);
+        }
+        return m_textures.emplace(name, region).first->second;
+    }
+    if (RenderTexture* target = RenderRegistry::Of(m_run).FindRenderTexture(name)) {
+        if (Target* t = TargetFor(*target)) {
+            // Rendered rows run from the bottom, so no flip.
+            m_targetTexture.id = t->color;
+            m_targetTexture.uv = {0.0f, 0.0f, 1.0f, 1.0f};
+            return m_targetTexture;
+        }
+    }
+    auto& cache = repeat ? m_repeatTextures : m_textures;
+    auto it = cache.find(name);
+    if (it != cache.end()) {
+        return it->second;
+    }
+    if (m_missingTextures.count(name) != 0) {
+        return m_whiteTexture;
+    }
+    Texture texture;
+    if (name.starts_with("shape:")) {
+        const std::vector<std::uint8_t> pixels = ShapeAtlas::Paint(std::string_view(name).substr(6), ShapeAtlas::CELL);
+        texture.id = MakeTexture(ShapeAtlas::CELL, ShapeAtlas::CELL, GL_RGBA, pixels.data(), repeat, true);
+        texture.uv = {0.0f, 1.0f, 1.0f, 0.0f};
+    } else {
+        Image image;
+        const std::string path = m_run.options().resourceDir + "/" + name;
+        if (!Image::Load(path, image)) {
+            m_missingTextures[name] = true;
+            Log::Error("[Renderer] Texture not found: " + name);
+            return m_whiteTexture;
+        }
+        texture.id = MakeTexture(image.width, image.height, GL_RGBA, image.pixels.data(), repeat, true);
+        texture.uv = {0.0f, 1.0f, 1.0f, 0.0f}; // image rows run from the top
+    }
+    return cache.emplace(name, texture).first->second;
+}
+
+GLuint GlRenderer::FontTexture()
+{
+    if (!m_fontTried) {
+        m_fontTried = true;
+        const Font& font = Font::Default(m_run);
+        if (font.loaded()) {
+            m_fontTexture = MakeTexture(font.atlasWidth(), font.atlasHeight(), GL_RED, font.atlas().data(), false, true);
+        }
+    }
+    return m_fontTexture ? m_fontTexture : m_white;
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh)
+{
+    GpuMesh& gpu = m_meshes[mesh.id()];
+    gpu.lastUsedFrame = m_frame;
+    if (gpu.version == mesh.version() && gpu.vao) {
+        return &gpu;
+    }
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        const GLsizei stride = 12 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        const GLsizei istride = sizeof(Instance);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(4 + c);
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(sizeof(float) * 4 * c));
+            glVertexAttribDivisor(4 + c, 1);
+        }
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(8, 1);
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, emission)));
+        glVertexAttribDivisor(9, 1);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBindVertexArray(0);
+    }
+    // Interleave: position, normal, uv, colour.
+    std::vector<float> data;
+    data.reserve(mesh.vertices.size() * 12);
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const glm::vec3 p = mesh.vertices[i];
+        const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f, 0.0f, -1.0f);
+        const glm::vec2 t = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
+        const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
+                 mesh.triangles.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(mesh.triangles.size());
+    gpu.version = mesh.version();
+    return &gpu;
+}
+
+GlRenderer::Target* GlRenderer::TargetFor(const RenderTexture& texture)
+{
+    auto it = m_targets.find(&texture);
+    if (it != m_targets.end()) {
+        return &it->second;
+    }
+    Target t;
+    t.width = texture.width();
+    t.height = texture.height();
+    t.color = MakeTexture(t.width, t.height, GL_RGBA, nullptr, false, false);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Error("[Renderer] Render target '" + texture.name() + "' cannot be made");
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        return nullptr;
+    }
+    return &m_targets.emplace(&texture, t).first->second;
+}
+
+void GlRenderer::ReleaseUnusedMeshes()
+{
+    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+        if (m_frame - it->second.lastUsedFrame > UNUSED_MESH_FRAMES) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = m_meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- frame -----------------------------------------------------------------------------------------
+
+void GlRenderer::Render()
+{
+    if (!m_ready) {
+        return;
+    }
+    DrawFrame();
+    if (!m_pendingScreenshot.empty()) {
+        Image image;
+        if (ReadFrame(image) && image.WritePng(m_pendingScreenshot)) {
+            Log::Info("[Renderer] Screenshot written to " + m_pendingScreenshot);
+        }
+        m_pendingScreenshot.clear();
+    }
+    if (m_present) {
+        m_present();
+    }
+}
+
+bool GlRenderer::RequestScreenshot(const std::string& path)
+{
+    if (!m_ready) {
+        return false;
+    }
+    m_pendingScreenshot = path;
+    return true;
+}
+
+void GlRenderer::DrawFrame()
+{
+    if (!m_ready) {
+        return;
+    }
+    ++m_frame;
+    m_stats = {};
+    const glm::ivec2 screen = m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::width(), Screen::height());
+    Screen::SetSize(m_run, screen.x, screen.y);
+
+    RenderRegistry& registry = RenderRegistry::Of(m_run);
+    m_lightDirection = glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f));
+    m_lightColor = glm::vec3(1.0f, 0.97f, 0.92f);
+    m_ambient = glm::vec3(0.35f, 0.36f, 0.42f);
+    for (Light* light : registry.lights()) {
+        m_lightDirection = glm::normalize(light->transform().forward());
+        m_lightColor = light->color * light->intensity;
+        m_ambient = light->ambient;
+        break;
+    }
+
+    m_cameras.assign(registry.cameras().begin(), registry.cameras().end());
+    // Insertion sort: stable for cameras of equal depth, and unlike std::stable_sort it never allocates.
+    for (std::size_t i = 1; i < m_cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && m_cameras[j]->depth < m_cameras[j - 1]->depth; --j) {
+            std::swap(m_cameras[j], m_cameras[j - 1]);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (m_cameras.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, screen.x, screen.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : m_cameras) {
+        DrawCamera(*camera, screen);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    if (m_frame % 60 == 0) {
+        ReleaseUnusedMeshes();
+    }
+}
+
+bool GlRenderer::ReadFrame(Image& out)
+{
+    if (!m_ready) {
+        return false;
+    }
+    const glm::ivec2 size = m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::width(), Screen::height());
+    out.width = size.x;
+    out.height = size.y;
+    out.pixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    // GL rows run from the bottom; images from the top.
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::uint8_t* a = &out.pixels[y * row];
+        std::uint8_t* b = &out.pixels[(size.y - 1 - y) * row];
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4) {
+        out.pixels[i] = 255; // the frame is opaque whatever blending left in alpha
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 screen)
+{
+    glm::ivec2 size = screen;
+    if (camera.targetTexture) {
+        Target* target = TargetFor(*camera.targetTexture);
+        if (!target) {
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        size = {target->width, target->height};
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const glm::vec4 r = camera.rect;
+    const int x = static_cast<int>(std::lround(r.x * size.x));
+    const int y = static_cast<int>(std::lround(r.y * size.y));
+    const int w = static_cast<int>(std::lround(r.z * size.x));
+    const int h = static_cast<int>(std::lround(r.w * size.y));
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    ++m_stats.cameras;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    m_cameraRect = glm::ivec4(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+        const glm::vec4 c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == Camera::ClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    m_viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    m_cameraRight = camera.transform().right();
+    m_cameraUp = camera.transform().up();
+    m_cameraPosition = camera.transform().position();
+    CollectItems(camera);
+    DrawOpaque(camera);
+    DrawTransparent(camera);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::CollectItems(const Camera& camera)
+{
+    m_items.clear();
+    const glm::vec3 forward = camera.transform().forward();
+    std::uint32_t sequence = 0;
+    for (Renderer* renderer : RenderRegistry::Of(m_run).renderers()) {
+        if (!camera.SeesLayer(renderer->gameObject().layer())) {
+            continue;
+        }
+        DrawItem item;
+        item.renderer = renderer;
+        item.sequence = sequence++;
+        const Material& material = renderer->material();
+        if (renderer->kind() == RendererKind::Mesh) {
+            const auto* mesh = static_cast<const MeshRenderer*>(renderer);
+            if (!mesh->mesh || mesh->mesh->triangles.empty()) {
+                continue;
+            }
+            item.queue = material.alwaysOnTop ? 2 : (IsTransparent(material) ? 1 : 0);
+            const GLuint texture = TextureFor(material.texture, false).id;
+            item.key = (mesh->mesh->id() << 24) ^ (static_cast<std::uint64_t>(texture) << 1) ^
+                       (material.shader == "Unlit" ? 1u : 0u);
+        } else {
+            item.queue = material.alwaysOnTop ? 2 : 1;
+        }
+        item.layer = Renderer::SortingLayerValue(renderer->sortingLayerID);
+        item.order = renderer->sortingOrder;
+        item.distance = glm::dot(renderer->transform().position() - m_cameraPosition, forward);
+        m_items.push_back(item);
+    }
+    std::sort(m_items.begin(), m_items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.queue == 0) {
+            return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
+        }
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
+        }
+        if (a.order != b.order) {
+            return a.order < b.order;
+        }
+        if (a.distance != b.distance) {
+            return a.distance > b.distance; // farther first
+        }
+        return a.sequence < b.sequence;
+    });
+}
+
+void GlRenderer::ApplyBlend(bool transparent, bool additive, bool depthTest, bool depthWrite)
+{
+    if (transparent || additive) {
+        glEnable(GL_BLEND);
+        if (additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderer::DrawOpaque(const Camera& /*camera*/)
+{
+    glDisable(GL_CULL_FACE);
+    std::size_t i = 0;
+    while (i < m_items.size() && m_items[i].queue == 0) {
+        std::size_t end = i + 1;
+        while (end < m_items.size() && m_items[end].queue == 0 && m_items[end].key == m_items[i].key) {
+            ++end;
+        }
+        ApplyBlend(false, false, true, true);
+        DrawMeshRun(i, end, false, false);
+        i = end;
+    }
+}
+
+std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool transparent, bool alwaysOnTop)
+{
+    const auto* head = static_cast<const MeshRenderer*>(m_items[first].renderer);
+    GpuMesh* gpu = MeshFor(*head->mesh);
+    const Material& headMaterial = head->material();
+    m_instances.clear();
+    for (std::size_t k = first; k < end; ++k) {
+        const auto* mesh = static_cast<const MeshRenderer*>(m_items[k].renderer);
+        const Material& m = mesh->material();
+        Instance instance;
+        instance.model = mesh->transform().localToWorldMatrix();
+        instance.color = m.color;
+        const glm::vec4* emission = FindColor(m, "_EmissionColor");
+        instance.emission = glm::vec4(emission ? glm::vec3(*emission) : glm::vec3(0.0f),
+                                      m.GetFloat("_Glossiness", DEFAULT_GLOSSINESS));
+        m_instances.push_back(instance);
+    }
+    glUseProgram(m_meshProgram);
+    glUniformMatrix4fv(m_meshViewProjection, 1, GL_FALSE, glm::value_ptr(m_viewProjection));
+    glUniform1i(m_meshLit, headMaterial.shader == "Unlit" ? 0 : 1);
+    glUniform3fv(m_meshLightDirection, 1, glm::value_ptr(m_lightDirection));
+    glUniform3fv(m_meshLightColor, 1, glm::value_ptr(m_lightColor));
+    glUniform3fv(m_meshAmbient, 1, glm::value_ptr(m_ambient));
+    glUniform3fv(m_meshCameraPosition, 1, glm::value_ptr(m_cameraPosition));
+    glActiveTexture(GL_TEXTURE0);
+    const Texture& texture = TextureFor(headMaterial.texture, false);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Instance)), m_instances.data(),
+                 GL_STREAM_DRAW);
+    ApplyBlend(transparent, headMaterial.additive, !alwaysOnTop, !transparent);
+    glBindVertexArray(gpu->vao);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(m_instances.size()));
+    glBindVertexArray(0);
+    ++m_stats.drawCalls;
+    m_stats.triangles += gpu->indexCount / 3 * static_cast<int>(m_instances.size());
+    return end;
+}
+
+void GlRenderer::DrawTransparent(const Camera& /*camera*/)
+{
+    m_stateSet = false;
+    m_vertices.clear();
+    std::size_t i = 0;
+    while (i < m_items.size() && m_items[i].queue == 0) {
+        ++i;
+    }
+    while (i < m_items.size()) {
+        const DrawItem& item = m_items[i];
+        Renderer* renderer = item.renderer;
+        const bool onTop = item.queue == 2;
+        switch (renderer->kind()) {
+        case RendererKind::Mesh: {
+            Flush();
+            m_stateSet = false;
+            std::size_t end = i + 1;
+            while (end < m_items.size() && m_items[end].queue == item.queue &&
+                   m_items[end].renderer->kind() == RendererKind::Mesh) {
+                const auto* a = static_cast<const MeshRenderer*>(renderer);
+                const auto* b = static_cast<const MeshRenderer*>(m_items[end].renderer);
+                if (a->mesh != b->mesh || a->material().texture != b->material().texture ||
+                    a->material().additive != b->material().additive) {
+                    break;
+                }
+                ++end;
+            }
+            DrawMeshRun(i, end, true, onTop);
+            i = end;
+            continue;
+        }
+        case RendererKind::Sprite:
+            AddSprite(*static_cast<const SpriteRenderer*>(renderer));
+            break;
+        case RendererKind::Text:
+            AddText(*static_cast<const TextRenderer*>(renderer));
+            break;
+        case RendererKind::Particles:
+            AddParticles(*static_cast<const ParticleSystem*>(renderer));
+            break;
+        case RendererKind::Line:
+            AddLine(*static_cast<const LineRenderer*>(renderer));
+            break;
+        }
+        ++i;
+    }
+    Flush();
+}
+
+// ---- the quad stream -------------------------------------------------------------------------------
+
+void GlRenderer::SetBatchState(const BatchState& state)
+{
+    if (m_stateSet && state == m_state) {
+        return;
+    }
+    Flush();
+    m_state = state;
+    m_stateSet = true;
+}
+
+void GlRenderer::Flush()
+{
+    if (m_vertices.empty()) {
+        return;
+    }
+    const BatchState& s = m_state;
+    const GLuint program = s.program == 1 ? m_textProgram : m_batchProgram;
+    glUseProgram(program);
+    glUniformMatrix4fv(s.program == 1 ? m_textViewProjection : m_batchViewProjection, 1, GL_FALSE,
+                       glm::value_ptr(m_viewProjection));
+    if (s.program == 1) {
+        glUniform1f(m_textOutline, s.outline);
+        glUniform4fv(m_textOutlineColor, 1, glm::value_ptr(s.outlineColor));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.texture);
+    ApplyBlend(true, s.additive, s.depthTest, false);
+    const glm::ivec4 scissor = s.scissor.z < 0 ? m_cameraRect : s.scissor;
+    glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+    glBindVertexArray(m_batchVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_batchVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(BatchVertex)),
+                    m_vertices.data());
+    const auto quads = static_cast<GLsizei>(m_vertices.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(0);
+    ++m_stats.drawCalls;
+    m_stats.triangles += quads * 2;
+    m_vertices.clear();
+    if (s.scissor.z >= 0) {
+        glScissor(m_cameraRect.x, m_cameraRect.y, m_cameraRect.z, m_cameraRect.w);
+    }
+}
+
+GlRenderer::BatchState GlRenderer::Clipped(BatchState state, const Renderer& renderer) const
+{
+    if (!renderer.clipping) {
+        return state;
+    }
+    // The rectangle's corners through the camera, at the renderer's depth, into the camera's pixels.
+    const float z = renderer.transform().position().z;
+    const glm::vec4 r = renderer.clipRect;
+    glm::vec2 lo(1e30f);
+    glm::vec2 hi(-1e30f);
+    for (const glm::vec2 corner : {glm::vec2(r.x, r.y), glm::vec2(r.z, r.y), glm::vec2(r.z, r.w), glm::vec2(r.x, r.w)}) {
+        const glm::vec4 clip = m_viewProjection * glm::vec4(corner, z, 1.0f);
+        if (clip.w <= 0.0f) {
+            continue;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 px(static_cast<float>(m_cameraRect.x) + (ndc.x * 0.5f + 0.5f) * static_cast<float>(m_cameraRect.z),
+                           static_cast<float>(m_cameraRect.y) + (ndc.y * 0.5f + 0.5f) * static_cast<float>(m_cameraRect.w));
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+    }
+    // Within the camera's rect; an empty or inverted rectangle shows nothing.
+    const glm::ivec2 a = glm::max(glm::ivec2(glm::round(lo)), glm::ivec2(m_cameraRect.x, m_cameraRect.y));
+    const glm::ivec2 b = glm::min(glm::ivec2(glm::round(hi)),
+                                  glm::ivec2(m_cameraRect.x + m_cameraRect.z, m_cameraRect.y + m_cameraRect.w));
+    state.scissor = glm::ivec4(a, glm::max(b - a, glm::ivec2(0)));
+    return state;
+}
+
+void GlRenderer::PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4 colors[4])
+{
+    if (m_vertices.size() + 4 > static_cast<std::size_t>(MAX_QUADS) * 4) {
+        Flush();
+    }
+    for (int k = 0; k < 4; ++k) {
+        m_vertices.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k].x, uvs[k].y, ToByte(colors[k].r),
+                              ToByte(colors[k].g), ToByte(colors[k].b), ToByte(colors[k].a)});
+    }
+}
+
+void GlRenderer::AddSprite(const SpriteRenderer& sprite)
+{
+    const Material& material = sprite.material();
+    // A scaled or offset texture repeats across the quad, so it needs a texture of its own (not the atlas).
+    const bool tiled = sprite.drawMode == SpriteRenderer::DrawMode::Simple &&
+                       (material.textureScale != glm::vec2(1.0f) || material.textureOffset != glm::vec2(0.0f));
+    const Texture& texture = TextureFor(sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture, tiled);
+    const bool onTop = material.alwaysOnTop;
+    SetBatchState(Clipped({0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)}, sprite));
+    const glm::mat4 m = sprite.transform().localToWorldMatrix();
+    glm::vec4 color = sprite.color * material.color;
+    color = glm::vec4(glm::vec3(color) * sprite.lightScale(), color.a);
+    const glm::vec4 colors[4] = {color, color, color, color};
+    const glm::vec2 size = sprite.drawSize();
+    const glm::vec2 lo = -sprite.sprite.pivot * size;
+    glm::vec4 uv = texture.uv;
+    if (sprite.flipX) {
+        std::swap(uv.x, uv.z);
+    }
+    if (sprite.flipY) {
+        std::swap(uv.y, uv.w);
+    }
+    // Column and row edges: one cell when simple, three each when sliced.
+    float xs[4] = {lo.x, lo.x + size.x, 0, 0};
+    float ys[4] = {lo.y, lo.y + size.y, 0, 0};
+    float us[4] = {uv.x, uv.z, 0, 0};
+    float vs[4] = {uv.y, uv.w, 0, 0};
+    if (tiled) {
+        const glm::vec2 k = material.textureScale;
+        const glm::vec2 o = material.textureOffset;
+        us[0] = uv.x + (uv.z - uv.x) * o.x;
+        us[1] = uv.x + (uv.z - uv.x) * (k.x + o.x);
+        vs[0] = uv.y + (uv.w - uv.y) * o.y;
+        vs[1] = uv.y + (uv.w - uv.y) * (k.y + o.y);
+    }
+    int cells = 1;
+    const glm::vec4 b = sprite.sprite.border;
+    if (sprite.drawMode == SpriteRenderer::DrawMode::Sliced && (b.x + b.y + b.z + b.w) > 0.0f) {
+        cells = 3;
+        // Corner sizes in local units keep the sprite's own proportions, shrunk when the quad is smaller.
+        float left = b.x * sprite.sprite.size.x;
+        float right = b.z * sprite.sprite.size.x;
+        float bottom = b.y * sprite.sprite.size.y;
+        float top = b.w * sprite.sprite.size.y;
+        const float fx = (left + right) > size.x ? size.x / (left + right) : 1.0f;
+        const float fy = (bottom + top) > size.y ? size.y / (bottom + top) : 1.0f;
+        left *= fx;
+        right *= fx;
+        bottom *= fy;
+        top *= fy;
+        const float x[4] = {lo.x, lo.x + left, lo.x + size.x - right, lo.x + size.x};
+        const float y[4] = {lo.y, lo.y + bottom, lo.y + size.y - top, lo.y + size.y};
+        const float u[4] = {uv.x, uv.x + (uv.z - uv.x) * b.x, uv.z - (uv.z - uv.x) * b.z, uv.z};
+        const float v[4] = {uv.y, uv.y + (uv.w - uv.y) * b.y, uv.w - (uv.w - uv.y) * b.w, uv.w};
+        std::copy(x, x + 4, xs);
+        std::copy(y, y + 4, ys);
+        std::copy(u, u + 4, us);
+        std::copy(v, v + 4, vs);
+    }
+    for (int row = 0; row < cells; ++row) {
+        for (int col = 0; col < cells; ++col) {
+            const glm::vec3 corners[4] = {
+                glm::vec3(m * glm::vec4(xs[col], ys[row], 0.0f, 1.0f)),
+                glm::vec3(m * glm::vec4(xs[col + 1], ys[row], 0.0f, 1.0f)),
+                glm::vec3(m * glm::vec4(xs[col + 1], ys[row + 1], 0.0f, 1.0f)),
+                glm::vec3(m * glm::vec4(xs[col], ys[row + 1], 0.0f, 1.0f)),
+            };
+            const glm::vec2 uvs[4] = {{us[col], vs[row]}, {us[col + 1], vs[row]}, {us[col + 1], vs[row + 1]},
+                                      {us[col], vs[row + 1]}};
+            PushQuad(corners, uvs, colors);
+        }
+    }
+}
+
+void GlRenderer::AddText(const TextRenderer& text)
+{
+    const std::vector<TextRenderer::GlyphQuad>& quads = text.quads();
+    if (quads.empty()) {
+        return;
+    }
+    const Material& material = text.material();
+    // Outline in distance units: the atlas holds SPREAD pixels of distance on each side of 0.5.
+    const float outline = std::clamp(text.outlineWidth * Font::PIXEL_SIZE / (2.0f * Font::SPREAD), 0.0f, 0.45f);
+    SetBatchState(Clipped({1, FontTexture(), material.additive, !material.alwaysOnTop, outline, text.outlineColor}, text));
+    const glm::mat4 m = text.transform().localToWorldMatrix();
+    const glm::vec4 tint = text.color * material.color;
+    glm::vec4 colors[4] = {tint, tint, tint, tint};
+    if (text.enableVertexGradient) {
+        const VertexGradient& g = text.activeGradient();
+        colors[0] = g.bottomLeft * tint;
+        colors[1] = g.bottomRight * tint;
+        colors[2] = g.topRight * tint;
+        colors[3] = g.topLeft * tint;
+    }
+    for (const TextRenderer::GlyphQuad& q : quads) {
+        const glm::vec3 corners[4] = {
+            glm::vec3(m * glm::vec4(q.min.x, q.min.y, 0.0f, 1.0f)),
+            glm::vec3(m * glm::vec4(q.max.x, q.min.y, 0.0f, 1.0f)),
+            glm::vec3(m * glm::vec4(q.max.x, q.max.y, 0.0f, 1.0f)),
+            glm::vec3(m * glm::vec4(q.min.x, q.max.y, 0.0f, 1.0f)),
+        };
+        // Atlas rows run from the top: the quad's bottom takes the glyph's last row.
+        const glm::vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y},
+                                  {q.uvMin.x, q.uvMin.y}};
+        PushQuad(corners, uvs, colors);
+    }
+}
+
+void GlRenderer::AddParticles(const ParticleSystem& system)
+{
+    const std::vector<Particle>& particles = system.particles();
+    if (particles.empty()) {
+        return;
+    }
+    const Material& material = system.material();
+    const Texture& texture = TextureFor(material.texture, false);
+    SetBatchState(Clipped({0, texture.id, material.additive, !material.alwaysOnTop, 0.0f, glm::vec4(0.0f)}, system));
+    const bool local = system.simulationSpace == ParticleSystem::SimulationSpace::Local;
+    const glm::mat4 m = system.transform().localToWorldMatrix();
+    const float scale = local ? system.transform().lossyScale().x : 1.0f;
+    const glm::vec2 uvs[4] = {{texture.uv.x, texture.uv.y}, {texture.uv.z, texture.uv.y}, {texture.uv.z, texture.uv.w},
+                              {texture.uv.x, texture.uv.w}};
+    for (const Particle& p : particles) {
+        const float t = 1.0f - p.remainingLifetime / p.startLifetime;
+        float size = p.startSize * scale;
+        if (system.sizeOverLifetimeEnabled) {
+            size *= system.sizeAtStart + (system.sizeAtEnd - system.sizeAtStart) * t;
+        }
+        glm::vec4 color = p.startColor * material.color;
+        if (system.colorOverLifetimeEnabled) {
+            color *= system.colorOverLifetime.Evaluate(t);
+        }
+        const glm::vec3 center = local ? glm::vec3(m * glm::vec4(p.position, 1.0f)) : p.position;
+        const float angle = glm::radians(p.rotation);
+        const float c = std::cos(angle) * size * 0.5f;
+        const float s = std::sin(angle) * size * 0.5f;
+        const glm::vec3 right = m_cameraRight * c + m_cameraUp * s;
+        const glm::vec3 up = m_cameraUp * c - m_cameraRight * s;
+        const glm::vec3 corners[4] = {center - right - up, center + right - up, center + right + up, center - right + up};
+        const glm::vec4 colors[4] = {color, color, color, color};
+        PushQuad(corners, uvs, colors);
+    }
+}
+
+void GlRenderer::AddLine(const LineRenderer& line)
+{
+    const std::vector<glm::vec3>& points = line.positions;
+    if (points.size() < 2) {
+        return;
+    }
+    const Material& material = line.material();
+    const bool tile = line.textureMode == LineRenderer::TextureMode::Tile;
+    const bool scrolls = tile || line.textureScrollSpeed != 0.0f;
+    const Texture& texture = TextureFor(material.texture, scrolls);
+    SetBatchState(Clipped({0, texture.id, material.additive, !material.alwaysOnTop, 0.0f, glm::vec4(0.0f)}, line));
+    const glm::mat4 m = line.transform().localToWorldMatrix();
+    auto world = [&](std::size_t i) { return line.useWorldSpace ? points[i] : glm::vec3(m * glm::vec4(points[i], 1.0f)); };
+    float total = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        total += glm::length(world(i) - world(i - 1));
+    }
+    if (total <= 0.0f) {
+        return;
+    }
+    // Per point: the side direction (averaged at joints) and the distance along the line.
+    auto side = [&](std::size_t i) {
+        glm::vec3 dir(0.0f);
+        if (i + 1 < points.size()) {
+            dir += glm::normalize(world(i + 1) - world(i) + glm::vec3(1e-9f, 0.0f, 0.0f));
+        }
+        if (i > 0) {
+            dir += glm::normalize(world(i) - world(i - 1) + glm::vec3(1e-9f, 0.0f, 0.0f));
+        }
+        glm::vec3 n(-dir.y, dir.x, 0.0f);
+        const float len = glm::length(n);
+        return len > 1e-6f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    };
+    const float width0 = std::max(line.startWidth, 1e-4f);
+    const float uSpan = texture.uv.z - texture.uv.x;
+    auto uAt = [&](float along) {
+        const float lengths = tile ? along / width0 : along / total;
+        return texture.uv.x + (lengths - line.textureOffset()) * uSpan;
+    };
+    float along = 0.0f;
+    glm::vec3 prev = world(0);
+    glm::vec3 prevSide = side(0);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const glm::vec3 cur = world(i);
+        const float step = glm::length(cur - prev);
+        const float t0 = along / total;
+        const float t1 = (along + step) / total;
+        const float w0 = (line.startWidth + (line.endWidth - line.startWidth) * t0) * 0.5f;
+        const float w1 = (line.startWidth + (line.endWidth - line.startWidth) * t1) * 0.5f;
+        const glm::vec3 curSide = side(i);
+        const glm::vec4 c0 = line.colorGradient.Evaluate(t0) * material.color;
+        const glm::vec4 c1 = line.colorGradient.Evaluate(t1) * material.color;
+        const glm::vec3 corners[4] = {prev - prevSide * w0, cur - curSide * w1, cur + curSide * w1, prev + prevSide * w0};
+        const float u0 = uAt(along);
+        const float u1 = uAt(along + step);
+        const glm::vec2 uvs[4] = {{u0, texture.uv.y}, {u1, texture.uv.y}, {u1, texture.uv.w}, {u0, texture.uv.w}};
+        const glm::vec4 colors[4] = {c0, c1, c1, c0};
+        PushQuad(corners, uvs, colors);
+        along += step;
+        prev = cur;
+        prevSide = curSide;
+    }
+}
+
+} // namespace kelvane

@@ -1,0 +1,186 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Graphics.h"
+#include "platform/render/gles/ShapeAtlas.h"
+
+namespace kelvane {
+
+class Camera;
+class LineRenderer;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class RenderTexture;
+class Renderer;
+class Runtime;
+class SpriteRenderer;
+class TextRenderer;
+struct Material;
+
+// The GL ES 3.0 renderer. Needs a current GL ES 3.0 context (the window back-end makes one). Each
+// camera's pass draws opaque meshes first (instanced, by shape and material kind), then everything
+// transparent in sorting order, packed into one streamed quad buffer and flushed only when the
+// texture, shader or blending changes. All per-frame storage is kept between frames, so a warm scene
+// draws without allocating.
+class GlRenderer : public Graphics {
+public:
+    // `present` shows the back buffer (swaps the window); `drawableSize` gives its size in pixels.
+    GlRenderer(Runtime& run, std::function<void()> present, std::function<glm::ivec2()> drawableSize);
+    ~GlRenderer() override;
+
+    // Compiles the shaders and makes the shared buffers; false (logged) when the context cannot.
+    bool Initialize();
+
+    void Render() override;
+    void DrawFrame() override;
+    bool ReadFrame(Image& out) override;
+    bool RequestScreenshot(const std::string& path) override;
+    bool available() const override { return m_ready; }
+    Stats stats() const override { return m_stats; }
+
+private:
+    struct Texture {
+        GLuint id = 0;
+        glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // bottom-left (x, y), top-right (z, w)
+    };
+    struct GpuMesh {
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLuint ibo = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t version = 0;
+        std::int64_t lastUsedFrame = 0;
+    };
+    struct Target {
+        GLuint fbo = 0;
+        GLuint color = 0;
+        GLuint depth = 0;
+        int width = 0;
+        int height = 0;
+    };
+    struct BatchVertex {
+        float x, y, z;
+        float u, v;
+        std::uint8_t r, g, b, a;
+    };
+    struct BatchState {
+        int program = 0; // 0 quads, 1 text
+        GLuint texture = 0;
+        bool additive = false;
+        bool depthTest = true;
+        float outline = 0.0f;
+        glm::vec4 outlineColor{0.0f};
+        glm::ivec4 scissor{0, 0, -1, -1}; // x, y, w, h in pixels of the target; w < 0: the camera's rect
+        bool operator==(const BatchState& o) const
+        {
+            return program == o.program && texture == o.texture && additive == o.additive &&
+                   depthTest == o.depthTest && outline == o.outline && outlineColor == o.outlineColor &&
+                   scissor == o.scissor;
+        }
+    };
+    struct DrawItem {
+        Renderer* renderer = nullptr;
+        int queue = 0; // 0 opaque, 1 transparent, 2 always on top
+        int layer = 0;
+        int order = 0;
+        float distance = 0.0f;
+        std::uint64_t key = 0; // opaque batching key
+        std::uint32_t sequence = 0;
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 emission; // rgb added light, a glossiness
+    };
+
+    void DrawCamera(Camera& camera, glm::ivec2 screen);
+    void CollectItems(const Camera& camera);
+    void DrawOpaque(const Camera& camera);
+    void DrawTransparent(const Camera& camera);
+    std::size_t DrawMeshRun(std::size_t first, std::size_t end, bool transparent, bool alwaysOnTop);
+    void Flush();
+    void SetBatchState(const BatchState& state);
+    void PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4 colors[4]);
+    void AddSprite(const SpriteRenderer& sprite);
+    // The batch state of a renderer's quads: the state given, with the renderer's clip rectangle.
+    BatchState Clipped(BatchState state, const Renderer& renderer) const;
+    void AddText(const TextRenderer& text);
+    void AddParticles(const ParticleSystem& particles);
+    void AddLine(const LineRenderer& line);
+
+    const Texture& TextureFor(const std::string& name, bool repeat);
+    GLuint FontTexture();
+    GpuMesh* MeshFor(const Mesh& mesh);
+    Target* TargetFor(const RenderTexture& texture);
+    void ApplyBlend(bool transparent, bool additive, bool depthTest, bool depthWrite);
+    void ReleaseUnusedMeshes();
+
+    Runtime& m_run;
+    std::function<void()> m_present;
+    std::function<glm::ivec2()> m_drawableSize;
+    bool m_ready = false;
+    std::int64_t m_frame = 0;
+    Stats m_stats;
+    std::string m_pendingScreenshot;
+
+    GLuint m_batchProgram = 0;
+    GLuint m_textProgram = 0;
+    GLuint m_meshProgram = 0;
+    GLint m_batchViewProjection = -1;
+    GLint m_textViewProjection = -1;
+    GLint m_textOutline = -1;
+    GLint m_textOutlineColor = -1;
+    GLint m_meshViewProjection = -1;
+    GLint m_meshLit = -1;
+    GLint m_meshLightDirection = -1;
+    GLint m_meshLightColor = -1;
+    GLint m_meshAmbient = -1;
+    GLint m_meshCameraPosition = -1;
+    GLuint m_batchVao = 0;
+    GLuint m_batchVbo = 0;
+    GLuint m_batchIbo = 0;
+    GLuint m_instanceVbo = 0;
+    GLuint m_white = 0;
+    GLuint m_fontTexture = 0;
+    bool m_fontTried = false;
+
+    ShapeAtlas m_shapes;
+    Texture m_shapeTexture;
+    Texture m_whiteTexture;
+    std::unordered_map<std::string, Texture> m_textures;       // shapes (atlas regions) and files
+    std::unordered_map<std::string, Texture> m_repeatTextures; // the same, alone, for repeating along lines
+    Texture m_targetTexture;
+    std::unordered_map<std::string, bool> m_missingTextures;
+    std::unordered_map<std::uint64_t, GpuMesh> m_meshes;
+    std::unordered_map<const RenderTexture*, Target> m_targets;
+
+    std::vector<Camera*> m_cameras;
+    glm::ivec4 m_cameraRect{0}; // the current camera's pixel rect (x, y, w, h)
+    std::vector<DrawItem> m_items;
+    std::vector<BatchVertex> m_vertices;
+    std::vector<Instance> m_instances;
+    BatchState m_state;
+    bool m_stateSet = false;
+    glm::mat4 m_viewProjection{1.0f};
+    glm::vec3 m_cameraRight{1.0f, 0.0f, 0.0f};
+    glm::vec3 m_cameraUp{0.0f, 1.0f, 0.0f};
+    glm::vec3 m_cameraPosition{0.0f};
+    glm::vec3 m_lightDirection{0.0f};
+    glm::vec3 m_lightColor{1.0f};
+    glm::vec3 m_ambient{0.35f};
+};
+
+} // namespace kelvane

@@ -1,9 +1,0 @@
-#include <SDL.h>
-
-#include "platform/Process.h"
-
-namespace kelvane {
-
-void UseDefaultSignalHandling() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
-
-} // namespace kelvane
