@@ -105,4 +105,10 @@ int GameManagerBrickWorld::ExplosiveBricksInLevel() const
     return manager ? manager->GetExplosiveBricksAmountInThisLevel() : 0;
 }
 
+GameObject* GameManagerBrickWorld::FireballHitParticlesTemplate() const
+{
+    const GameManager* manager = Manager();
+    return manager ? manager->fireballHitParticles.get() : nullptr;
+}
+
 } // namespace kelvane

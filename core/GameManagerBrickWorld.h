@@ -22,6 +22,7 @@ public:
     const BrickBaseMaterials& BaseMaterials() const override;
     float CoinDropRateBonus() const override;
     int ExplosiveBricksInLevel() const override;
+    GameObject* FireballHitParticlesTemplate() const override;
 };
 
 } // namespace kelvane

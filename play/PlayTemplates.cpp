@@ -219,6 +219,7 @@ void PlayTemplates::BuildBall(GameObject& root)
     line.SetSortingLayerName("Game");
     line.sortingOrder = static_cast<int>(DrawOrder::Aimer);
     Aimer& aimer = aimerObject.AddComponent<Aimer>();
+    aimer.textureAspectRatio = {1.8f, 1.0f}; // one dot per start width of the line
     aimer.pointer = &tip.transform();
     aimerObject.SetActive(false);
     ball.aimer = aimer.refAs<Aimer>();

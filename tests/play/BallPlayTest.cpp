@@ -4,6 +4,7 @@
 
 #include "PlayField.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "foundation/ParticleSystemPool.h"
 #include "play/Bot.h"
@@ -26,6 +27,10 @@ TEST_F(BallPlay, NewBallRestsOnThePaddleAimsAndLeavesWhenTheFingerLifts)
     WaitForAim();
     ASSERT_TRUE(ball->isAiming());
     EXPECT_FALSE(ball->isActive());
+    // The aim line's texture keeps its shape: one repeat is the end width times the texture's aspect.
+    const Aimer& aimer = *ball->aimer;
+    const LineRenderer& line = *aimer.gameObject().GetComponent<LineRenderer>();
+    EXPECT_FLOAT_EQ(line.textureTileLength, line.endWidth * aimer.textureAspectRatio.x / aimer.textureAspectRatio.y);
     Touch(Phase::Began, 0.0f);
     Frames(1);
     Touch(Phase::Ended, 0.0f);
