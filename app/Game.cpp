@@ -237,7 +237,7 @@ void Game::RegisterScenes()
 {
     // The intro makes the run-wide services; they move to the persistent scene as they wake. Until the
     // menus exist the run goes from there straight to the level chosen on the command line (1-1).
-    m_runtime->scenes().Register(0, "Intro", [](Scene& scene) {
+    m_runtime->scenes().Register(SceneIndexes::INTRO, "Intro", [](Scene& scene) {
         BuildAudioController(scene);
         scene.CreateObject("StraightToPlay").AddComponent<StraightToPlay>().playSceneIndex = PlayScene::BUILD_INDEX;
     });
@@ -268,7 +268,7 @@ bool Game::WriteScreenshot()
 
 bool Game::Start()
 {
-    m_runtime->scenes().LoadScene(0);
+    m_runtime->scenes().LoadScene(SceneIndexes::INTRO);
     // The catalogue and the player's progress are read once, before the first screen asks for them.
     DataManager& data = *DataManager::instance();
     if (m_options.level && !data.levelData().LevelExists(m_options.level->first, m_options.level->second)) {

@@ -40,18 +40,22 @@ void LevelFlow::Update()
     if (!game.IsGameOver() || m_leaving) {
         return;
     }
+    if (!m_ended) {
+        m_ended = true;
+        m_endSeconds = time().time() - m_startTime;
+    }
+    if (game.LevelClearedWaiting()) {
+        return; // the result is not saved yet: coins still falling may be caught
+    }
     if (!m_reported) {
         m_reported = true;
-        const std::string line = ResultLine(time().time() - m_startTime);
+        const std::string line = ResultLine(m_endSeconds);
         if (writeResult) {
             writeResult(line);
         } else {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         }
-    }
-    if (game.LevelClearedWaiting()) {
-        return; // the result is not saved yet
     }
     m_leaving = true;
     if (exitOnGameOver) {

@@ -30,6 +30,8 @@ public:
 
 private:
     float m_startTime = 0.0f; // game time at level start
+    bool m_ended = false;
+    float m_endSeconds = 0.0f; // game time from level start to its end
     bool m_reported = false;
     bool m_leaving = false;
 };

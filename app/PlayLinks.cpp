@@ -11,7 +11,7 @@
 #include "foundation/VibrationManager.h"
 #include "play/BallController.h"
 #include "foundation/ScreenController.h"
-#include "ui/StarsBar.h"
+#include "ui/UIControllerLink.h"
 
 namespace kelvane {
 
@@ -33,24 +33,9 @@ void PlayLinks::SceneFlow::GetSceneServicesReady()
     LocalizationManager::instance();
 }
 
-int PlayLinks::LevelIndicators::GetStars() const
-{
-    if (!GameManager::IsInstanced()) {
-        return 0;
-    }
-    const GameManager& game = *GameManager::instance();
-    return StarsBar::EarnedStars(
-        StarsBar::FillWidth(game.score(), game.totalBricksBaseScorePoints(), game.totalExplosiveBricksSpawned()));
-}
-
-int PlayLinks::LevelIndicators::speedRate() const
-{
-    return BallController::IsInstanced() ? BallController::instance()->GetSpeedRate() : 1;
-}
-
 void PlayLinks::Plug()
 {
-    ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<LevelIndicators>());
+    ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();
     LevelLayoutService::Plug();

@@ -19,14 +19,6 @@ public:
         void GetSceneServicesReady() override;
     };
 
-    // Until the in-level interface exists: the stars its star bar would light, and the ball speed it
-    // would show (both count in the result and the points).
-    class LevelIndicators final : public GameManagerLinks::UI {
-    public:
-        int GetStars() const override;
-        int speedRate() const override;
-    };
-
     // Into the current run's slots, with the level layout behind the game manager.
     static void Plug();
 };

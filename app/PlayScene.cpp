@@ -11,6 +11,7 @@
 #include "play/Bot.h"
 #include "play/PlayTemplates.h"
 #include "ui/BusySpinnerView.h"
+#include "ui/InLevelInterface.h"
 #include "foundation/ScreenController.h"
 
 namespace kelvane {
@@ -30,6 +31,7 @@ void PlayScene::Build(Scene& scene) const
     LevelCameras::BuildLevelCameras(scene);
     scene.CreateObject("ScreenController").AddComponent<ScreenController>();
     BusySpinnerView::Build(scene);
+    InLevelInterface::Build(scene);
 
     GameObject& balls = scene.CreateObject("BallController");
     balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();

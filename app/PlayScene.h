@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/SceneIndexes.h"
 #include <functional>
 #include <string>
 
@@ -10,7 +11,7 @@ class TemplateLibrary;
 // The play scene (build index 3) as this app builds it until the menus exist: the game manager, the
 // ball controller with its ball template, the level flow and, with --bot, the built-in player.
 struct PlayScene {
-    static constexpr int BUILD_INDEX = 3;
+    static constexpr int BUILD_INDEX = SceneIndexes::PLAY;
 
     std::string bot; // "follow", "idle" or empty
     bool exitOnGameOver = false;

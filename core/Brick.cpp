@@ -1,3 +1,4 @@
+#include "core/Coin.h"
 #include "core/Brick.h"
 
 #include <algorithm>
@@ -267,7 +268,7 @@ void Brick::Destroy(const glm::vec3& contactPoint, const BrickHitBall* ball, boo
         world.SpawnPowerUp(m_powerUpToSpawn, position);
     }
     const float roll = random().Range(0.0f, 100.0f);
-    if (roll <= COIN_DROP_CHANCE * (1.0f + world.CoinDropRateBonus())) {
+    if (Coin::ReleasesCoins(roll, world.CoinDropRateBonus())) {
         world.SpawnCoinBurst(position, m_lives.initialHealth);
     }
     OnDestroyed(contactPoint, ball, explosionHit);

@@ -41,8 +41,6 @@ public:
     // Explosion radius = this x the larger of the brick's drawn width and height.
     static constexpr float EXPLOSION_RADIUS_FACTOR = 0.6f;
     static constexpr int POWER_UP_NONE = -1;
-    // Percent chance of a coin burst at no upgrade.
-    static constexpr float COIN_DROP_CHANCE = 25.0f;
     static constexpr int IMMUNE_HIT_PARTICLES_POOL_SIZE = 25;
     static constexpr int INVISIBLE_HIT_PARTICLES_POOL_SIZE = 10;
     static constexpr int FIREBALL_HIT_PARTICLES_POOL_SIZE = 10;

@@ -8,6 +8,7 @@
 #include "core/BrickExplosive.h"
 #include "core/BrickFragments.h"
 #include "core/BrickNeon.h"
+#include "core/Coin.h"
 #include "core/Teleporter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/objects/GameObject.h"
@@ -271,6 +272,7 @@ void BrickTemplates::Register(TemplateLibrary& templates)
                            });
     }
     Teleporter::Register(templates);
+    Coin::Register(templates);
     templates.Register(BOUNDARY_WALL, [](GameObject& root) {
         root.SetTag(BoundaryWall::TAG);
         SetLayer(root, LAYER_WALLS);

@@ -4,6 +4,7 @@
 
 #include "core/AudioControllerLink.h"
 #include "core/BrickMovementsController.h"
+#include "core/Coin.h"
 #include "core/DataManagerLink.h"
 #include "core/GameServicesLink.h"
 #include "core/LevelAnalytics.h"
@@ -31,6 +32,7 @@ void GameLinks::Install()
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
     ServiceSlot<GameManagerLinks::Analytics>::Set(std::make_shared<LevelAnalytics>());
     ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
+    ServiceSlot<GameManagerLinks::Coins>::Set(std::make_shared<Coin::GameManagerLink>());
     ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());
     ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
 }

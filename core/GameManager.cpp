@@ -93,6 +93,7 @@ void GameManager::Start()
     layout.StartTexturePreload();
     Link<Links::Balls>().CreatePools();
     layout.CreatePools(level);
+    ui.CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
         Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(
@@ -151,7 +152,7 @@ std::string GameManager::GetCurrentLevelName() const
     return std::to_string(CurrentWorldId()) + "-" + std::to_string(CurrentLevelId());
 }
 
-int GameManager::GetCurrentLevelIndex() const { return (CurrentWorldId() - 1) * LEVELS_PER_WORLD + CurrentLevelId(); }
+int GameManager::GetCurrentLevelIndex() const { return PlaySession::Current().LevelIndex(); }
 
 LevelData::Level* GameManager::GetCurrentLevelData() const
 {
@@ -178,6 +179,10 @@ void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
     }
     if (!m_bricks.AnyBrickKeepsLevelGoing()) {
         SetGameOver(GameOver::LevelCleared);
+        return;
+    }
+    if (brick) {
+        m_invisibleBricks.AfterBrickDestroyed(*this, *brick, m_bricks.spawned());
     }
 }
 

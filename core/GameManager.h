@@ -9,9 +9,11 @@
 #include "core/BrickRegistry.h"
 #include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
+#include "core/InvisibleBricksPulse.h"
 #include "core/LevelClearedSequence.h"
 #include "core/PauseClock.h"
 #include "progress/LevelData.h"
+#include "foundation/PlaySession.h"
 #include "foundation/Singleton.h"
 #include "platform/objects/Ref.h"
 
@@ -35,12 +37,12 @@ public:
 
     enum class GameOver : int { None = 0, LevelCleared = 1, LevelFailed = 2 };
 
-    static constexpr int LEVELS_PER_WORLD = 10;
+    static constexpr int LEVELS_PER_WORLD = PlaySession::LEVELS_PER_WORLD;
     static constexpr float UNPAUSE_RESTORE_TIMESCALE_DURATION = 1.5f; // seconds of real time, longest restore
     static constexpr float UNPAUSE_RESTORE_TIMESCALE_STEP = 0.1f;     // seconds shorter per resume
     static constexpr int TIMES_PAUSED_UNTIL_RESTORE_TIMESCALE_DISABLED = 15;
     static constexpr int SLEEP_TIMEOUT_WHEN_PAUSED = 30; // seconds
-    static constexpr int MAX_STARS = 3;
+    static constexpr int MAX_STARS = LevelClear::MAX_STARS;
     static constexpr int INITIAL_LIVES = 1;
     static constexpr float LEVEL_CLEARED_COIN_WAIT_TIMEOUT = 5.0f;   // seconds of game time
     // A combo display stopped by a lost ball may never send its "messages gone": the clear goes on
@@ -146,6 +148,18 @@ public:
     void LoadPreviousLevel();
     void EnableBricksCollisions(bool value);
 
+    // ---- invisible bricks ----
+    // Shows the live invisible bricks in their see-through materials, pulsing (also the power-up's doing).
+    void ShowInvisibleBricks() { m_invisibleBricks.Show(*this, m_bricks.spawned()); }
+    bool IsShowingInvisibleBricks() const { return m_invisibleBricks.isShown(); }
+    // Some spawned brick not being destroyed is invisible.
+    bool HasInvisibleSpawnedBricks() const { return InvisibleBricksPulse::AnyInvisible(m_bricks.spawned()); }
+    // A brick showing the see-through material was revealed (or destroyed).
+    void OnBrickLoseInvisibleState(Brick& brick)
+    {
+        m_invisibleBricks.OnBrickLoseInvisibleState(*this, brick, m_bricks.spawned());
+    }
+
     // ---- explosions and switch detonation ----
     // A chained explosion, set off BRICK_EXPLOSION_DELAY seconds of game time from now unless the game
     // is over by then.
@@ -162,6 +176,7 @@ public:
 private:
     // The helpers' sequences reach their own state through the game manager that runs them.
     friend class BrickExplosions;
+    friend class InvisibleBricksPulse;
     friend class LevelClearedSequence;
     friend class PauseClock;
 
@@ -190,6 +205,7 @@ private:
     BrickExplosions m_explosions;
     PauseClock m_pauseClock;
     LevelClearedSequence m_levelCleared;
+    InvisibleBricksPulse m_invisibleBricks;
 };
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
 #include "core/GameManagerBrickWorld.h"
 
 #include "core/Brick.h"
+#include "core/Coin.h"
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
 #include "foundation/ServiceSlot.h"
@@ -57,6 +58,13 @@ void GameManagerBrickWorld::OnBrickDestroyed(Brick& brick, bool hitByLaserBeam)
     }
 }
 
+void GameManagerBrickWorld::OnBrickLoseInvisibleState(Brick& brick)
+{
+    if (GameManager* manager = Manager()) {
+        manager->OnBrickLoseInvisibleState(brick);
+    }
+}
+
 bool GameManagerBrickWorld::DetonateSwitch(Brick& brick)
 {
     GameManager* manager = Manager();
@@ -103,6 +111,11 @@ int GameManagerBrickWorld::ExplosiveBricksInLevel() const
 {
     const GameManager* manager = Manager();
     return manager ? manager->GetExplosiveBricksAmountInThisLevel() : 0;
+}
+
+void GameManagerBrickWorld::SpawnCoinBurst(const glm::vec3& position, int initialHealth)
+{
+    Coin::SpawnBurst(position, Coin::BurstForHealth(initialHealth));
 }
 
 GameObject* GameManagerBrickWorld::FireballHitParticlesTemplate() const

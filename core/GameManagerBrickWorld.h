@@ -5,8 +5,8 @@ namespace kelvane {
 
 // What bricks ask of the play session, answered by the play scene's game manager: combo, score and the
 // registry of bricks, sounds through the audio controller, the base materials and the level's counts.
-// Switch detonation and explosions are the game manager's; power-ups and coins keep the do-nothing
-// answers of BrickWorld until their parts plug in over this one.
+// Switch detonation and explosions are the game manager's, coins the coin pool's; power-ups keep the
+// do-nothing answers of BrickWorld until their part plugs in over this one.
 class GameManagerBrickWorld : public BrickWorld {
 public:
     void AddCombo() override;
@@ -14,6 +14,7 @@ public:
     float SpeedRate() const override;
     void AddScore(Brick& brick, int points) override;
     void OnBrickDestroyed(Brick& brick, bool hitByLaserBeam) override;
+    void OnBrickLoseInvisibleState(Brick& brick) override;
     bool DetonateSwitch(Brick& brick) override;
     void AddBrickExplosionTask(const glm::vec3& center, float radius, ExplosionHit hit) override;
     void AddBrickExplosionImmediate(const glm::vec3& center, float radius, ExplosionHit hit) override;
@@ -22,6 +23,7 @@ public:
     const BrickBaseMaterials& BaseMaterials() const override;
     float CoinDropRateBonus() const override;
     int ExplosiveBricksInLevel() const override;
+    void SpawnCoinBurst(const glm::vec3& position, int initialHealth) override;
     GameObject* FireballHitParticlesTemplate() const override;
 };
 

@@ -1,6 +1,12 @@
 #pragma once
 #include <climits>
 #include <functional>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "foundation/MultilanguageString.h"
+#include "platform/text/TextGradient.h"
 
 #include "progress/LevelData.h"
 #include "progress/ClearedLevelReport.h"
@@ -55,11 +61,20 @@ struct GameManagerLinks {
         // The ball speed rate shown, 1 to 9.
         virtual int speedRate() const { return 1; }
         virtual void UpdateSpeed() {}
+        // The periodic refresh of the speed shown, from the first shot while no ball flies.
+        virtual void StartUpdatingSpeed() {}
         virtual void StopUpdatingSpeed() {}
         // Lit stars of the star bar.
         virtual int GetStars() const { return 0; }
         // A floating score at a destroyed brick.
         virtual void ShowFloatingScore(const Brick& /*brick*/, int /*points*/) {}
+        // The floating name of a caught power-up, in its pickup gradient (null: the text's own colour).
+        virtual void ShowPowerUpText(const MultilanguageString& /*text*/, glm::vec3 /*position*/,
+                                     const std::shared_ptr<TextGradientPreset>& /*gradient*/)
+        {
+        }
+        // Level start: the floating texts' pools, after the ball pool.
+        virtual void CreatePools() {}
         virtual void HideHUD() {}
         virtual void ShowLevelClearedMenu(bool /*isHighScore*/, int /*previousHighScore*/) {}
         // The continue menu can offer a continue (coins or an advert).

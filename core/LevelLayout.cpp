@@ -7,6 +7,7 @@
 #include "core/Brick.h"
 #include "progress/BrickConfiguration.h"
 #include "core/BrickMovementsController.h"
+#include "core/Coin.h"
 #include "progress/BrickPreset.h"
 #include "core/GameManager.h"
 #include "core/Teleporter.h"
@@ -372,6 +373,7 @@ void LevelLayout::CreatePools(const LevelData::Level* level)
         return;
     }
     TemplateLibrary& templates = runtime().templates();
+    Coin::CreatePools(templates);
     auto bricksOf = [&](const BrickPreset* preset) {
         std::vector<Brick*> bricks;
         for (const std::string* name : {&preset->staticTemplate, &preset->dynamicTemplate}) {

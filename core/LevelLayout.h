@@ -53,7 +53,8 @@ public:
     std::string textureLoaderTemplate = "TextureLoader";
     // Height of the boundary line (top of the ball area and of the brick grid) below the screen's top
     // edge, leaving the HUD its room (world units).
-    float boundaryLineTopMargin = 2.0f;
+    static constexpr float BOUNDARY_LINE_TOP_MARGIN = 2.0f; // world units below the screen's top
+    float boundaryLineTopMargin = BOUNDARY_LINE_TOP_MARGIN;
     std::vector<BrickSpawnAnimationParameters> brickSpawnAnimationPresets;
     std::vector<BrickAnimationCamera> brickAnimationCameras;
 

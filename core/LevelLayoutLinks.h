@@ -42,10 +42,15 @@ struct LevelLayoutLinks {
     class PlayTemplates {
     public:
         virtual ~PlayTemplates() = default;
+        // The templates' own measures (world units), also what the layout assumes while no play part is
+        // plugged in; the play templates are built with them.
+        static constexpr float PADDLE_HEIGHT = 0.3f;
+        static constexpr float BALL_RADIUS = 0.16f;
+
         // Height of the paddle template (world units).
-        virtual float PaddleDummyHeight() const { return 0.3f; }
+        virtual float PaddleDummyHeight() const { return PADDLE_HEIGHT; }
         // Radius of the ball template (world units).
-        virtual float BallDummyRadius() const { return 0.16f; }
+        virtual float BallDummyRadius() const { return BALL_RADIUS; }
         // Where the paddle template, standing at `paddlePosition`, holds a ball of that radius.
         virtual glm::vec3 BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const
         {

@@ -202,9 +202,9 @@ const AudioController::MusicTrack* AudioController::CurrentLevelTrack() const
         return nullptr;
     }
     const PlaySession& session = PlaySession::Current();
-    // World 1 level 1 is track 0; ten levels per world; the tracks repeat in order.
+    // World 1 level 1 is track 0; the tracks repeat in order.
     const int count = static_cast<int>(levelMusicTracks.size());
-    const int index = ((session.currentWorldId * 10 + session.currentLevelId - 11) % count + count) % count;
+    const int index = ((session.LevelIndex() - 1) % count + count) % count;
     return &levelMusicTracks[static_cast<std::size_t>(index)];
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/AudioController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/storage/JsonDocument.h"
+#include "platform/storage/JsonMembers.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
@@ -19,34 +20,35 @@ constexpr const char* CONFIG = "audio.json";
 AudioController::MusicTrack LoadTrack(AudioSystem& audio, const nlohmann::json& entry)
 {
     AudioController::MusicTrack track;
-    if (!entry.is_object() || !entry.value("clip", nlohmann::json()).is_string()) {
+    const nlohmann::json* clip = JsonMembers::Find(entry, "clip");
+    if (!clip || !clip->is_string()) {
         Log::Error(std::string("[BuildAudioController] A music track in ") + CONFIG + " has no clip");
         return track;
     }
-    track.clip = audio.LoadClip(entry["clip"].get<std::string>());
-    track.volume = entry.value("volume", 1.0f);
+    track.clip = audio.LoadClip(clip->get<std::string>());
+    track.volume = JsonMembers::Value(entry, "volume", 1.0f);
     return track;
 }
 
 void Configure(AudioController& controller, AudioSystem& audio, const nlohmann::json& config)
 {
-    controller.audioSourcePoolStartSize = config.value("audioSourcePoolStartSize", 4);
-    const std::string effects = config.value("effectsFolder", std::string("audio/effects"));
+    controller.audioSourcePoolStartSize = JsonMembers::Value(config, "audioSourcePoolStartSize", 4);
+    const std::string effects = JsonMembers::Value(config, "effectsFolder", std::string("audio/effects"));
     for (int i = 0; i < GAME_SOUND_COUNT; ++i) {
         const auto sound = static_cast<GameSound>(i);
         controller.*AudioController::ClipField(sound) = audio.LoadClip(effects + "/" + GameSoundName(sound) + ".wav");
     }
-    controller.mainMenuMusic = LoadTrack(audio, config.value("mainMenuMusic", nlohmann::json()));
-    controller.levelClearedMusic = LoadTrack(audio, config.value("levelClearedMusic", nlohmann::json()));
-    const int levelsPerTrack = std::max(1, config.value("levelsPerTrack", 1));
-    for (const auto& entry : config.value("levelMusicTracks", nlohmann::json::array())) {
+    controller.mainMenuMusic = LoadTrack(audio, JsonMembers::Value(config, "mainMenuMusic", nlohmann::json()));
+    controller.levelClearedMusic = LoadTrack(audio, JsonMembers::Value(config, "levelClearedMusic", nlohmann::json()));
+    const int levelsPerTrack = std::max(1, JsonMembers::Value(config, "levelsPerTrack", 1));
+    for (const auto& entry : JsonMembers::Value(config, "levelMusicTracks", nlohmann::json::array())) {
         const AudioController::MusicTrack track = LoadTrack(audio, entry);
         controller.levelMusicTracks.insert(controller.levelMusicTracks.end(), static_cast<std::size_t>(levelsPerTrack),
                                            track);
     }
-    controller.comboVoicesVolume = config.value("comboVoicesVolume", 1.0f);
-    const std::string voices = config.value("comboVoicesFolder", std::string("audio/voices"));
-    const int voiceCount = config.value("comboVoicesCount", 0);
+    controller.comboVoicesVolume = JsonMembers::Value(config, "comboVoicesVolume", 1.0f);
+    const std::string voices = JsonMembers::Value(config, "comboVoicesFolder", std::string("audio/voices"));
+    const int voiceCount = JsonMembers::Value(config, "comboVoicesCount", 0);
     for (int i = 0; i < voiceCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "/combo_%02d.wav", i);

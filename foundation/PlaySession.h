@@ -6,10 +6,15 @@ namespace kelvane {
 // current (it sets the level before loading the play scene, and marks its own life); the services
 // only read it. Per run, so every test starts with world 1, level 1 and no play scene.
 struct PlaySession {
+    static constexpr int LEVELS_PER_WORLD = 10;
+
     int currentWorldId = 1; // counted from 1
     int currentLevelId = 1; // counted from 1, within the world
     // True while a play scene's game manager exists.
     bool gameManagerExists = false;
+
+    // The current level counted across worlds, from 1 (world 2 level 1 is 11).
+    int LevelIndex() const { return (currentWorldId - 1) * LEVELS_PER_WORLD + currentLevelId; }
 
     static PlaySession& Current();
 };

@@ -48,6 +48,8 @@ public:
     MaterialPool* CreatePoolIfNotExists(const Material& material, int initialSize);
 
     ObjectPool* GetPool(const GameObject& templateObject) const;
+    // The template's pool, or null without a word.
+    ObjectPool* FindPool(const GameObject& templateObject) const { return PoolFor(templateObject); }
     GameObject* GetInstance(const GameObject& templateObject);
     GameObject* GetInstance(const GameObject& templateObject, const glm::vec3& position);
     GameObject* GetInstance(const GameObject& templateObject, const glm::vec3& position, const glm::quat& rotation);

@@ -55,7 +55,7 @@ void BallController::Awake()
         m_playArea.xMin = screen.GetScreenBoundaryXMin();
         m_playArea.xMax = screen.GetScreenBoundaryXMax();
         m_playArea.yMin = screen.GetScreenBoundaryYMin();
-        m_playArea.yTop = screen.GetScreenBoundaryYMax() - BALL_AREA_TOP_MARGIN;
+        m_playArea.yTop = screen.GetScreenBoundaryYMax() - LevelLayout::BOUNDARY_LINE_TOP_MARGIN;
     }
     if (LevelLayout::IsInstanced()) {
         m_playArea.yTop = LevelLayout::instance()->GetBallAreaTopBoundaryLine();
@@ -125,7 +125,7 @@ void BallController::OnShootBall(Ball* ball, bool catchedByMagneticPaddle)
     m_activeBalls.push_back(ball);
     m_speed.OnLaunch(catchedByMagneticPaddle);
     if (!wasAnyActive) {
-        SpeedDisplay().UpdateSpeed();
+        SpeedDisplay().StartUpdatingSpeed();
     }
 }
 

@@ -24,7 +24,6 @@ public:
     static constexpr float SCALE_DECREASE_DURATION_MULTIPLIER = 1.0f; // seconds per unit of scale
     static constexpr float SCALE_CHANGE_MINIMUM = 0.02f;
     // World units between the screen's top and the top line of the ball area, the HUD's room.
-    static constexpr float BALL_AREA_TOP_MARGIN = 2.0f;
 
     // The field balls play in (world units): the screen's sides and bottom, and the top line of the
     // ball area. Set by the level layout before the first ball starts.

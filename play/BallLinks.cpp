@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/Coin.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -70,7 +71,7 @@ void BallLinks::Balls::SpawnBallOnPaddle()
         return;
     }
     const Ball* prototype = ballTemplate->GetComponent<Ball>();
-    const float radius = prototype ? prototype->GetDummyRadius() : 0.25f;
+    const float radius = prototype ? prototype->GetDummyRadius() : ::kelvane::PlayTemplates::BALL_RADIUS;
     if (Ball* ball = TakeBall(paddle->GetBallSpawnPosition(radius))) {
         ball->Start_NewBall(*paddle);
     }
@@ -198,8 +199,11 @@ void BallLinks::LayoutPlay::SetSpeedAccelerationMultiplier(float multiplier)
     Controller().SetSpeedAccelerationMultiplier(multiplier);
 }
 
+void BallLinks::CoinBursts::BurstFromBall(glm::vec3 position) { Coin::SpawnBallBurst(position); }
+
 void BallLinks::Plug()
 {
+    ServiceSlot<BallController::CoinBursts>::Set(std::make_shared<CoinBursts>());
     ServiceSlot<::kelvane::BrickBalls>::Set(std::make_shared<BrickBalls>());
     ServiceSlot<LevelLayoutLinks::PlayTemplates>::Set(std::make_shared<LayoutTemplates>());
     ServiceSlot<LevelLayoutLinks::Play>::Set(std::make_shared<LayoutPlay>());

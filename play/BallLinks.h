@@ -2,6 +2,7 @@
 #include "core/BrickWorld.h"
 #include "core/GameManagerLinks.h"
 #include "core/LevelLayoutLinks.h"
+#include "play/BallController.h"
 
 namespace kelvane {
 
@@ -56,6 +57,12 @@ public:
     class LayoutPlay final : public LevelLayoutLinks::Play {
     public:
         void SetSpeedAccelerationMultiplier(float multiplier) override;
+    };
+
+    // A ball bursting into coins at a clear.
+    class CoinBursts final : public BallController::CoinBursts {
+    public:
+        void BurstFromBall(glm::vec3 position) override;
     };
 
     // Sets them all into the current run's slots.

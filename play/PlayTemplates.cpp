@@ -1,3 +1,4 @@
+#include "play/BallBody.h"
 #include "play/PlayTemplates.h"
 
 #include "platform/physics/CapsuleCollider.h"
@@ -151,15 +152,7 @@ void PlayTemplates::BuildBall(GameObject& root)
     root.SetTag(Ball::TAG);
     root.SetLayer(LayerOr("Balls", 0));
 
-    Rigidbody& body = root.AddComponent<Rigidbody>();
-    body.SetBodyType(Rigidbody::BodyType::Kinematic);
-    body.SetGravityScale(0.0f);
-    body.SetFreezeRotation(true);
-    body.SetContinuous(true);
-    body.SetLinearDamping(0.0f);
-    SphereCollider& collider = root.AddComponent<SphereCollider>();
-    collider.radius = BALL_RADIUS;
-    collider.material = PhysicsMaterial{0.0f, 1.0f};
+    AddBallBody(root, BallBodyDef{BALL_RADIUS, Rigidbody::BodyType::Kinematic});
 
     Ball& ball = root.AddComponent<Ball>();
     GameObject& look = Child(root, "Renderer");

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/LevelLayoutLinks.h"
 
 namespace kelvane {
 
@@ -17,9 +18,9 @@ public:
     static constexpr const char* BALL_HIT_WALL_PARTICLES = "BallHitWallParticles";
     static constexpr const char* BALL_HIGH_SPEED_HIT_PADDLE_PARTICLES = "BallHighSpeedHitPaddleParticles";
     // Collider sizes of the prototypes.
-    static constexpr float BALL_RADIUS = 0.16f;
+    static constexpr float BALL_RADIUS = LevelLayoutLinks::PlayTemplates::BALL_RADIUS;
     static constexpr float PADDLE_WIDTH = 1.8f;
-    static constexpr float PADDLE_HEIGHT = 0.3f;
+    static constexpr float PADDLE_HEIGHT = LevelLayoutLinks::PlayTemplates::PADDLE_HEIGHT;
 
     PlayTemplates() = delete;
 

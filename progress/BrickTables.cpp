@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/JsonDocument.h"
+#include "platform/storage/JsonMembers.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
 
@@ -33,17 +34,10 @@ glm::vec4 ReadColor(const json& value)
     return {parts[0], parts[1], parts[2], parts.size() == 4 ? parts[3] : 1.0f};
 }
 
-template <class T>
-void Read(const json& object, const char* key, T& field)
-{
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
-        field = it->get<T>();
-    }
-}
 
 void ReadColorMember(const json& object, const char* key, glm::vec4& field)
 {
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
+    if (const json* it = JsonMembers::Find(object, key)) {
         field = ReadColor(*it);
     }
 }
@@ -52,11 +46,11 @@ Material ReadMaterial(const json& object, const std::string& name)
 {
     Material material;
     material.name = name;
-    Read(object, "shader", material.shader);
+    JsonMembers::Read(object, "shader", material.shader);
     ReadColorMember(object, "color", material.color);
-    Read(object, "texture", material.texture);
-    Read(object, "transparent", material.transparent);
-    Read(object, "alwaysOnTop", material.alwaysOnTop);
+    JsonMembers::Read(object, "texture", material.texture);
+    JsonMembers::Read(object, "transparent", material.transparent);
+    JsonMembers::Read(object, "alwaysOnTop", material.alwaysOnTop);
     if (auto it = object.find("colors"); it != object.end()) {
         for (const auto& [key, value] : it->items()) {
             material.colors[key] = ReadColor(value);
@@ -86,18 +80,18 @@ std::optional<BrickTables::Definitions> BrickTables::ParseDefinitions(std::strin
         definitions.materials.explosiveBrickMaterial = ReadMaterial(materials.at("explosiveBrick"), "explosiveBrick");
         for (const json& entry : document.at("presets")) {
             BrickPreset preset;
-            Read(entry, "name", preset.name);
-            Read(entry, "staticTemplate", preset.staticTemplate);
-            Read(entry, "dynamicTemplate", preset.dynamicTemplate);
-            Read(entry, "breakable", preset.breakable);
-            Read(entry, "invisible", preset.invisible);
-            Read(entry, "supportsMultipleLives", preset.supportsMultipleLives);
-            Read(entry, "mustHaveMultipleColors", preset.mustHaveMultipleColors);
+            JsonMembers::Read(entry, "name", preset.name);
+            JsonMembers::Read(entry, "staticTemplate", preset.staticTemplate);
+            JsonMembers::Read(entry, "dynamicTemplate", preset.dynamicTemplate);
+            JsonMembers::Read(entry, "breakable", preset.breakable);
+            JsonMembers::Read(entry, "invisible", preset.invisible);
+            JsonMembers::Read(entry, "supportsMultipleLives", preset.supportsMultipleLives);
+            JsonMembers::Read(entry, "mustHaveMultipleColors", preset.mustHaveMultipleColors);
             definitions.presets.push_back(std::move(preset));
         }
         for (const json& entry : document.at("colors")) {
             BrickColorConfiguration color;
-            Read(entry, "name", color.name);
+            JsonMembers::Read(entry, "name", color.name);
             ReadColorMember(entry, "brickColor", color.brickColor);
             ReadColorMember(entry, "particleColor", color.particleColor);
             ReadColorMember(entry, "explosiveColor", color.explosiveColor);

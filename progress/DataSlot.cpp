@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/objects/Log.h"
+#include "progress/LevelClear.h"
 #include "progress/ProgressLinks.h"
 
 namespace kelvane {
 namespace {
-constexpr int MAXIMUM_STARS = 3;
+constexpr int MAXIMUM_STARS = LevelClear::MAX_STARS;
 } // namespace
 
 DataSlot::Level* DataSlot::World::GetLevel(int levelId)

@@ -5,6 +5,9 @@ namespace kelvane {
 
 // One cleared level, as the game manager reports it at the end of the level-cleared sequence.
 struct LevelClear {
+    // Stars a level can earn; the rule that lights them is the star bar's (StarsBar).
+    static constexpr int MAX_STARS = 3;
+
     int worldId = 0;
     int levelId = 0;
     int stars = 0;

@@ -12,6 +12,7 @@
 #include "progress/BrickConfiguration.h"
 #include "progress/BrickTables.h"
 #include "platform/storage/JsonDocument.h"
+#include "platform/storage/JsonMembers.h"
 #include "platform/objects/Log.h"
 
 namespace kelvane {
@@ -65,37 +66,27 @@ std::optional<int> CheckedInt(const json& value, const std::string& where, std::
 
 void Read(const json& object, const char* key, const std::string& where, int& field)
 {
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
-        field = CheckedInt(*it, Path(where, key)).value_or(field);
+    if (const json* value = JsonMembers::Find(object, key)) {
+        field = CheckedInt(*value, Path(where, key)).value_or(field);
     }
 }
 
 void Read(const json& object, const char* key, const std::string& where, float& field)
 {
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
-        if (it->is_number() && !(std::fabs(it->get<double>()) <= 3.4e38)) {
-            Log::Info("[LevelData] " + Path(where, key) + " = " + it->dump() +
+    if (const json* value = JsonMembers::Find(object, key)) {
+        if (value->is_number() && !(std::fabs(value->get<double>()) <= 3.4e38)) {
+            Log::Info("[LevelData] " + Path(where, key) + " = " + value->dump() +
                       ", but should be a number from -3.4e+38 to 3.4e+38");
             return;
         }
-        field = it->get<float>();
+        field = value->get<float>();
     }
 }
 
 template <class T>
 void Read(const json& object, const char* key, const std::string&, T& field)
 {
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
-        field = it->get<T>();
-    }
-}
-
-template <class T>
-void Read(const json& object, const char* key, const std::string&, std::optional<T>& field)
-{
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
-        field = it->get<T>();
-    }
+    JsonMembers::Read(object, key, field);
 }
 
 template <class E>
@@ -138,7 +129,7 @@ std::vector<int> ReadIntList(const json& value, const char* key, const std::stri
 
 void Read(const json& object, const char* key, const std::string& where, std::optional<std::vector<int>>& field)
 {
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
+    if (const json* it = JsonMembers::Find(object, key)) {
         field = ReadIntList(*it, key, Path(where, key));
     }
 }
@@ -176,7 +167,7 @@ std::vector<std::vector<int>> ReadGrid(const json& value, const char* key, const
 void ReadGridMember(const json& object, const char* key, const std::string& where,
                     std::optional<std::vector<std::vector<int>>>& field)
 {
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
+    if (const json* it = JsonMembers::Find(object, key)) {
         field = ReadGrid(*it, key, Path(where, key), false);
     }
 }
@@ -186,7 +177,7 @@ template <class T, class F>
 void ReadRecords(const json& object, const char* key, const std::string& where, std::optional<std::vector<T>>& field,
                  F readOne)
 {
-    if (auto it = object.find(key); it != object.end() && !it->is_null()) {
+    if (const json* it = JsonMembers::Find(object, key)) {
         std::vector<T> records;
         const json& entries = Array(*it, key);
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -263,7 +254,7 @@ Level ReadLevel(const json& object, const std::string& where)
     ReadEnum(object, "powerUpsRestriction", where, level.powerUpsRestriction);
     ReadRecords(object, "bricks", where, level.bricks, ReadBrick);
     Read(object, "layoutVersion", where, level.layoutVersion);
-    if (auto it = object.find("layout"); it != object.end() && !it->is_null()) {
+    if (const json* it = JsonMembers::Find(object, "layout")) {
         level.layout = ReadGrid(*it, "layout", Path(where, "layout"), true);
     }
     ReadRecords(object, "movements", where, level.movements, ReadMovement);
@@ -277,7 +268,7 @@ LevelData::World ReadWorld(const json& object, const std::string& where)
     Object(object, "world");
     LevelData::World world;
     Read(object, "id", where, world.id);
-    if (auto it = object.find("levels"); it != object.end() && !it->is_null()) {
+    if (const json* it = JsonMembers::Find(object, "levels")) {
         const json& entries = Array(*it, "levels");
         for (std::size_t i = 0; i < entries.size(); ++i) {
             world.levels.push_back(ReadLevel(entries[i], Index(Path(where, "levels"), i)));
@@ -340,7 +331,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, std::string* er
             throw std::invalid_argument("the catalogue is not a JSON object");
         }
         LevelData data;
-        if (auto it = document.find("worlds"); it != document.end() && !it->is_null()) {
+        if (const json* it = JsonMembers::Find(document, "worlds")) {
             std::vector<World> worlds;
             const json& entries = Array(*it, "worlds");
             for (std::size_t i = 0; i < entries.size(); ++i) {

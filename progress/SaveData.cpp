@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/JsonDocument.h"
+#include "platform/storage/JsonMembers.h"
 #include "platform/objects/Log.h"
 #include "progress/ProgressLinks.h"
 #include "progress/Saturating.h"
@@ -23,16 +24,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A member present and not null; absent and null members keep the record's defaults.
-const Json* Member(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
-}
 
 void ReadInt64(const Json& object, const char* key, std::int64_t& out)
 {
-    if (const Json* value = Member(object, key)) {
+    if (const Json* value = JsonMembers::Find(object, key)) {
         if (!value->is_number_integer() ||
             (value->is_number_unsigned() && value->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))) {
             throw RecordError(std::string("'") + key + "' must be a 64-bit integer");
@@ -61,7 +56,7 @@ void ReadEnum(const Json& object, const char* key, Enum& out)
 
 void ReadBool(const Json& object, const char* key, bool& out)
 {
-    if (const Json* value = Member(object, key)) {
+    if (const Json* value = JsonMembers::Find(object, key)) {
         if (!value->is_boolean()) {
             throw RecordError(std::string("'") + key + "' must be true or false");
         }
@@ -73,7 +68,7 @@ void ReadBool(const Json& object, const char* key, bool& out)
 template <class ReadItem>
 void ReadList(const Json& object, const char* key, ReadItem&& readItem)
 {
-    const Json* value = Member(object, key);
+    const Json* value = JsonMembers::Find(object, key);
     if (!value) {
         return;
     }
@@ -132,7 +127,7 @@ void ReadRecord(const Json& json, SaveData& record)
         record.purchasedUpgrades.push_back(upgrade);
     });
     ReadList(json, "dataSlots", [&](const Json& item) { record.dataSlots.push_back(ReadSlot(item)); });
-    if (const Json* rate = Member(json, "rateData")) {
+    if (const Json* rate = JsonMembers::Find(json, "rateData")) {
         if (!rate->is_object()) {
             throw RecordError("'rateData' must be an object");
         }

@@ -94,6 +94,13 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
     caption.outlineColor = glm::vec4(glm::vec3(outline), 1.0f);
     caption.SetSortingLayerName(style.sortingLayer);
     caption.sortingOrder = style.sortingOrder + CAPTION_ORDER;
+    // A caption longer than the body (some Spanish ones) is made smaller to fit, never larger.
+    caption.ForceMeshUpdate();
+    const float room = caption.rectSize.x;
+    const float wide = caption.textSize().x;
+    if (room > 0.0f && wide > room) {
+        caption.fontSize *= room / wide;
+    }
 
     object.AddComponent<BoxCollider2D>().size = size;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "progress/LevelClear.h"
 
 namespace kelvane {
 
@@ -7,7 +8,7 @@ class StarsBar {
 public:
     static constexpr float MAX_VALUE = 2.5f; // the full bar's width, world units
     static constexpr float EXTRA_BASEPOINTS_REQUIRED_PER_EXPLOSIVE_BRICK = 60.0f;
-    static constexpr int STARS = 3;
+    static constexpr int STARS = LevelClear::MAX_STARS;
 
     // The score that fills the bar: every breakable brick's base points, plus a share for each
     // explosive brick (they take others with them), times the best combo and speed a player can hope for.

@@ -2,6 +2,8 @@
 // follow bot at the paddle and N balls in play, and reports, once warm:
 //   sim_seconds_per_cpu_second  simulated seconds per second of the process's CPU time (one core);
 //   allocations_per_step        heap allocations per physics step, counted at the C allocator.
+// Then, with the balls held still and every coin emitter of the pool bursting:
+//   coin_allocations_per_step   the same while the coins fall, land on the paddle and go back to the pool.
 // A wall below the paddle keeps every ball in play for the whole measurement; bricks break as usual.
 // Then it plays LEVELS shipped levels headless with the follow bot (the catalogue in turn, a new seed
 // each round) and prints the largest size the ball's hit-effect pools reached against their
@@ -19,6 +21,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchClock.h"
 #include "bench/support/FixtureCatalogue.h"
+#include "core/Coin.h"
 #include "core/GameManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/objects/GameObject.h"
@@ -100,6 +103,31 @@ int Main(int balls, float seconds)
                 ballsAtStart, controller->GetActiveBalls(), GameManager::instance()->BricksDestroyed(), simulated, cpu,
                 simulated / cpu, static_cast<long long>(steps),
                 steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0);
+
+    // Coins in the air alone: the balls stand still, every coin emitter of the pool is bursting, and the
+    // coins fall past or onto the paddle.
+    controller->FreezeBalls();
+    for (int i = 0; i < Coin::SPAWN_PARTICLES_POOL_SIZE; ++i) {
+        Coin::SpawnBurst({-4.0f + 8.0f * static_cast<float>(i) / Coin::SPAWN_PARTICLES_POOL_SIZE, 2.0f, 0.0f},
+                         Coin::CoinBurst::Ball);
+    }
+    for (int i = 0; i < 5; ++i) {
+        run.Frame(step);
+    }
+    const auto coinSteps0 = run.time().fixedStepCount();
+    const std::int64_t coinAllocations0 = bench::AllocationCount();
+    int coinsInAir = 0;
+    for (int i = 0; i < 60; ++i) {
+        run.Frame(step);
+    }
+    for (Coin* coin : run.activeScene().FindObjectsOfType<Coin>()) {
+        coinsInAir += coin->gameObject().GetComponent<ParticleSystem>()->particleCount();
+    }
+    const std::int64_t coinAllocations = bench::AllocationCount() - coinAllocations0;
+    const auto coinSteps = run.time().fixedStepCount() - coinSteps0;
+    std::printf("coins_in_air=%d coin_steps=%lld coin_allocations_per_step=%.3f\n", coinsInAir,
+                static_cast<long long>(coinSteps),
+                coinSteps > 0 ? static_cast<double>(coinAllocations) / static_cast<double>(coinSteps) : 0.0);
     std::error_code error;
     std::filesystem::remove_all(root, error);
     return 0;

@@ -24,6 +24,7 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
 #include "platform/physics/SphereCollider.h"
+#include "play/BallBody.h"
 
 namespace kelvane {
 namespace {
@@ -188,13 +189,7 @@ int Run(int totalBalls, int batchSize)
         GameObject& object = scene.CreateObject("ball");
         object.SetLayer(BALL_LAYER);
         object.SetActive(false);
-        auto& body = object.AddComponent<Rigidbody>();
-        body.SetGravityScale(0.0f);
-        body.SetContinuous(true);
-        body.SetFreezeRotation(true);
-        auto& sphere = object.AddComponent<SphereCollider>();
-        sphere.radius = BALL_RADIUS;
-        sphere.material = {0.0f, 1.0f};
+        Rigidbody& body = AddBallBody(object, BallBodyDef{BALL_RADIUS, Rigidbody::BodyType::Simulated});
         balls.push_back({&body, &object.AddComponent<ContactFlag>(), 0.0f, {}, false, false});
     }
 

@@ -247,23 +247,30 @@ bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && m_mouseUp[
 
 // ---- keys and controller buttons ---------------------------------------------------------------------
 
+// One key's or button's state for this frame: a press that was not held is a "down", a release of a held
+// one an "up". True for a new press.
+bool Input::Edge(std::uint8_t& held, std::uint8_t& down, std::uint8_t& up, bool pressed)
+{
+    const bool wasHeld = held != 0;
+    held = pressed ? 1 : 0;
+    if (pressed && !wasHeld) {
+        down = 1;
+        return true;
+    }
+    if (!pressed && wasHeld) {
+        up = 1;
+    }
+    return false;
+}
+
 void Input::Key(KeyCode key, bool down)
 {
     if (!InRange(key)) {
         return;
     }
     const auto k = static_cast<std::size_t>(key);
-    if (down) {
-        if (!m_keyHeld[k]) {
-            m_keyDown[k] = 1;
-            m_anyKeyDown = true;
-        }
-        m_keyHeld[k] = 1;
-    } else {
-        if (m_keyHeld[k]) {
-            m_keyUp[k] = 1;
-        }
-        m_keyHeld[k] = 0;
+    if (Edge(m_keyHeld[k], m_keyDown[k], m_keyUp[k], down)) {
+        m_anyKeyDown = true;
     }
 }
 
@@ -276,17 +283,9 @@ void Input::JoystickButton(int button, bool down)
     if (button < 0 || button > JOYSTICK_BUTTON_COUNT) {
         return;
     }
-    if (down) {
-        if (!m_padHeld[button]) {
-            m_padDown[button] = 1;
-            m_anyKeyDown = true;
-        }
-        m_padHeld[button] = 1;
-    } else {
-        if (m_padHeld[button]) {
-            m_padUp[button] = 1;
-        }
-        m_padHeld[button] = 0;
+    const auto b = static_cast<std::size_t>(button);
+    if (Edge(m_padHeld[b], m_padDown[b], m_padUp[b], down)) {
+        m_anyKeyDown = true;
     }
 }
 

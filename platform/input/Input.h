@@ -131,6 +131,7 @@ private:
     bool KnownAxis(std::string_view name) const;
     void ReportUnknown(std::string_view kind, std::string_view name) const;
     bool ButtonState(std::string_view name, int which) const;
+    static bool Edge(std::uint8_t& held, std::uint8_t& down, std::uint8_t& up, bool pressed);
 
     std::array<TouchSlot, MAX_TOUCHES> m_touches{};
     TouchSlot m_mouseTouch;

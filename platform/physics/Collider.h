@@ -88,6 +88,8 @@ private:
     b2Body* m_ownBody = nullptr;
     std::vector<b2Fixture*> m_fixtures;
     Built m_built;
+    // The shapes bounds() measures, kept between calls so that asking for bounds allocates nothing.
+    mutable std::vector<Shape> m_boundsShapes;
 };
 
 } // namespace kelvane

@@ -10,9 +10,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/objects/GameObject.h"
+#include "platform/physics/PhysicsParticleCollisions.h"
 #include "platform/physics/PlanarPose.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/objects/Runtime.h"
+#include "platform/render/ParticleCollisionWorld.h"
 
 namespace kelvane {
 namespace {
@@ -232,6 +234,9 @@ PhysicsWorld::PhysicsWorld() : m_detail(std::make_unique<Detail>(*this)) { m_col
 
 PhysicsWorld::~PhysicsWorld()
 {
+    if (m_installedIn && ParticleCollisionWorld::Of(*m_installedIn) == m_particleCollisions.get()) {
+        ParticleCollisionWorld::Install(*m_installedIn, nullptr);
+    }
     // Components that outlive the world (a run torn down out of order) must not reach into it.
     for (Collider* collider : m_colliders) {
         collider->m_world = nullptr;
@@ -251,7 +256,11 @@ PhysicsWorld& PhysicsWorld::Of(Runtime& run)
     if (PhysicsWorld* world = run.GetSystem<PhysicsWorld>()) {
         return *world;
     }
-    return run.AddSystem(std::make_unique<PhysicsWorld>());
+    PhysicsWorld& world = run.AddSystem(std::make_unique<PhysicsWorld>());
+    world.m_particleCollisions = std::make_unique<PhysicsParticleCollisions>(world);
+    world.m_installedIn = &run;
+    ParticleCollisionWorld::Install(run, world.m_particleCollisions.get());
+    return world;
 }
 
 glm::vec3 PhysicsWorld::gravity() const
@@ -918,6 +927,110 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 {
     SyncTransforms();
     return CastRay(m_detail->box2d, origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+namespace {
+// The nearest solid fixture the segment crosses, kept in place (no list).
+struct NearestSolid final : b2RayCastCallback {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
+    {
+        Collider* collider = ColliderOf(fixture);
+        if (collider->isTrigger || !Accepts(collider, layerMask, PhysicsWorld::QueryTriggers::Ignore)) {
+            return -1.0f;
+        }
+        found = collider;
+        at = point;
+        facing = normal;
+        nearest = fraction;
+        return fraction;
+    }
+    std::uint32_t layerMask = PhysicsWorld::ALL_LAYERS;
+    Collider* found = nullptr;
+    b2Vec2 at{0.0f, 0.0f};
+    b2Vec2 facing{0.0f, 1.0f};
+    float nearest = 1.0f;
+};
+
+// The first solid fixture whose shape holds the point.
+struct HoldingSolid final : b2QueryCallback {
+    bool ReportFixture(b2Fixture* fixture) override
+    {
+        Collider* collider = ColliderOf(fixture);
+        if (collider->isTrigger || !Accepts(collider, layerMask, PhysicsWorld::QueryTriggers::Ignore) ||
+            !fixture->TestPoint(point)) {
+            return true;
+        }
+        found = collider;
+        body = fixture->GetBody();
+        return false;
+    }
+    std::uint32_t layerMask = PhysicsWorld::ALL_LAYERS;
+    b2Vec2 point{0.0f, 0.0f};
+    Collider* found = nullptr;
+    const b2Body* body = nullptr;
+};
+} // namespace
+
+bool PhysicsWorld::SegmentCastSolid(const glm::vec3& from, const glm::vec3& to, std::uint32_t layerMask,
+                                    RaycastHit& hit) const
+{
+    const b2Vec2 a(from.x, from.y);
+    const b2Vec2 b(to.x, to.y);
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
+        return false;
+    }
+    if ((b - a).LengthSquared() > 0.0f) {
+        NearestSolid ray;
+        ray.layerMask = layerMask;
+        m_detail->box2d.RayCast(&ray, a, b);
+        if (ray.found) {
+            hit.point = {ray.at.x, ray.at.y, to.z};
+            hit.normal = {ray.facing.x, ray.facing.y, 0.0f};
+            hit.distance = ray.nearest * (b - a).Length();
+            hit.collider = ray.found;
+            hit.rigidbody = ray.found->attachedRigidbody();
+            return true;
+        }
+    }
+    HoldingSolid holder;
+    holder.layerMask = layerMask;
+    holder.point = b;
+    b2AABB box;
+    box.lowerBound = b - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = b + b2Vec2(1e-4f, 1e-4f);
+    m_detail->box2d.QueryAABB(&holder, box);
+    if (!holder.found) {
+        return false;
+    }
+    // Moved over by a body: out through the side facing the point's way in, or up.
+    glm::vec3 normal(0.0f, 1.0f, 0.0f);
+    const b2Vec2 centre = holder.body->GetPosition();
+    if (b.y < centre.y) {
+        normal.y = -1.0f;
+    }
+    hit.point = to;
+    hit.normal = normal;
+    hit.distance = 0.0f;
+    hit.collider = holder.found;
+    hit.rigidbody = holder.found->attachedRigidbody();
+    return true;
+}
+
+bool PhysicsWorld::ContainsPoint(const GameObject& object, const glm::vec3& point, bool& known) const
+{
+    known = false;
+    const Collider* collider = object.GetComponent<Collider>();
+    if (!collider || !collider->isActiveAndEnabled() || collider->m_fixtures.empty()) {
+        return false;
+    }
+    known = true;
+    const b2Vec2 p(point.x, point.y);
+    for (const b2Fixture* fixture : collider->m_fixtures) {
+        if (fixture->TestPoint(p)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace kelvane

@@ -81,6 +81,13 @@ public:
                                        std::uint32_t layerMask = ALL_LAYERS,
                                        QueryTriggers triggers = QueryTriggers::Collide);
 
+    // For effects that test many points each frame (particles): the nearest solid collider on a layer of
+    // `layerMask` the segment crosses, or whose shape holds its end (a body that moved over the point),
+    // against the poses of the last step, without taking in changes and without allocating.
+    bool SegmentCastSolid(const glm::vec3& from, const glm::vec3& to, std::uint32_t layerMask, RaycastHit& hit) const;
+    // Whether `point` is inside an enabled collider of `object`; `known` is false when it has none.
+    bool ContainsPoint(const GameObject& object, const glm::vec3& point, bool& known) const;
+
     // Takes in changes made by code since the last step (queries do this themselves).
     void SyncTransforms();
 
@@ -116,6 +123,9 @@ private:
     void Dispatch();
 
     std::unique_ptr<Detail> m_detail;
+    // What particle systems of the run collide with (PhysicsParticleCollisions), installed by Of.
+    std::unique_ptr<class ParticleCollisionWorld> m_particleCollisions;
+    Runtime* m_installedIn = nullptr;
     std::vector<Rigidbody*> m_rigidbodies;
     std::vector<Collider*> m_colliders;
     std::unordered_map<const GameObject*, Rigidbody*> m_bodyByObject;

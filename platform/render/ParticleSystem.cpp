@@ -51,7 +51,8 @@ ParticleSystem::ParticleSystem()
 template <class F>
 void ParticleSystem::ForEach(bool withChildren, F&& call)
 {
-    if (!withChildren) {
+    // Without children there is nothing to gather (and nothing to allocate).
+    if (!withChildren || gameObject().transform().children().empty()) {
         call(*this);
         return;
     }

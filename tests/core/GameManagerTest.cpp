@@ -6,6 +6,7 @@
 #include "core/Brick.h"
 #include "core/BrickTemplates.h"
 #include "core/GameManager.h"
+#include "core/InvisibleBricksPulse.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
@@ -664,6 +665,66 @@ TEST_F(GameManagerTest, BricksAFireballDestroysBurstIntoTheFireballParticles)
     fireball.fireball = true;
     brick->OnHit(&fireball, {}, false);
     EXPECT_EQ(pool->pendingCount(), 1u) << "the burst plays where the brick was";
+}
+
+} // namespace
+} // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(InvisibleBricksPulse, RisesToItsPeakAndFallsBack)
+{
+    // One rise takes 0.67 / 0.875 = 0.7657 s.
+    EXPECT_FLOAT_EQ(InvisibleBricksPulse::AlphaAt(0.0f), 0.0f);
+    EXPECT_NEAR(InvisibleBricksPulse::AlphaAt(0.7657f), 0.67f, 1e-4f);
+    EXPECT_NEAR(InvisibleBricksPulse::AlphaAt(1.5314f), 0.0f, 1e-4f);
+    EXPECT_NEAR(InvisibleBricksPulse::AlphaAt(0.38285f), 0.335f, 1e-4f);
+    EXPECT_NEAR(InvisibleBricksPulse::AlphaAt(1.5314f + 0.7657f), 0.67f, 1e-4f);
+}
+
+TEST_F(GameManagerTest, InvisibleBricksPulseOnceOnlyTheyAreLeftUntilTheLastOfAColourIsFound)
+{
+    GameObject& object = Make("GameManager");
+    object.SetActive(false);
+    GameManager& manager = object.AddComponent<GameManager>();
+    manager.brickPresets = test::SmallPresets();
+    manager.brickPresets.push_back({"Invisible", "Brick3D", "Brick3DDynamic", true, true, true, false});
+    manager.brickColorConfiguration = test::SmallColors();
+    object.SetActive(true);
+    Frames(2);
+    Ref<Brick> visible = PlaceBrick(manager, "Standard", 1, 1, {0.0f, 0.0f, 0.0f});
+    Ref<Brick> first = PlaceBrick(manager, "Invisible", 1, 2, {2.0f, 0.0f, 0.0f});
+    Ref<Brick> second = PlaceBrick(manager, "Invisible", 1, 2, {4.0f, 0.0f, 0.0f});
+    PlaceBrick(manager, "Unbreakable", 1, 3, {-2.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(manager.HasInvisibleSpawnedBricks());
+    EXPECT_FALSE(manager.IsShowingInvisibleBricks());
+    EXPECT_FALSE(first->isRendererEnabled());
+
+    // The last visible breakable brick goes: the invisible ones pulse at once, in one shared material.
+    visible->OnHitByExplosion(visible->transform().position(), ExplosionHit::FireballIndirectHit);
+    ASSERT_TRUE(manager.IsShowingInvisibleBricks());
+    ASSERT_TRUE(first->HasAlphaMaterial());
+    EXPECT_TRUE(first->isRendererEnabled());
+    EXPECT_EQ(first->shownMaterial(), second->shownMaterial());
+    Material* shared = first->GetAlphaBrickMaterialTemplate();
+    Frames(1);
+    EXPECT_LT(shared->color.a, 0.05f);
+    Frames(45); // 0.767 s: the peak
+    EXPECT_NEAR(shared->color.a, 0.67f, 0.02f);
+    EXPECT_EQ(glm::vec3(shared->color), glm::vec3(1.0f, 0.0f, 0.0f)) << "the colour is kept";
+
+    // Finding one of the two keeps the pulse on the other; finding the second ends it.
+    const BrickHitBall ball;
+    first->OnHit(&ball, first->transform().position(), false);
+    EXPECT_FALSE(first->isInvisible());
+    EXPECT_TRUE(manager.IsShowingInvisibleBricks());
+    second->OnHit(&ball, second->transform().position(), false);
+    EXPECT_FALSE(manager.IsShowingInvisibleBricks());
+    EXPECT_FALSE(manager.HasInvisibleSpawnedBricks());
+    const float stopped = shared->color.a;
+    Frames(10);
+    EXPECT_FLOAT_EQ(shared->color.a, stopped) << "the pulse sequence has ended";
 }
 
 } // namespace

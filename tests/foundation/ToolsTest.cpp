@@ -104,6 +104,8 @@ TEST_F(ToolsTest, TheDesktopRatesOnTheStoresWebPageAndSharesIntoAFileItNames)
     EXPECT_EQ(sheet.shared[0].bytes.substr(1, 3), "PNG");
     EXPECT_EQ(sheet.shared[0].title, "Share via");
     EXPECT_EQ(sheet.shared[0].subject, "My score");
+    // The desktop says where the file went (a system message once those exist; the log until then).
+    EXPECT_TRUE(log.Contains("[Tools] Information message: Saved to shared/Kelvane.png"));
 }
 
 TEST_F(ToolsTest, TheLoadingIndicatorIsTheLargeSpinner)

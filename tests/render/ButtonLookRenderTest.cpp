@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/LensFlare.h"
+#include "platform/text/TextRenderer.h"
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
 
@@ -95,6 +96,27 @@ TEST_F(ButtonLook, APressedButtonIsDarkerSmallerAndLowerThanANormalOne)
     EXPECT_GT(bright, 20);
     const glm::ivec2 glow = Pixel(0.0f, 4.0f);
     EXPECT_GT(Luminance(normal.At(glow.x, glow.y)), 0.5f);
+}
+
+TEST_F(ButtonLook, ALongCaptionShrinksToFitItsButton)
+{
+    ButtonStyle style;
+    style.id = "Continue";
+    style.caption = "CONTINUAR PARTIDA";
+    style.size = {3.0f, 1.0f};
+    style.fontSize = 0.6f;
+    style.color = {0.95f, 0.45f, 0.18f, 1.0f};
+    style.captionTint = {1.0f, 0.9f, 0.7f, 1.0f};
+    ButtonHandler& button = ButtonBuilder::Build(scene(), nullptr, {0.0f, -3.0f, 0.0f}, style);
+    const Image image = Draw("button_long_caption");
+    ASSERT_TRUE(button.textMesh);
+    EXPECT_LT(button.textMesh->fontSize, 0.6f);
+    EXPECT_LE(button.textMesh->textSize().x, 3.0f);
+    // Outside the body, left and right of it at the caption's height, nothing white.
+    for (const float x : {-1.7f, 1.7f}) {
+        const glm::ivec2 p = Pixel(x, -3.0f);
+        EXPECT_LT(Luminance(image.At(p.x, p.y)), 0.6f) << x;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "play/BallBody.h"
 
 namespace kelvane::test {
 
@@ -65,18 +66,12 @@ class PhysicsFixture : public RunFixture {
 protected:
     PhysicsWorld& physics() { return PhysicsWorld::Of(*run); }
 
-    // A game ball: simulated, continuous, no gravity, perfectly elastic and frictionless.
+    // A game ball's body (AddBallBody), simulated, so the physics bounces it.
     GameObject& MakeBall(const std::string& name, const glm::vec3& position, float radius, const glm::vec3& velocity)
     {
         GameObject& object = Make(name);
         object.transform().SetPosition(position);
-        auto& body = object.AddComponent<Rigidbody>();
-        body.SetGravityScale(0.0f);
-        body.SetContinuous(true);
-        body.SetVelocity(velocity);
-        auto& collider = object.AddComponent<SphereCollider>();
-        collider.radius = radius;
-        collider.material = {0.0f, 1.0f};
+        AddBallBody(object, BallBodyDef{radius, Rigidbody::BodyType::Simulated}).SetVelocity(velocity);
         object.AddComponent<ContactRecorder>(&contacts);
         return object;
     }

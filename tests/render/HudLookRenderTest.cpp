@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "foundation/EventHandler.h"
+#include "foundation/MultilanguageFieldFormat.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DesktopDisplay.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "ui/UIController.h"
+
+namespace kelvane::test {
+namespace {
+
+struct HudCase {
+    int width;
+    int height;
+    const char* language;
+};
+
+std::string Name(const ::testing::TestParamInfo<HudCase>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + info.param.language;
+}
+
+// A rectangle of the frame, pixels from the top-left corner.
+struct Box {
+    std::string what;
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    bool Overlaps(const Box& other) const
+    {
+        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+    }
+};
+
+Box OnScreen(const std::string& what, const Renderer& renderer, const Camera& camera, int height)
+{
+    const Bounds bounds = renderer.bounds();
+    const glm::vec3 a = camera.WorldToScreenPoint(bounds.min());
+    const glm::vec3 b = camera.WorldToScreenPoint(bounds.max());
+    Box box{what, glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b))};
+    // Screen points count up from the bottom.
+    box.min.y = static_cast<float>(height) - std::max(a.y, b.y);
+    box.max.y = static_cast<float>(height) - std::min(a.y, b.y);
+    return box;
+}
+
+class HudShots : public ::testing::TestWithParam<HudCase> {};
+
+// The level's indicators during play on each supported screen shape, in each language: every one inside
+// the frame, none over another. The frames are kept in build/hud_shots/ to look at.
+TEST_P(HudShots, TheIndicatorsStayInsideTheFrameAndApart)
+{
+    const HudCase c = GetParam();
+    TempFolder data;
+    CommandLine options;
+    options.headless = true;
+    options.screenshot = "unused.png"; // the offscreen window and renderer
+    options.width = c.width;
+    options.height = c.height;
+    options.level = std::make_pair(1, 3);
+    options.bot = "follow";
+    options.language = c.language;
+    options.dataDir = data.path();
+    {
+        Game game(options, [](const std::string&) {});
+        Graphics& graphics = Graphics::Of(game.runtime());
+        if (!game.window() || !graphics.available()) {
+            GTEST_SKIP() << "no offscreen GL ES context here";
+        }
+        ASSERT_TRUE(game.Start());
+        Runtime& run = game.runtime();
+        for (int i = 0; i < 60 * 25; ++i) { // the fly-in, a launch and some points
+            run.Frame(run.time().fixedDeltaTime());
+        }
+        graphics.DrawFrame();
+        Image frame;
+        ASSERT_TRUE(graphics.ReadFrame(frame));
+        const std::filesystem::path folder = std::filesystem::path(KELVANE_BIN_DIR) / ".." / "hud_shots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(frame.WritePng((folder / (Name({c, 0}) + ".png")).string()));
+
+        UIController* ui = UIController::instance();
+        Camera* camera = Camera::main();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_GT(ui->score(), 0);
+        std::vector<Box> boxes;
+        const auto add = [&](const std::string& what, const Renderer* renderer) {
+            ASSERT_NE(renderer, nullptr) << what;
+            boxes.push_back(OnScreen(what, *renderer, *camera, frame.height));
+        };
+        add("lives", ui->livesText.get());
+        add("level", ui->levelField ? ui->levelField->gameObject().GetComponent<TextRenderer>() : nullptr);
+        add("score", ui->scoreText.get());
+        ASSERT_FALSE(ui->stars.empty());
+        add("first star", ui->stars.front().get());
+        add("last star", ui->stars.back().get());
+        add("coins", ui->coinsText.get());
+        add("speed bar", ui->speedBarInactive.get());
+        for (const Box& box : boxes) {
+            EXPECT_GE(box.min.x, 0.0f) << box.what;
+            EXPECT_GE(box.min.y, 0.0f) << box.what;
+            EXPECT_LE(box.max.x, static_cast<float>(frame.width)) << box.what;
+            EXPECT_LE(box.max.y, static_cast<float>(frame.height)) << box.what;
+            EXPECT_GT(box.max.x - box.min.x, 2.0f) << box.what; // something is drawn
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << boxes[i].what << " over " << boxes[j].what;
+            }
+        }
+    }
+    EventHandler::ClearAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudShots,
+                         ::testing::Values(HudCase{1080, 1920, "en"}, HudCase{1080, 1920, "es"},
+                                           HudCase{1080, 2340, "en"}, HudCase{1080, 2340, "es"},
+                                           HudCase{1536, 2048, "en"}, HudCase{1536, 2048, "es"}),
+                         Name);
+
+} // namespace
+} // namespace kelvane::test
