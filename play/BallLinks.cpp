@@ -15,6 +15,10 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/TemplateLibrary.h"
 
+#include "platform/render/MeshRenderer.h"
+
+#include "play/TrailMesh.h"
+
 namespace kelvane {
 namespace {
 
@@ -192,6 +196,14 @@ glm::vec3 BallLinks::LayoutTemplates::BallSpawnPosition(const glm::vec3& paddleP
     const ::kelvane::Paddle* paddle = Prototype<::kelvane::Paddle>(::kelvane::PlayTemplates::PADDLE);
     return paddle ? paddle->Dummy_GetBallSpawnPosition(paddlePosition, radius)
                   : paddlePosition + glm::vec3(0.0f, ::kelvane::PlayTemplates::PADDLE_HEIGHT / 2.0f + radius, 0.0f);
+}
+
+const Material* BallLinks::LayoutTemplates::BallTrailMaterial() const
+{
+    const Ball* ball = Prototype<Ball>(::kelvane::PlayTemplates::BALL);
+    const TrailMesh* trail = ball ? ball->ballModes[0].trail.ribbon.get() : nullptr;
+    const MeshRenderer* renderer = trail ? trail->gameObject().GetComponent<MeshRenderer>() : nullptr;
+    return renderer ? &renderer->material() : nullptr;
 }
 
 void BallLinks::LayoutPlay::SetSpeedAccelerationMultiplier(float multiplier)

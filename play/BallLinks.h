@@ -53,6 +53,7 @@ public:
         float PaddleDummyHeight() const override;
         float BallDummyRadius() const override;
         glm::vec3 BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const override;
+        const Material* BallTrailMaterial() const override;
     };
     class LayoutPlay final : public LevelLayoutLinks::Play {
     public:

@@ -4,6 +4,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/physics/Rigidbody.h"
@@ -132,6 +133,14 @@ void PlayTemplates::Register(TemplateLibrary& templates)
         if (!templates.IsRegistered(name)) {
             templates.Register(name, build);
         }
+    }
+    if (!templates.IsRegistered(TEXTURE_LOADER)) {
+        templates.Register(TEXTURE_LOADER, [](GameObject& root) {
+            MeshRenderer& renderer = root.AddComponent<MeshRenderer>();
+            renderer.mesh = Mesh::Quad();
+            renderer.ownMaterial.shader = "Unlit";
+            root.transform().SetLocalScale(glm::vec3(0.1f));
+        });
     }
     if (!templates.IsRegistered(BALL)) {
         templates.Register(BALL, [&templates](GameObject& root) {

@@ -5,6 +5,8 @@
 #include "PlayField.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "play/TrailMesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "foundation/ParticleSystemPool.h"
 #include "play/Bot.h"
@@ -74,6 +76,17 @@ TEST_F(BallPlay, LightningRaysReachTheRestingBallsAndStopWhenTheyLeave)
     Frames(2);
     ASSERT_FALSE(paddle->HasAttachedBalls());
     EXPECT_FALSE(left.isPlaying() || right.isPlaying() || centre.isPlaying());
+}
+
+TEST_F(BallPlay, TheTexturePreloadDrawsTheBallTrailsMaterial)
+{
+    const Material* trail = BallLinks::LayoutTemplates().BallTrailMaterial();
+    ASSERT_NE(trail, nullptr);
+    const Ball& prototype = *controller().ballTemplate->GetComponent<Ball>();
+    const GameObject& ribbon = prototype.ballModes[0].trail.ribbon->gameObject();
+    EXPECT_EQ(trail, &ribbon.GetComponent<MeshRenderer>()->material());
+    EXPECT_TRUE(trail->additive);
+    EXPECT_NE(run->templates().Get(PlayTemplates::TEXTURE_LOADER)->GetComponent<MeshRenderer>(), nullptr);
 }
 
 // A desktop with a gamepad whose stick is held fully right.
