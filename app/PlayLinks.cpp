@@ -10,6 +10,7 @@
 #include "platform/objects/Runtime.h"
 #include "foundation/VibrationManager.h"
 #include "play/BallController.h"
+#include "ui/InLevelMenus.h"
 #include "foundation/ScreenController.h"
 #include "ui/UIControllerLink.h"
 
@@ -36,6 +37,7 @@ void PlayLinks::SceneFlow::GetSceneServicesReady()
 void PlayLinks::Plug()
 {
     ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
+    ServiceSlot<UIController::Menus>::Set(std::make_shared<InLevelMenus>());
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();
     LevelLayoutService::Plug();

@@ -182,7 +182,7 @@ void Paddle::ReadInput()
         return;
     }
     const float paddleX = GetPosition().x;
-    const float touchTop = GameManager::instance()->paddleTouchAreaMininumPosY;
+    const float touchTop = GameManager::instance()->paddleTouchAreaMinimumPosY;
     if (!input.IsMobile() || input.GamepadConnected()) {
         // A gamepad's stick is scaled by its sensitivity setting; keys are not.
         const float scale = input.GamepadConnected() ? SettingsManager::instance()->gamepadSensitivity() : 1.0f;
