@@ -26,6 +26,7 @@
 #include "platform/render/DesktopDisplay.h"
 #include "platform/services/DesktopServices.h"
 #include "play/BallLinks.h"
+#include "play/PowerUpLinks.h"
 #include "play/DeviceInput.h"
 #include "play/PaddleInput.h"
 #include "progress/DataManager.h"
@@ -242,6 +243,7 @@ void Game::RegisterScenes()
         scene.CreateObject("StraightToPlay").AddComponent<StraightToPlay>().playSceneIndex = PlayScene::BUILD_INDEX;
     });
     BallLinks::Plug();
+    PowerUpLinks::Plug();
     PlayLinks::Plug();
     // The bot, when there is one, puts its own finger in place of the device.
     PaddleInput::Set(*m_runtime, std::make_shared<DeviceInput>(*m_runtime));

@@ -11,6 +11,8 @@
 #include "play/Bot.h"
 #include "play/LevelBackgroundBuilder.h"
 #include "play/PlayTemplates.h"
+#include "play/PowerUpController.h"
+#include "play/PowerUpTemplates.h"
 #include "ui/BusySpinnerView.h"
 #include "ui/InLevelInterface.h"
 #include "foundation/ScreenController.h"
@@ -20,6 +22,7 @@ void PlayScene::RegisterTemplates(TemplateLibrary& templates)
 {
     PlayTemplates::Register(templates);
     BrickTemplates::Register(templates);
+    PowerUpTemplates::Register(templates);
 }
 
 void PlayScene::Build(Scene& scene) const
@@ -39,6 +42,11 @@ void PlayScene::Build(Scene& scene) const
     balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();
     GameManager& manager = scene.CreateObject("GameManager").AddComponent<GameManager>();
     manager.fireballHitParticles = run.templates().Get(BrickTemplates::FIREBALL_HIT_PARTICLES)->ref();
+    GameObject& powerUps = scene.CreateObject("PowerUpController");
+    // Configured asleep: the controller caches its templates when it wakes.
+    powerUps.SetActive(false);
+    PowerUpTemplates::Configure(powerUps.AddComponent<PowerUpController>(), run.templates());
+    powerUps.SetActive(true);
 
     GameObject& flowObject = scene.CreateObject("LevelFlow");
     LevelFlow& flow = flowObject.AddComponent<LevelFlow>();

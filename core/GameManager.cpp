@@ -94,6 +94,7 @@ void GameManager::Start()
     Link<Links::Balls>().CreatePools();
     layout.CreatePools(level);
     ui.CreatePools();
+    Link<Links::PowerUps>().CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
         Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(

@@ -303,7 +303,7 @@ void Paddle::UpdateLightningRays()
     if (m_attachedBalls.size() == 1 && middle) {
         middle->Stop(true, ParticleSystem::StopBehavior::StopEmitting);
     }
-    if (left && !left->isPlaying()) {
+    if (left && !left->isPlaying() && AudioController::IsInstanced()) {
         AudioController::instance()->Play(GameSound::Electricity);
     }
     float minX = m_attachedBalls.front()->GetRigidBody()->position().x;
