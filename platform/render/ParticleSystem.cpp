@@ -144,7 +144,7 @@ void ParticleSystem::EmitOne()
     if (static_cast<int>(m_particles.size()) >= maxParticles) {
         return;
     }
-    Random& rng = random();
+    Random& rng = runtime().effectsRandom();
     glm::vec3 position(0.0f);
     glm::vec3 direction(0.0f, 1.0f, 0.0f);
     switch (shape) {
@@ -199,7 +199,7 @@ void ParticleSystem::Emission(float from, float to)
 {
     for (const Burst& burst : bursts) {
         if (burst.time >= from && burst.time < to) {
-            const int count = burst.maxCount > burst.minCount ? random().Range(burst.minCount, burst.maxCount + 1)
+            const int count = burst.maxCount > burst.minCount ? runtime().effectsRandom().Range(burst.minCount, burst.maxCount + 1)
                                                               : burst.minCount;
             Emit(count);
         }
