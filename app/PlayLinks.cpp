@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
 #include "core/LevelLayoutService.h"
@@ -10,6 +11,8 @@
 #include "platform/objects/Runtime.h"
 #include "foundation/VibrationManager.h"
 #include "play/BallController.h"
+#include "play/BallLinks.h"
+#include "play/PowerUpLinks.h"
 #include "ui/InLevelMenus.h"
 #include "foundation/ScreenController.h"
 #include "ui/UIControllerLink.h"
@@ -36,6 +39,11 @@ void PlayLinks::SceneFlow::GetSceneServicesReady()
 
 void PlayLinks::Plug()
 {
+    // Lower folders' links answered in their own folder or the one above: the game manager's (core),
+    // then the balls' and paddle's (play).
+    GameLinks::Install();
+    BallLinks::Plug();
+    PowerUpLinks::Plug();
     ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
     ServiceSlot<UIController::Menus>::Set(std::make_shared<InLevelMenus>());
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
