@@ -6,12 +6,15 @@
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
 #include "core/LevelLayoutService.h"
+#include "foundation/LocalizationManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Runtime.h"
+#include "foundation/VibrationManager.h"
 #include "play/BallController.h"
 #include "play/BallLinks.h"
 #include "play/PowerUpLinks.h"
 #include "ui/InLevelMenus.h"
+#include "foundation/ScreenController.h"
 #include "ui/SystemMessageLinks.h"
 #include "ui/UIControllerLink.h"
 
@@ -23,6 +26,16 @@ void PlayLinks::SceneFlow::ReloadCurrentScene()
 {
     Runtime& run = Runtime::Current();
     run.scenes().LoadScene(run.scenes().activeSceneIndex());
+}
+
+void PlayLinks::SceneFlow::GetSceneServicesReady()
+{
+    // Made now rather than at first use: the cameras are fitted before the fly-in, the vibration
+    // manager never starts inside a contact callback, and the localization manager's start tells
+    // every listener the language.
+    ScreenController::instance();
+    VibrationManager::instance();
+    LocalizationManager::instance();
 }
 
 void PlayLinks::Plug()

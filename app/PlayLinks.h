@@ -15,6 +15,8 @@ public:
         // The main menu does not exist yet: quitting a level ends the run.
         void LoadDefaultScene() override;
         void ReloadCurrentScene() override;
+        // The play scene's start: the screen controller, vibration manager and localization manager.
+        void GetSceneServicesReady() override;
     };
 
     // The one place the app wires the game: every link a lower folder declares gets its implementation
