@@ -12,6 +12,7 @@ class PlayTemplates {
 public:
     static constexpr const char* BALL = "Ball";
     static constexpr const char* PADDLE = "Paddle";
+    static constexpr const char* LASER_BEAM = "LaserBeam";
     // Collider sizes of the prototypes.
     static constexpr float BALL_RADIUS = LevelLayoutLinks::PlayTemplates::BALL_RADIUS;
     static constexpr float PADDLE_WIDTH = 1.8f;
@@ -23,6 +24,7 @@ public:
     static void Register(TemplateLibrary& templates);
     static void BuildBall(GameObject& root);
     static void BuildPaddle(GameObject& root);
+    static void BuildLaserBeam(GameObject& root);
 };
 
 } // namespace kelvane
