@@ -8,19 +8,27 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "play/BallController.h"
 #include "play/PowerUpController.h"
 
 namespace kelvane {
 
-void LaserBeam::Awake()
+void LaserBeam::Awake() { m_body = gameObject().GetComponent<Rigidbody>(); }
+
+float LaserBeam::OffscreenY() const
 {
-    m_body = gameObject().GetComponent<Rigidbody>();
-    if (PowerUpController::IsInstanced()) {
-        PowerUpController& controller = *PowerUpController::instance();
-        if (controller.laserBeamOffscreenY() == 0.0f && ScreenController::IsInstanced()) {
-            controller.SetLaserBeamOffscreenY(ScreenController::instance()->GetScreenBoundaryYMax() + halfHeight);
-        }
+    if (!PowerUpController::IsInstanced()) {
+        return 0.0f;
     }
+    PowerUpController& controller = *PowerUpController::instance();
+    if (controller.laserBeamOffscreenY() == 0.0f) {
+        // The top of the screen; a scene without a screen controller has at least the field's top.
+        const float top = ScreenController::IsInstanced() ? ScreenController::instance()->GetScreenBoundaryYMax()
+                          : BallController::IsInstanced() ? BallController::instance()->playArea().yTop
+                                                          : 0.0f;
+        controller.SetLaserBeamOffscreenY(top + halfHeight);
+    }
+    return controller.laserBeamOffscreenY();
 }
 
 void LaserBeam::OnEnable() { m_spent = false; }
@@ -30,8 +38,7 @@ void LaserBeam::FixedUpdate()
     if (!m_body) {
         return;
     }
-    const float top = PowerUpController::IsInstanced() ? PowerUpController::instance()->laserBeamOffscreenY() : 0.0f;
-    if (top != 0.0f && m_body->position().y > top) {
+    if (m_body->position().y > OffscreenY()) {
         ReturnToPool();
         return;
     }

@@ -26,6 +26,8 @@ public:
 
 private:
     void ReturnToPool();
+    // World y past which the beam has left the screen, found once per scene.
+    float OffscreenY() const;
 
     Rigidbody* m_body = nullptr;
     bool m_spent = false; // hit something this flight
