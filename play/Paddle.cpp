@@ -70,6 +70,8 @@ void Paddle::Awake()
         }
     }
     m_centerWidthAtStart = CenterWidth();
+    m_widthAtStart = std::max(m_cacheWidth, 0.01f);
+    m_glow = transform().Find("Glow");
     m_capsuleHeightAtStart = m_capsule ? m_capsule->height : 0.0f;
     m_leftCornerStartX = leftCorner ? leftCorner->transform().localPosition().x : 0.0f;
     m_rightCornerStartX = rightCorner ? rightCorner->transform().localPosition().x : 0.0f;
@@ -700,6 +702,12 @@ void Paddle::ApplyWidth(float centerWidth)
         glm::vec3 p = right->transform().localPosition();
         p.x = m_rightCornerStartX + spread;
         right->transform().SetLocalPosition(p);
+    }
+    if (m_glow) {
+        // The glow under the paddle spans its width.
+        glm::vec3 glowScale = m_glow->localScale();
+        glowScale.x = m_cacheWidth / m_widthAtStart;
+        m_glow->SetLocalScale(glowScale);
     }
     if (m_body && BallController::IsInstanced()) {
         CheckPositionBoundaries();

@@ -226,6 +226,8 @@ private:
     SequenceHandle m_bounceSequence;
     BounceTaskState m_bounceState = BounceTaskState::Idle;
     std::vector<SpriteRenderer*> m_centerRenderers;
+    Transform* m_glow = nullptr; // the soft light under the paddle, as wide as it
+    float m_widthAtStart = 1.0f;   // world units
     float m_centerWidthAtStart = CENTER_WIDTH_MINIMUM;
     float m_capsuleHeightAtStart = 0.0f;
     float m_leftCornerStartX = 0.0f;
