@@ -99,7 +99,7 @@ public:
     // fly-in set it themselves).
     void SetGameStarted() { m_isGameStarted = true; }
     bool IsApplicationPauseExecution = false; // set by the UI controller while it handles an app pause
-    float paddleTouchAreaMininumPosY = 0.0f;   // world units; set by the boundary walls
+    float paddleTouchAreaMinimumPosY = 0.0f;   // world units; set by the boundary walls
 
     bool IsGameOver() const { return m_gameOver != GameOver::None; }
     bool IsLevelCleared() const { return m_gameOver == GameOver::LevelCleared; }
