@@ -27,6 +27,15 @@
 #include "foundation/VibrationManager.h"
 
 namespace kelvane {
+namespace {
+
+SpriteRenderer* RendererOf(const Ref<GameObject>& target)
+{
+    GameObject* object = target.get();
+    return object ? object->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+} // namespace
 
 void Paddle::RemapReferences(const CloneMap& map)
 {
@@ -40,6 +49,19 @@ void Paddle::RemapReferences(const CloneMap& map)
     }
     for (ConditionalColor& entry : conditionalColors) {
         entry.target = map.Map(entry.target);
+    }
+    for (GlowFloatParameter& parameter : glowTaskShaderFloatParameters) {
+        parameter.target = map.Map(parameter.target);
+    }
+    centerAnimationParameters.target = map.Map(centerAnimationParameters.target);
+    for (ShaderAnimation& animation : shaderAnimations) {
+        animation.target = map.Map(animation.target);
+    }
+    for (ShaderColorAnimation& animation : shaderColorAnimations) {
+        animation.target = map.Map(animation.target);
+    }
+    for (GlowColorParameter& parameter : glowTaskShaderColorParameters) {
+        parameter.target = map.Map(parameter.target);
     }
 }
 
@@ -95,6 +117,14 @@ void Paddle::Awake()
     m_laserMode = false;
     m_leftCanonTurn = true;
     ApplyLaserAppearance();
+    SetUpGlow();
+    m_levelStartTime = time().time();
+    if (SpriteRenderer* renderer = RendererOf(centerAnimationParameters.target)) {
+        const auto& vectors = renderer->ownMaterial.colors;
+        if (auto it = vectors.find(centerAnimationParameters.attributeName); it != vectors.end()) {
+            centerAnimationParameters.direction = it->second;
+        }
+    }
     m_defaultPosition = GetPosition();
     m_bounceTaskPosY = m_defaultPosition.y;
 }
@@ -119,6 +149,7 @@ void Paddle::OnEnable()
     m_widthTaskRunning = false;
     m_barrelRotating = false;
     m_bounceState = BounceTaskState::Idle;
+    m_glowState = GlowTaskState::Idle;
 }
 
 void Paddle::OnDisable()
@@ -195,6 +226,7 @@ void Paddle::Update()
     if (time().timeScale() == 0.0f) {
         return;
     }
+    UpdateShaderAnimations();
     if (m_barrelRotating) {
         const LaserCanon& canon = m_leftCanonTurn ? leftLaserCanon : rightLaserCanon;
         if (GameObject* barrel = canon.barrel.get()) {
@@ -384,6 +416,7 @@ void Paddle::OnHitBall(bool isHighSpeedBall)
         isHighSpeedBall ? ON_HIT_HIGHSPEED_BALL_VIBRATION_MILISECONDS : ON_HIT_NORMAL_BALL_VIBRATION_MILISECONDS,
         ON_HIT_VIBRATION_AMPLITUDE);
     CheckBounceTask();
+    CheckGlowTask();
 }
 
 // ---- power-ups ----
@@ -752,6 +785,162 @@ Sequence Paddle::BounceHalf(BounceTaskState state)
         co_await NextFixedStep();
     }
     m_bounceTaskPosY = to;
+}
+
+} // namespace kelvane
+
+namespace kelvane {
+
+// ---- the glow of a ball hit ----
+
+void Paddle::SetUpGlow()
+{
+    m_glowState = GlowTaskState::Idle;
+    if (enableGlowTask && glowTaskShaderFloatParameters.empty()) {
+        Log::Warning("[Paddle] Glow disabled: no float glow parameter");
+        enableGlowTask = false;
+    }
+    ApplyGlow(0.0f, true);
+}
+
+float Paddle::GlowFloatValue(std::size_t index) const
+{
+    if (index >= glowTaskShaderFloatParameters.size()) {
+        return 0.0f;
+    }
+    const GlowFloatParameter& parameter = glowTaskShaderFloatParameters[index];
+    const SpriteRenderer* renderer = RendererOf(parameter.target);
+    return renderer ? renderer->ownMaterial.GetFloat(parameter.name, parameter.defaultValue) : parameter.defaultValue;
+}
+
+void Paddle::CheckGlowTask()
+{
+    if (!enableGlowTask || !isActiveAndEnabled()) {
+        return;
+    }
+    switch (m_glowState) {
+    case GlowTaskState::GlowIn: return;
+    case GlowTaskState::Waiting:
+        // Still lit: the wait starts again.
+        StopSequence(m_glowSequence);
+        m_glowSequence = StartSequence(GlowTask(true));
+        return;
+    case GlowTaskState::GlowOut:
+    case GlowTaskState::Idle:
+        StopSequence(m_glowSequence);
+        m_glowSequence = StartSequence(GlowTask(false));
+        return;
+    }
+}
+
+Sequence Paddle::GlowTask(bool skipGlowIn)
+{
+    if (!skipGlowIn) {
+        co_await GlowHalf(true);
+    }
+    m_glowState = GlowTaskState::Waiting;
+    if (glowTaskWaitGlowing > 0.0f) {
+        co_await Seconds(glowTaskWaitGlowing);
+    }
+    co_await GlowHalf(false);
+    m_glowState = GlowTaskState::Idle;
+}
+
+Sequence Paddle::GlowHalf(bool glowIn)
+{
+    m_glowState = glowIn ? GlowTaskState::GlowIn : GlowTaskState::GlowOut;
+    // Resume from the level the first float parameter shows now.
+    const GlowFloatParameter& first = glowTaskShaderFloatParameters.front();
+    const float span = first.glowValue - first.defaultValue;
+    float progress = span != 0.0f ? (GlowFloatValue(0) - first.defaultValue) / span : (glowIn ? 0.0f : 1.0f);
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    if (glowIn) {
+        progress = 1.0f - progress;
+    }
+    const float duration = glowTaskDuration;
+    float t = duration - duration * progress;
+    while (t < duration) {
+        ApplyGlow(t / duration, glowIn);
+        co_await NextFrame();
+        t += time().deltaTime();
+    }
+    ApplyGlow(1.0f, glowIn);
+}
+
+void Paddle::ApplyGlow(float u, bool glowIn)
+{
+    const float k = glowIn ? u : 1.0f - u; // 0 = default, 1 = glowing
+    for (const GlowFloatParameter& parameter : glowTaskShaderFloatParameters) {
+        if (SpriteRenderer* renderer = RendererOf(parameter.target)) {
+            renderer->ownMaterial.SetFloat(parameter.name,
+                                           parameter.defaultValue + (parameter.glowValue - parameter.defaultValue) * k);
+        }
+    }
+    for (const GlowColorParameter& parameter : glowTaskShaderColorParameters) {
+        SpriteRenderer* renderer = RendererOf(parameter.target);
+        if (!renderer) {
+            continue;
+        }
+        const glm::vec4 from = m_laserMode ? parameter.laserDefaultValue : parameter.defaultValue;
+        const glm::vec4 to = m_laserMode ? parameter.laserGlowValue : parameter.glowValue;
+        const glm::vec4 color = from + (to - from) * k;
+        renderer->ownMaterial.SetColor(parameter.name, color);
+        if (parameter.name == "_Color") {
+            renderer->color = color;
+        }
+    }
+}
+
+} // namespace kelvane
+
+namespace kelvane {
+
+// ---- shader animations ----
+
+float Paddle::EvaluateShaderAnimation(const ShaderAnimation& animation, float seconds)
+{
+    float s = std::sin(seconds * animation.speed);
+    if (animation.absoluteValue) {
+        s = std::abs(s);
+    }
+    float v = animation.modifier + s * animation.amplitude;
+    if (animation.setMinValue) {
+        v = std::max(v, animation.minValue);
+    }
+    if (animation.setMaxValue) {
+        v = std::min(v, animation.maxValue);
+    }
+    return v;
+}
+
+void Paddle::UpdateShaderAnimations()
+{
+    const float t = time().time() - m_levelStartTime;
+    const CenterAnimationParameters& center = centerAnimationParameters;
+    if (SpriteRenderer* renderer = RendererOf(center.target)) {
+        glm::vec4 direction = center.direction;
+        direction.x = m_smoothedRotationY * center.rotationRatio;
+        direction.y = center.amplitude * std::tan(t * center.speed);
+        // tan runs off near its poles: only finite values reach the material.
+        if (std::isfinite(direction.x) && std::isfinite(direction.y)) {
+            renderer->ownMaterial.SetColor(center.attributeName, direction);
+        }
+    }
+    for (const ShaderAnimation& animation : shaderAnimations) {
+        if (SpriteRenderer* renderer = RendererOf(animation.target)) {
+            const float v = EvaluateShaderAnimation(animation, t);
+            if (std::isfinite(v)) {
+                renderer->ownMaterial.SetFloat(animation.attributeName, v);
+            }
+        }
+    }
+    for (const ShaderColorAnimation& animation : shaderColorAnimations) {
+        if (SpriteRenderer* renderer = RendererOf(animation.target)) {
+            const glm::vec4 from = m_laserMode ? animation.laserFrom : animation.defaultFrom;
+            const glm::vec4 to = m_laserMode ? animation.laserTo : animation.defaultTo;
+            renderer->ownMaterial.SetColor(animation.attributeName, from + (to - from) * (std::sin(t * animation.speed) * 0.5f + 0.5f));
+        }
+    }
 }
 
 } // namespace kelvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -37,6 +38,7 @@ public:
     // Flags of the lasting paddle power-ups.
     enum class PowerUps : int { None = 0, Magnet = 1, Laser = 2 };
     enum class BounceTaskState : int { Idle = 0, Begin = 1, Restore = 2 };
+    enum class GlowTaskState : int { Idle = 0, GlowIn = 1, Waiting = 2, GlowOut = 3 };
 
     // x-scale of the centre piece: the variable part of the width. The default width is the minimum,
     // where the centre is hidden and only the corners show.
@@ -72,6 +74,58 @@ public:
         glm::vec4 laserColor{1.0f};
     };
 
+    // A material value the glow of a ball hit drives, on the SpriteRenderer of `target`. A colour named
+    // "_Color" is also the renderer's tint.
+    struct GlowFloatParameter {
+        Ref<GameObject> target;
+        std::string name;
+        float defaultValue = 0.0f;
+        float glowValue = 1.0f;
+    };
+    struct GlowColorParameter {
+        Ref<GameObject> target;
+        std::string name = "_Color";
+        glm::vec4 defaultValue{1.0f};
+        glm::vec4 glowValue{1.0f};
+        glm::vec4 laserDefaultValue{1.0f}; // used instead in laser mode
+        glm::vec4 laserGlowValue{1.0f};
+    };
+
+    // The centre material's animated direction: x follows the tilt, y swings with tan over time.
+    struct CenterAnimationParameters {
+        float speed = -3.0f;
+        float amplitude = 10.0f;
+        float rotationRatio = -0.2f;
+        std::string attributeName = "_Direction";
+        Ref<GameObject> target; // carries the SpriteRenderer whose material takes it
+        glm::vec4 direction{0.0f}; // read from the material when the paddle wakes
+    };
+    // A float material value animated with sin over time.
+    struct ShaderAnimation {
+        float speed = 1.0f;
+        float amplitude = 1.0f;
+        float modifier = 0.0f;
+        bool absoluteValue = true;
+        bool setMinValue = false;
+        float minValue = 0.0f;
+        bool setMaxValue = false;
+        float maxValue = 0.0f;
+        std::string attributeName;
+        Ref<GameObject> target;
+    };
+    // A colour material value swinging between two colours, a pair for each mode.
+    struct ShaderColorAnimation {
+        float speed = 1.0f;
+        std::string attributeName = "_Color";
+        glm::vec4 defaultFrom{1.0f};
+        glm::vec4 defaultTo{1.0f};
+        glm::vec4 laserFrom{1.0f};
+        glm::vec4 laserTo{1.0f};
+        Ref<GameObject> target;
+    };
+    // The value of a float animation at `seconds` since the level was loaded.
+    static float EvaluateShaderAnimation(const ShaderAnimation& animation, float seconds);
+
     // Seconds of one shot and of the barrel's recoil and return, at an interval between shots.
     struct LaserTiming {
         float interval = LASER_FIRE_INTERVAL;
@@ -95,6 +149,15 @@ public:
     LaserCanon leftLaserCanon;
     LaserCanon rightLaserCanon;
     std::vector<ConditionalColor> conditionalColors;
+    CenterAnimationParameters centerAnimationParameters;
+    std::vector<ShaderAnimation> shaderAnimations;
+    std::vector<ShaderColorAnimation> shaderColorAnimations;
+    bool enableGlowTask = true;
+    float glowTaskDuration = 0.15f;    // seconds of game time, each half
+    float glowTaskWaitGlowing = 0.1f;  // seconds of game time lit between the halves
+    // The first float parameter's current value is where an interrupted glow resumes from.
+    std::vector<GlowFloatParameter> glowTaskShaderFloatParameters;
+    std::vector<GlowColorParameter> glowTaskShaderColorParameters;
 
     void RemapReferences(const CloneMap& map) override;
     void Awake() override;
@@ -168,6 +231,9 @@ public:
     // Shots fired since the paddle was made.
     int laserShots() const { return m_laserShots; }
     BounceTaskState bounceTaskState() const { return m_bounceState; }
+    GlowTaskState glowTaskState() const { return m_glowState; }
+    // The current value of a float glow parameter (its default when unreadable).
+    float GlowFloatValue(std::size_t index) const;
     float bounceTaskPosY() const { return m_bounceTaskPosY; }
 
     // ---- input ----
@@ -198,6 +264,12 @@ private:
     void CheckBounceTask();
     Sequence BounceTask();
     Sequence BounceHalf(BounceTaskState state);
+    void SetUpGlow();
+    void UpdateShaderAnimations();
+    void CheckGlowTask();
+    Sequence GlowTask(bool skipGlowIn);
+    Sequence GlowHalf(bool glowIn);
+    void ApplyGlow(float u, bool glowIn);
 
     Rigidbody* m_body = nullptr;
     CapsuleCollider* m_capsule = nullptr;
@@ -225,6 +297,9 @@ private:
     bool m_widthTaskRunning = false;
     SequenceHandle m_bounceSequence;
     BounceTaskState m_bounceState = BounceTaskState::Idle;
+    float m_levelStartTime = 0.0f; // seconds of game time when the paddle woke
+    SequenceHandle m_glowSequence;
+    GlowTaskState m_glowState = GlowTaskState::Idle;
     std::vector<SpriteRenderer*> m_centerRenderers;
     Transform* m_glow = nullptr; // the soft light under the paddle, as wide as it
     float m_widthAtStart = 1.0f;   // world units

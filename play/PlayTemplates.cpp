@@ -168,6 +168,15 @@ void PlayTemplates::BuildPaddle(GameObject& root)
     // The centre piece's y-scale is the paddle's height; its x-scale the variable middle of the width.
     GameObject& glow = Child(root, "Glow");
     AddSprite(glow, "Glow", {PADDLE_WIDTH * 1.6f, PADDLE_HEIGHT * 5.0f}, PADDLE_GLOW, DrawOrder::PaddleGlow, true);
+    // A ball hit lights the glow up for a moment (red in laser mode).
+    paddle.glowTaskShaderFloatParameters.push_back({glow.ref(), "_GlowAmount", 0.0f, 1.0f});
+    Paddle::GlowColorParameter glowColor;
+    glowColor.target = glow.ref();
+    glowColor.defaultValue = PADDLE_GLOW;
+    glowColor.glowValue = {0.7f, 0.9f, 1.0f, 0.95f};
+    glowColor.laserDefaultValue = {1.0f, 0.35f, 0.3f, 0.45f};
+    glowColor.laserGlowValue = {1.0f, 0.55f, 0.45f, 0.95f};
+    paddle.glowTaskShaderColorParameters.push_back(glowColor);
     // A bar between two round ends, each with a dark rim: it reads on light and dark backgrounds. At the
     // default width the centre is hidden and the two corner pieces, each half a paddle, meet in the
     // middle; a wider paddle shows the centre between them.

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
 #include "play/LaserBeam.h"
 #include "play/PowerUpTimer.h"
 
@@ -208,6 +209,89 @@ TEST_F(PaddlePowerUps, RemovingAllClearsMagnetThenLaserAndRestoresTheWidth)
     EXPECT_FLOAT_EQ(paddle->CenterWidth(), Paddle::CENTER_WIDTH_MINIMUM);
     Frames(60);
     EXPECT_FALSE(paddle->leftLaserCanon.container->activeSelf());
+}
+
+// ---- the bounce and the glow of a ball hit ----
+
+TEST_F(PaddlePowerUps, AHitDipsThePaddleAndAHitDuringTheDipIsIgnored)
+{
+    const float top = paddle->GetPosition().y;
+    paddle->OnHitBall(false);
+    Frames(4);
+    EXPECT_EQ(paddle->bounceTaskState(), Paddle::BounceTaskState::Begin);
+    const float during = paddle->bounceTaskPosY();
+    paddle->OnHitBall(false);
+    EXPECT_EQ(paddle->bounceTaskState(), Paddle::BounceTaskState::Begin);
+    FramesUntil([&] { return paddle->bounceTaskState() == Paddle::BounceTaskState::Restore; });
+    EXPECT_NEAR(paddle->bounceTaskPosY(), top - Paddle::BOUNCE_TASK_AMOUNT, 1e-4f);
+    EXPECT_LT(during, top);
+    FramesUntil([&] { return paddle->bounceTaskState() == Paddle::BounceTaskState::Idle; });
+    Frames(2);
+    EXPECT_NEAR(paddle->GetPosition().y, top, 1e-4f);
+}
+
+TEST_F(PaddlePowerUps, AHitWhileLitRestartsTheWaitAndTheGlowEndsAtItsDefault)
+{
+    paddle->OnHitBall(false);
+    FramesUntil([&] { return paddle->glowTaskState() == Paddle::GlowTaskState::Waiting; });
+    EXPECT_FLOAT_EQ(paddle->GlowFloatValue(0), 1.0f);
+    Frames(4);
+    paddle->OnHitBall(false);
+    EXPECT_EQ(paddle->glowTaskState(), Paddle::GlowTaskState::Waiting) << "lit, waiting again";
+    Frames(4);
+    EXPECT_EQ(paddle->glowTaskState(), Paddle::GlowTaskState::Waiting);
+    FramesUntil([&] { return paddle->glowTaskState() == Paddle::GlowTaskState::Idle; });
+    EXPECT_FLOAT_EQ(paddle->GlowFloatValue(0), 0.0f);
+}
+
+TEST_F(PaddlePowerUps, AGlowWithoutAFloatParameterIsOffAndOneWithoutSpanStaysFinite)
+{
+    GameObject& holder = Make("Asleep");
+    holder.SetActive(false);
+    GameObject& plain = Instantiate(*run->templates().Get(PlayTemplates::PADDLE), &holder.transform());
+    Paddle& noFloat = *plain.GetComponent<Paddle>();
+    noFloat.staticMode = true;
+    noFloat.glowTaskShaderFloatParameters.clear();
+    log.Clear();
+    holder.SetActive(true);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"[Paddle] Glow disabled: no float glow parameter"}));
+    EXPECT_FALSE(noFloat.enableGlowTask);
+    noFloat.OnHitBall(false);
+    EXPECT_EQ(noFloat.glowTaskState(), Paddle::GlowTaskState::Idle);
+
+    paddle->glowTaskShaderFloatParameters.front().glowValue = paddle->glowTaskShaderFloatParameters.front().defaultValue;
+    paddle->OnHitBall(false);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        EXPECT_TRUE(std::isfinite(paddle->GlowFloatValue(0)));
+    }
+    EXPECT_EQ(paddle->glowTaskState(), Paddle::GlowTaskState::Idle);
+}
+
+TEST_F(PaddlePowerUps, ShaderAnimationsStayWithinTheirLimitsAndFinite)
+{
+    Paddle::ShaderAnimation capped;
+    capped.amplitude = 2.0f;
+    capped.modifier = 0.5f;
+    capped.setMaxValue = true;
+    capped.maxValue = 1.5f;
+    Paddle::ShaderAnimation signedSwing;
+    signedSwing.absoluteValue = false;
+    signedSwing.setMinValue = true;
+    signedSwing.minValue = -0.25f;
+    for (float t = 0.0f; t < 7.0f; t += 0.05f) {
+        EXPECT_LE(Paddle::EvaluateShaderAnimation(capped, t), 1.5f);
+        EXPECT_GE(Paddle::EvaluateShaderAnimation(capped, t), 0.5f) << "the absolute sine";
+        EXPECT_GE(Paddle::EvaluateShaderAnimation(signedSwing, t), -0.25f);
+    }
+    // The centre's direction goes through tan's poles; the material only ever sees finite values.
+    paddle->centerAnimationParameters.target = paddle->center;
+    paddle->centerAnimationParameters.speed = -1.0f;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        const glm::vec4 direction = paddle->center->GetComponent<SpriteRenderer>()->ownMaterial.GetColor("_Direction");
+        EXPECT_TRUE(std::isfinite(direction.x) && std::isfinite(direction.y));
+    }
 }
 
 // ---- timers ----
