@@ -33,7 +33,7 @@ public:
     static constexpr int TIMER_POOL_SIZE = 3;
     static constexpr float TIMERS_SEPARATION_X = 1.25f;
     static constexpr float TIMERS_MARGIN_X = 0.8f;     // world units from the left edge of the screen
-    static constexpr float TIMERS_MARGIN_TOP = 2.6f;   // world units below its top edge
+    static constexpr float TIMERS_MARGIN_TOP = 2.8f;   // world units below its top edge
     static constexpr float TIMERS_POSITION_Z = -1.2f;  // in front of the field
     static constexpr int SPAWN_TRIES_MAX = 10;
     static constexpr float SPAWN_CHANCE_PERCENT = 2.0f;
