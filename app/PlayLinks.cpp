@@ -12,6 +12,7 @@
 #include "play/BallLinks.h"
 #include "play/PowerUpLinks.h"
 #include "ui/InLevelMenus.h"
+#include "ui/SystemMessageLinks.h"
 #include "ui/UIControllerLink.h"
 
 namespace kelvane {
@@ -33,6 +34,7 @@ void PlayLinks::Plug()
     PowerUpLinks::Plug();
     ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
     ServiceSlot<UIController::Menus>::Set(std::make_shared<InLevelMenus>());
+    PlugSystemMessages();
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();
     LevelLayoutService::Plug();
