@@ -93,23 +93,37 @@ TextRenderer& Label(Scene& scene, Transform& menu, const std::string& name, glm:
     return text;
 }
 
+// The caption a button is built with: the longer of the two languages, so the size the builder fits to
+// the body holds for both.
+std::string LongerCaption(const MultilanguageString& caption)
+{
+    return caption.spanish().size() > caption.english().size() ? caption.spanish() : caption.english();
+}
+
+// The button's caption in the current language, re-texted on a change.
+void MakeCaptionBilingual(ButtonHandler& button, const MultilanguageString& caption)
+{
+    if (TextRenderer* text = button.textMesh.get()) {
+        text->SetText(caption.english()); // the field's English is what the text shows when it is prepared
+        text->gameObject().AddComponent<MultilanguageField>().spanish.text = caption.spanish();
+        button.Reset();
+    }
+}
+
 ButtonHandler& MenuButton(Scene& scene, Transform& menu, const std::string& id, const char* textId, glm::vec3 position,
                           glm::vec4 color, int layer)
 {
     ButtonStyle style;
     style.id = id;
     const MultilanguageString& caption = TextTable::Text(textId);
-    style.caption = caption.english();
+    style.caption = LongerCaption(caption);
     style.size = {4.6f, 1.15f};
     style.color = color;
     style.sortingLayer = LAYER_MENU;
     style.sortingOrder = 10;
     style.layer = layer;
     ButtonHandler& button = ButtonBuilder::Build(scene, &menu, position, style);
-    if (TextRenderer* text = button.textMesh.get()) {
-        auto& field = text->gameObject().AddComponent<MultilanguageField>();
-        field.spanish.text = caption.spanish();
-    }
+    MakeCaptionBilingual(button, caption);
     return button;
 }
 } // namespace
@@ -248,7 +262,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     Panel(scene, m, {7.6f, 10.4f}, menuLayer);
 
     const MultilanguageString& cleared = TextTable::Text("LevelClearedMenu.levelClearedFormat");
-    TextRenderer& title = Label(scene, m, "Title", {0.0f, 4.55f, 0.0f}, 0.72f, TITLE, &cleared, menuLayer);
+    TextRenderer& title = Label(scene, m, "Title", {0.0f, 4.3f, 0.0f}, 0.68f, TITLE, &cleared, menuLayer);
     auto& titleFormat = title.gameObject().AddComponent<MultilanguageFieldFormat>();
     titleFormat.spanish.text = cleared.spanish();
     menu.levelClearedFormat = titleFormat.refAs<MultilanguageFieldFormat>();
@@ -325,7 +339,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
         ButtonStyle style;
         style.id = id;
         const MultilanguageString& caption = TextTable::Text(textId);
-        style.caption = caption.english();
+        style.caption = LongerCaption(caption);
         style.size = {2.15f, 0.95f};
         style.fontSize = 0.36f;
         style.color = color;
@@ -333,9 +347,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
         style.sortingOrder = 10;
         style.layer = menuLayer;
         ButtonHandler& button = ButtonBuilder::Build(scene, &s, {x, -4.1f, 0.0f}, style);
-        if (TextRenderer* text = button.textMesh.get()) {
-            text->gameObject().AddComponent<MultilanguageField>().spanish.text = caption.spanish();
-        }
+        MakeCaptionBilingual(button, caption);
         return button.refAs<ButtonHandler>();
     };
     menu.menuButton = small("Menu", "LevelFailedMenu.menuButton", -2.35f, GREY);

@@ -21,6 +21,8 @@
 #include "platform/text/TextRenderer.h"
 #include "core/GameManager.h"
 #include "ui/StarsBar.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "ui/ButtonHandler.h"
 #include "ui/UIController.h"
 
 namespace kelvane::test {
@@ -123,6 +125,23 @@ TEST_P(HudShots, TheIndicatorsStayInsideTheFrameAndApart)
             EXPECT_LE(box.max.x, static_cast<float>(frame.width)) << box.what;
             EXPECT_LE(box.max.y, static_cast<float>(frame.height)) << box.what;
             EXPECT_GT(box.max.x - box.min.x, 2.0f) << box.what; // something is drawn
+        }
+        // Every button of the level's menus holds its caption in the run's language.
+        for (ButtonHandler* button : run.activeScene().FindObjectsOfType<ButtonHandler>(true)) {
+            TextRenderer* caption = button->textMesh.get();
+            const BoxCollider2D* body = button->gameObject().GetComponent<BoxCollider2D>();
+            if (!caption || !body || caption->GetText().empty()) {
+                continue;
+            }
+            // A menu not opened yet has not shown its language: show it as it will.
+            if (auto* field = caption->gameObject().GetComponent<MultilanguageField>()) {
+                field->Prepare();
+                field->SetLanguage(std::string(c.language) == "es" ? Languages::Spanish : Languages::English);
+            }
+            caption->ForceMeshUpdate();
+            const float captionWidth = caption->textSize().x * caption->transform().lossyScale().x;
+            const float bodyWidth = body->size.x * button->transform().lossyScale().x;
+            EXPECT_LE(captionWidth, bodyWidth) << button->id << " \"" << caption->GetText() << "\"";
         }
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
