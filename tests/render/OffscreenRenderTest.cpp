@@ -209,7 +209,7 @@ TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
 {
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "kelvane-shot-test.png";
     std::filesystem::remove(out);
-    const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane --headless --max-seconds 3 --resolution 270x480" +
+    const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane --headless --level 1-1 --max-seconds 3 --resolution 270x480" +
                                 " --screenshot " + out.string() + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     if (status != 0 && !std::filesystem::exists(out)) {
