@@ -37,7 +37,11 @@ void LevelFlow::Update()
         return;
     }
     GameManager& game = *GameManager::instance();
-    if (!game.IsGameOver() || m_leaving) {
+    if (!game.IsGameOver()) {
+        m_reported = false; // a paid continue plays on: the level's next end is reported again
+        return;
+    }
+    if (m_leaving) {
         return;
     }
     if (!m_ended) {
@@ -57,14 +61,16 @@ void LevelFlow::Update()
             std::fflush(stdout);
         }
     }
-    m_leaving = true;
     if (exitOnGameOver) {
+        m_leaving = true;
         runtime().Quit();
     } else if (game.IsLevelCleared()) {
+        // Until the level-cleared menu exists, a cleared level goes on to the next one.
+        m_leaving = true;
         game.LoadNextLevel();
-    } else {
-        game.RestartLevel();
     }
+    // A failed level is the continue and level-failed menus' to end (retry or back to the menu); after a
+    // paid continue the level plays on, and its next end is reported again.
 }
 
 } // namespace kelvane

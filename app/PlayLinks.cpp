@@ -9,6 +9,7 @@
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Runtime.h"
 #include "play/BallController.h"
+#include "ui/InLevelMenus.h"
 #include "ui/UIControllerLink.h"
 
 namespace kelvane {
@@ -20,6 +21,7 @@ void PlayLinks::SceneFlow::ReloadCurrentScene() { SceneLoader::Reload(); }
 void PlayLinks::Plug()
 {
     ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
+    ServiceSlot<UIController::Menus>::Set(std::make_shared<InLevelMenus>());
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();
     LevelLayoutService::Plug();

@@ -9,6 +9,7 @@
 #include "platform/objects/Scene.h"
 #include "play/BallController.h"
 #include "play/Bot.h"
+#include "play/LevelBackgroundBuilder.h"
 #include "play/PlayTemplates.h"
 #include "ui/BusySpinnerView.h"
 #include "ui/InLevelInterface.h"
@@ -30,6 +31,7 @@ void PlayScene::Build(Scene& scene) const
     // that adapts them to the screen.
     LevelCameras::BuildLevelCameras(scene);
     scene.CreateObject("ScreenController").AddComponent<ScreenController>();
+    LevelBackgroundBuilder::Build(scene);
     BusySpinnerView::Build(scene);
     InLevelInterface::Build(scene);
 

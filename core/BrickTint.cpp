@@ -42,9 +42,8 @@ BrickTint& TintOf(GameObject& particles)
 void BrickTint::SetStartColor(GameObject& particles, const glm::vec4& color)
 {
     TintOf(particles).startColor = color;
-    for (ParticleSystem* system : particles.GetComponentsInChildren<ParticleSystem>(true)) {
-        system->startColor = MinMaxColor(color);
-    }
+    particles.ForEachComponentInChildren<ParticleSystem>(
+        [&color](ParticleSystem& system) { system.startColor = MinMaxColor(color); }, true);
 }
 
 void BrickTint::SetExplosionGradients(GameObject& particles, const Gradient& main, const Gradient& trailColor,

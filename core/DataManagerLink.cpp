@@ -13,6 +13,14 @@ LevelData& DataManagerLink::levelData()
     return Progress::levelData();
 }
 
+BrickTables::Definitions DataManagerLink::BrickDefinitions()
+{
+    if (DataManager* data = DataManager::instance()) {
+        return data->brickDefinitions();
+    }
+    return Progress::BrickDefinitions();
+}
+
 bool DataManagerLink::IsExtraLifePurchased() const
 {
     const DataManager* data = DataManager::instance();

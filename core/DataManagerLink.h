@@ -8,6 +8,7 @@ namespace kelvane {
 class DataManagerLink final : public GameManagerLinks::Progress {
 public:
     LevelData& levelData() override;
+    BrickTables::Definitions BrickDefinitions() override;
     bool IsExtraLifePurchased() const override;
     ClearResult RecordLevelCleared(const LevelClear& clear) override;
 };

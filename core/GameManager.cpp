@@ -52,7 +52,7 @@ void GameManager::Awake()
     clock.SetTargetFrameRate(TARGET_FRAME_RATE);
     clock.SetSleepTimeout(-1);
     if (brickPresets.empty() && brickColorConfiguration.empty()) {
-        BrickTables::Definitions definitions = BrickTables::LoadDefinitions();
+        BrickTables::Definitions definitions = Link<Links::Progress>().BrickDefinitions();
         brickPresets = std::move(definitions.presets);
         brickColorConfiguration = std::move(definitions.colors);
         baseMaterials = std::move(definitions.materials);

@@ -96,7 +96,7 @@ public:
     bool isGamePaused() const { return m_pauseClock.isPaused(); }
     bool isGameStarted() const { return m_isGameStarted; }
     bool IsApplicationPauseExecution = false; // set by the UI controller while it handles an app pause
-    float paddleTouchAreaMininumPosY = 0.0f;   // world units; set by the boundary walls
+    float paddleTouchAreaMinimumPosY = 0.0f;   // world units; set by the boundary walls
 
     bool IsGameOver() const { return m_gameOver != GameOver::None; }
     bool IsLevelCleared() const { return m_gameOver == GameOver::LevelCleared; }

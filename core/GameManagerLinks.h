@@ -8,6 +8,7 @@
 #include "foundation/MultilanguageString.h"
 #include "platform/text/TextGradient.h"
 
+#include "progress/BrickTables.h"
 #include "progress/LevelData.h"
 #include "progress/ClearedLevelReport.h"
 #include "progress/LevelClear.h"
@@ -31,6 +32,8 @@ struct GameManagerLinks {
         virtual ~Progress() = default;
         // The catalogue; the base holds an empty one.
         virtual LevelData& levelData() { return m_empty; }
+        // Level start: the brick presets, colours and base materials; the base reads data/bricks.json.
+        virtual BrickTables::Definitions BrickDefinitions() { return BrickTables::LoadDefinitions(); }
         // Level start: the extra-life upgrade is bought.
         virtual bool IsExtraLifePurchased() const { return false; }
         // One cleared level, as the level-cleared sequence reports it, and what recording it answers.

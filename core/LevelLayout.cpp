@@ -1,13 +1,12 @@
 #include "core/LevelLayout.h"
 
 #include <algorithm>
-#include <set>
 
 #include "core/BoundaryWall.h"
 #include "core/Brick.h"
 #include "progress/BrickConfiguration.h"
 #include "core/BrickMovementsController.h"
-#include "core/Coin.h"
+#include "core/LevelPools.h"
 #include "progress/BrickPreset.h"
 #include "core/GameManager.h"
 #include "core/Teleporter.h"
@@ -162,7 +161,7 @@ glm::vec3 LevelLayout::GetPaddleSpawnPosition() const
 {
     const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
     const float y = screen.height * paddleBottomSpacer_ScreenHeightProportion + screen.yMin +
-                    Link<Links::PlayTemplates>().PaddleDummyHeight() * 0.5f;
+                    Link<Links::PlayTemplates>().PaddleTemplateHeight() * 0.5f;
     return {0.0f, y, 0.0f};
 }
 
@@ -175,7 +174,7 @@ float LevelLayout::GetBricksMinY()
 {
     if (!m_bricksMinYSet) {
         const Links::PlayTemplates& play = Link<Links::PlayTemplates>();
-        const float r = play.BallDummyRadius();
+        const float r = play.BallTemplateRadius();
         m_bricksMinY = 2.0f * r + play.BallSpawnPosition(GetPaddleSpawnPosition(), 2.0f * r).y;
         m_bricksMinYSet = true;
     }
@@ -265,7 +264,7 @@ void LevelLayout::SpawnBoundaryWalls()
         m_walls.push_back(copy.ref());
     }
     if (GameManager* manager = Manager()) {
-        manager->paddleTouchAreaMininumPosY = top - 1.0f;
+        manager->paddleTouchAreaMinimumPosY = top - 1.0f;
     }
 }
 
@@ -368,34 +367,8 @@ Brick* LevelLayout::SpawnBrick(const BrickConfiguration& configuration, const gl
 
 void LevelLayout::CreatePools(const LevelData::Level* level)
 {
-    GameManager* manager = Manager();
-    if (!level || !manager) {
-        return;
-    }
-    TemplateLibrary& templates = runtime().templates();
-    Coin::CreatePools(templates);
-    auto bricksOf = [&](const BrickPreset* preset) {
-        std::vector<Brick*> bricks;
-        for (const std::string* name : {&preset->staticTemplate, &preset->dynamicTemplate}) {
-            if (templates.IsRegistered(*name)) {
-                if (GameObject* prototype = templates.Get(*name)) {
-                    if (Brick* brick = prototype->GetComponent<Brick>()) {
-                        bricks.push_back(brick);
-                    }
-                }
-            }
-        }
-        return bricks;
-    };
-    for (const BrickPreset* preset : level->GetUsedBrickPresets(false, manager->brickTables())) {
-        for (Brick* brick : bricksOf(preset)) {
-            brick->CreatePools();
-        }
-    }
-    for (const BrickPreset* preset : level->GetUsedBrickPresets(true, manager->brickTables())) {
-        for (Brick* brick : bricksOf(preset)) {
-            brick->CreateMaterialPoolForExtraLives();
-        }
+    if (GameManager* manager = Manager(); level && manager) {
+        LevelPools::Create(runtime().templates(), *level, manager->brickTables());
     }
 }
 
@@ -410,21 +383,8 @@ Sequence LevelLayout::TexturePreload(Ref<LevelLayout> self)
     }
     TemplateLibrary& templates = layout->runtime().templates();
     const glm::vec3 out(TEXTURE_PRELOAD_POSITION, TEXTURE_PRELOAD_POSITION, 0.0f);
-    std::set<GameObject*> seen;
-    for (const BrickPreset& preset : manager->brickTables().presets()) {
-        if (!templates.IsRegistered(preset.staticTemplate)) {
-            continue;
-        }
-        GameObject* prototype = templates.Get(preset.staticTemplate);
-        const Brick* brick = prototype ? prototype->GetComponent<Brick>() : nullptr;
-        if (!brick) {
-            continue;
-        }
-        for (GameObject* particles : brick->GetParticleTemplatesToPreload()) {
-            if (seen.insert(particles).second) {
-                layout->m_preloaded.push_back(Instantiate(*particles, out, NO_ROTATION).ref());
-            }
-        }
+    for (GameObject* particles : LevelPools::ParticleTemplatesToPreload(templates, manager->brickTables())) {
+        layout->m_preloaded.push_back(Instantiate(*particles, out, NO_ROTATION).ref());
     }
     if (templates.IsRegistered(layout->textureLoaderTemplate)) {
         if (GameObject* loader = templates.Get(layout->textureLoaderTemplate)) {

@@ -48,13 +48,13 @@ struct LevelLayoutLinks {
         static constexpr float BALL_RADIUS = 0.16f;
 
         // Height of the paddle template (world units).
-        virtual float PaddleDummyHeight() const { return PADDLE_HEIGHT; }
+        virtual float PaddleTemplateHeight() const { return PADDLE_HEIGHT; }
         // Radius of the ball template (world units).
-        virtual float BallDummyRadius() const { return BALL_RADIUS; }
+        virtual float BallTemplateRadius() const { return BALL_RADIUS; }
         // Where the paddle template, standing at `paddlePosition`, holds a ball of that radius.
         virtual glm::vec3 BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const
         {
-            return paddlePosition + glm::vec3(0.0f, PaddleDummyHeight() * 0.5f + radius, 0.0f);
+            return paddlePosition + glm::vec3(0.0f, PaddleTemplateHeight() * 0.5f + radius, 0.0f);
         }
         // The trail material of the paddle template's ball, for the texture preload; null for none.
         virtual const Material* BallTrailMaterial() const { return nullptr; }

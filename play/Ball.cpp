@@ -85,7 +85,7 @@ void Ball::Reset()
     m_still.Reset();
     m_isSpawning = false;
     m_lastNormalActivityTime = 0.0f;
-    m_catchedByMagneticPaddle = false;
+    m_caughtByMagneticPaddle = false;
     m_pendingShoot = false;
     m_recalculateColliderPending = false;
     if (m_collider) {
@@ -129,7 +129,7 @@ void Ball::Start_AttachedBall(Paddle& paddle)
     m_body->SetKinematic(true);
     m_body->SetVelocity(glm::vec3(0.0f));
     m_body->SetAngularVelocity(glm::vec3(0.0f));
-    m_catchedByMagneticPaddle = true;
+    m_caughtByMagneticPaddle = true;
     paddle.CatchBall(this, false);
 }
 
@@ -207,7 +207,7 @@ void Ball::Launch()
     }
     m_body->SetKinematic(false);
     BallController& controller = *BallController::instance();
-    controller.OnShootBall(this, m_catchedByMagneticPaddle);
+    controller.OnShootBall(this, m_caughtByMagneticPaddle);
     m_body->SetVelocity(BallRules::WithSpeed(m_pendingShootDirection, controller.speed()));
     m_lastNormalActivityTime = Now();
 }
@@ -415,7 +415,7 @@ void Ball::AttachToMagnetizedPaddle(Paddle& paddle)
     if (!paddle.HasPowerUp(Paddle::PowerUps::Magnet)) {
         return;
     }
-    m_catchedByMagneticPaddle = true;
+    m_caughtByMagneticPaddle = true;
     Freeze();
     m_lastNormalActivityTime = 0.0f;
     StopTrail();

@@ -93,7 +93,7 @@ public:
     bool isActive() const;
     bool IsSpawning() const { return m_isSpawning; }
     bool IsStuck() const;
-    bool IsCaughtByMagneticPaddle() const { return m_catchedByMagneticPaddle; }
+    bool IsCaughtByMagneticPaddle() const { return m_caughtByMagneticPaddle; }
     void Freeze();
     void UpdateLastNormalActivityTime();
     float lastNormalActivityTime() const { return m_lastNormalActivityTime; }
@@ -141,7 +141,7 @@ private:
     bool m_pendingShoot = false;
     glm::vec3 m_pendingShootDirection{0.0f, 1.0f, 0.0f};
     float m_lastNormalActivityTime = 0.0f; // seconds of game time; 0 = none recorded
-    bool m_catchedByMagneticPaddle = false;
+    bool m_caughtByMagneticPaddle = false;
     bool m_recalculateColliderPending = false;
     float m_defaultColliderRadius = 0.0f;
     glm::vec3 m_defaultScale{1.0f};

@@ -114,16 +114,16 @@ void BallController::OnDespawnBall(Ball* ball)
     }
 }
 
-void BallController::OnShootBall(Ball* ball, bool catchedByMagneticPaddle)
+void BallController::OnShootBall(Ball* ball, bool caughtByMagneticPaddle)
 {
     const bool wasAnyActive = HasActiveBalls();
     if (Contains(m_activeBalls, ball)) {
         Log::Error(std::string("[BallController.OnShootBall] Ball already in list. catchedByMagneticPaddle:") +
-                   (catchedByMagneticPaddle ? "True" : "False"));
+                   (caughtByMagneticPaddle ? "True" : "False"));
         return;
     }
     m_activeBalls.push_back(ball);
-    m_speed.OnLaunch(catchedByMagneticPaddle);
+    m_speed.OnLaunch(caughtByMagneticPaddle);
     if (!wasAnyActive) {
         SpeedDisplay().StartUpdatingSpeed();
     }

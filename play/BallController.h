@@ -76,7 +76,7 @@ public:
     const std::vector<Ball*>& activeBalls() const { return m_activeBalls; }
     void OnSpawnBall(Ball* ball);
     void OnDespawnBall(Ball* ball);
-    void OnShootBall(Ball* ball, bool catchedByMagneticPaddle);
+    void OnShootBall(Ball* ball, bool caughtByMagneticPaddle);
     void AddClonedActiveBall(Ball* ball);
     void OnMagnetPaddleCatchBall(Ball* ball) { Remove(ball, false); }
     void Remove(Ball* ball, bool ballLost);

@@ -163,13 +163,13 @@ const T* Prototype(const char* name)
 
 } // namespace
 
-float BallLinks::LayoutTemplates::PaddleDummyHeight() const
+float BallLinks::LayoutTemplates::PaddleTemplateHeight() const
 {
     const ::kelvane::Paddle* paddle = Prototype<::kelvane::Paddle>(::kelvane::PlayTemplates::PADDLE);
     return paddle ? paddle->GetDummyHeight() : ::kelvane::PlayTemplates::PADDLE_HEIGHT;
 }
 
-float BallLinks::LayoutTemplates::BallDummyRadius() const
+float BallLinks::LayoutTemplates::BallTemplateRadius() const
 {
     const Ball* ball = Prototype<Ball>(::kelvane::PlayTemplates::BALL);
     return ball ? ball->GetDummyRadius() : ::kelvane::PlayTemplates::BALL_RADIUS;

@@ -49,8 +49,8 @@ public:
     // What the level layout reads of the ball and paddle templates, and tells the ball controller.
     class LayoutTemplates final : public LevelLayoutLinks::PlayTemplates {
     public:
-        float PaddleDummyHeight() const override;
-        float BallDummyRadius() const override;
+        float PaddleTemplateHeight() const override;
+        float BallTemplateRadius() const override;
         glm::vec3 BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const override;
     };
     class LayoutPlay final : public LevelLayoutLinks::Play {

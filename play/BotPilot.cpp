@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
+
 #include "play/BallRules.h"
 
 namespace kelvane {
@@ -71,13 +73,19 @@ float BotPilot::NeededOffset(glm::vec2 contact, glm::vec2 target, const PaddleVi
 bool BotPilot::PathClear(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, std::size_t except)
 {
     const glm::vec2 d = to - from;
+    const glm::vec2 low = glm::min(from, to);
+    const glm::vec2 high = glm::max(from, to);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (i == except) {
             continue;
         }
-        // Slab test against the box grown by the ball's radius.
+        // Slab test against the box grown by the ball's radius; first the cheap answer for the many
+        // boxes wholly to one side of the segment, which the slab test would refuse as well.
         const glm::vec2 lo = boxes[i].min - glm::vec2(radius);
         const glm::vec2 hi = boxes[i].max + glm::vec2(radius);
+        if (hi.x <= low.x || lo.x >= high.x || hi.y <= low.y || lo.y >= high.y) {
+            continue;
+        }
         float t0 = 0.0f;
         float t1 = 1.0f;
         bool hit = true;

@@ -160,7 +160,7 @@ void Paddle::ReadInput()
         return;
     }
     const float paddleX = GetPosition().x;
-    const float touchTop = GameManager::instance()->paddleTouchAreaMininumPosY;
+    const float touchTop = GameManager::instance()->paddleTouchAreaMinimumPosY;
     if (!input.IsMobile() || input.GamepadConnected()) {
         m_motion.AddAxis(input.HorizontalAxis());
     }

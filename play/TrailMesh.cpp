@@ -47,8 +47,10 @@ void TrailMesh::LateUpdate()
         p.z = m_defaultZ;
     }
     const glm::vec3 up = alwaysUp ? glm::vec3(0.0f, 1.0f, 0.0f) : transform().up();
-    const Transform& t = transform();
-    m_ribbon.Update(p, up, time().deltaTime(), [&t](glm::vec3 world) { return t.InverseTransformPoint(world); });
+    // One inverse for the whole ribbon: the object's world-to-local matrix, kept by its Transform.
+    const glm::mat4& toLocal = transform().worldToLocalMatrix();
+    m_ribbon.Update(p, up, time().deltaTime(),
+                    [&toLocal](glm::vec3 world) { return glm::vec3(toLocal * glm::vec4(world, 1.0f)); });
     if (m_renderer) {
         const bool visible = m_ribbon.meshVisible();
         if (m_renderer->enabled() != visible) {

@@ -245,4 +245,12 @@ std::string DataManager::GetSaveDataForCloud() const
     return record.ToJson();
 }
 
+const BrickTables::Definitions& DataManager::brickDefinitions()
+{
+    if (!m_brickDefinitions) {
+        m_brickDefinitions = BrickTables::LoadDefinitions();
+    }
+    return *m_brickDefinitions;
+}
+
 } // namespace kelvane

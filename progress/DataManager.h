@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "progress/BrickTables.h"
 #include "progress/LevelData.h"
 #include "foundation/PersistentSingleton.h"
 #include "progress/SaveData.h"
@@ -45,6 +46,9 @@ public:
     // answers the save record's questions through ProgressLinks.
     LevelData& levelData() { return *m_levelData; }
     const LevelData& levelData() const { return *m_levelData; }
+    // The brick presets, colours and base materials of data/bricks.json, read on first request and kept
+    // for the run: every level's game manager starts its tables from a copy.
+    const BrickTables::Definitions& brickDefinitions();
     // The catalogue's unscrambled JSON text; empty when it could not be read.
     const std::string& levelDataText() const { return m_levelDataText; }
 
@@ -91,6 +95,7 @@ private:
     std::string m_levelDataText;
     // Shared with ProgressLinks, which may outlive the data manager at the end of a run.
     std::shared_ptr<LevelData> m_levelData = std::make_shared<LevelData>();
+    std::optional<BrickTables::Definitions> m_brickDefinitions;
     // Shared: after adoption the candidate and the live record are the same record.
     std::shared_ptr<SaveData> m_saveData = std::make_shared<SaveData>();
     std::shared_ptr<SaveData> m_cloudSaveData;

@@ -14,6 +14,7 @@
 #include "platform/text/TextRenderer.h"
 #include "platform/objects/Transform.h"
 #include "ui/HUD.h"
+#include "ui/InLevelMenus.h"
 #include "ui/LaunchHint.h"
 #include "ui/UIController.h"
 #include "ui/StarsBar.h"
@@ -265,11 +266,12 @@ UIController& InLevelInterface::Build(Scene& scene)
     HUD& hud = hudObject.AddComponent<HUD>();
     GameObject& hudContainer = Child(scene, rightAnchor.transform(), "SavedCoins", {0.0f, 0.0f, 0.0f}, layer);
     GameObject& hudCoin = Child(scene, hudContainer.transform(), "Coin", {right - 0.42f, top - STRIP_HEIGHT - 0.5f, 0.0f}, layer);
-    AddSprite(hudCoin, Sprite::Shape("Circle", {0.4f, 0.4f}), GOLD, 11);
+    AddSprite(hudCoin, Sprite::Shape("Circle", {0.4f, 0.4f}), GOLD, 61); // over the menus' dimmed field
     GameObject& hudCoins = Child(scene, hudContainer.transform(), "Coins", {right - 0.74f, top - STRIP_HEIGHT - 0.5f, 0.0f}, layer);
-    hud.coinsText = AddText(hudCoins, "0", 17.0f, TextRenderer::Alignment::Right, GOLD_RIM, 12).refAs<TextRenderer>();
+    hud.coinsText = AddText(hudCoins, "0", 17.0f, TextRenderer::Alignment::Right, GOLD_RIM, 62).refAs<TextRenderer>();
     hud.container = hudContainer.ref();
 
+    InLevelMenus::Build(scene, ui);
     root.SetActive(true);
     return ui;
 }

@@ -18,6 +18,8 @@
 namespace kelvane {
 
 class Camera;
+class ContinueMenu;
+class LevelFailedMenu;
 class GameObject;
 class MultilanguageFieldFormat;
 class SpriteRenderer;
@@ -75,6 +77,8 @@ public:
     Ref<SpriteRenderer> topLine;
     Ref<Camera> menuCamera;
     Ref<SpriteRenderer> menuOverlay;
+    Ref<ContinueMenu> continueMenu;
+    Ref<LevelFailedMenu> levelFailedMenu;
     Ref<MultilanguageFieldFormat> levelField;
     Ref<TextRenderer> scoreShadowText;
     Ref<TextRenderer> scoreText;

@@ -83,11 +83,13 @@ int Main(int balls, float seconds)
     const int ballsAtStart = controller->GetActiveBalls();
     const auto steps0 = run.time().fixedStepCount();
     const std::int64_t allocations0 = bench::AllocationCount();
+    bench::TraceAllocations(true);
     const double cpu0 = bench::ProcessCpuSeconds();
     int frame = 0;
     for (; frame < frames && &run.activeScene() == &scene && !GameManager::instance()->IsGameOver(); ++frame) {
         run.Frame(step);
     }
+    bench::TraceAllocations(false);
     const double cpu = bench::ProcessCpuSeconds() - cpu0;
     const std::int64_t allocations = bench::AllocationCount() - allocations0;
     const auto steps = run.time().fixedStepCount() - steps0;

@@ -83,9 +83,11 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
     }
     std::int64_t allocations = bench::AllocationCount();
     double cpu = bench::ProcessCpuSeconds();
+    bench::TraceAllocations(true);
     for (int i = 0; i < frames; ++i) {
         frame();
     }
+    bench::TraceAllocations(false);
     out.levelMs = (bench::ProcessCpuSeconds() - cpu) * 1000.0 / frames;
     out.allocations = static_cast<double>(bench::AllocationCount() - allocations) / frames;
     out.drawCalls = graphics.stats().drawCalls;

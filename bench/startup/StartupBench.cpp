@@ -57,7 +57,7 @@ int EmptyWindow()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFinish();
     SDL_GL_SwapWindow(window);
-    std::printf("first_frame %.6f\n", bench::MonotonicNow());
+    std::printf("first_frame %.6f %.6f\n", bench::MonotonicNow(), bench::ProcessCpuSeconds());
     std::fflush(stdout);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
@@ -88,10 +88,10 @@ int GameWindow()
         glFinish();
         game.window()->SwapBuffers();
         if (frame == 0) {
-            std::printf("first_frame %.6f\n", bench::MonotonicNow());
+            std::printf("first_frame %.6f %.6f\n", bench::MonotonicNow(), bench::ProcessCpuSeconds());
         }
         if (run.activeScene().buildIndex() == PlayScene::BUILD_INDEX) {
-            std::printf("level_frame %.6f\n", bench::MonotonicNow());
+            std::printf("level_frame %.6f %.6f\n", bench::MonotonicNow(), bench::ProcessCpuSeconds());
             std::fflush(stdout);
             return 0;
         }
@@ -100,8 +100,10 @@ int GameWindow()
 }
 
 struct Times {
-    double first = -1.0;
+    double first = -1.0; // seconds since the spawn
     double level = -1.0;
+    double firstCpu = -1.0; // CPU seconds of the child (every thread) until then
+    double levelCpu = -1.0;
 };
 
 // Spawns this program with `mode` and reads its stamps, as seconds since the spawn.
@@ -136,11 +138,14 @@ Times Spawn(const char* self, const char* mode)
     int status = 0;
     waitpid(pid, &status, 0);
     double stamp = 0.0;
+    double cpu = 0.0;
     for (const char* line = output.c_str(); *line; line = std::strchr(line, '\n') ? std::strchr(line, '\n') + 1 : "") {
-        if (std::sscanf(line, "first_frame %lf", &stamp) == 1) {
+        if (std::sscanf(line, "first_frame %lf %lf", &stamp, &cpu) == 2) {
             times.first = stamp - start;
-        } else if (std::sscanf(line, "level_frame %lf", &stamp) == 1) {
+            times.firstCpu = cpu;
+        } else if (std::sscanf(line, "level_frame %lf %lf", &stamp, &cpu) == 2) {
             times.level = stamp - start;
+            times.levelCpu = cpu;
         }
     }
     return times;
@@ -162,6 +167,9 @@ int Parent(const char* self, int runs)
     std::vector<double> empty;
     std::vector<double> first;
     std::vector<double> level;
+    std::vector<double> emptyCpu;
+    std::vector<double> firstCpu;
+    std::vector<double> levelCpu;
     for (int i = 0; i < runs; ++i) {
         const Times e = Spawn(self, "--empty-window");
         const Times g = Spawn(self, "--game");
@@ -172,6 +180,9 @@ int Parent(const char* self, int runs)
         empty.push_back(e.first);
         first.push_back(g.first);
         level.push_back(g.level);
+        emptyCpu.push_back(e.firstCpu);
+        firstCpu.push_back(g.firstCpu);
+        levelCpu.push_back(g.levelCpu);
     }
     std::printf("startup benchmark: %dx%d window on the offscreen driver, %d runs, seconds from spawn\n", WIDTH,
                 HEIGHT, runs);
@@ -180,6 +191,11 @@ int Parent(const char* self, int runs)
                 Median(first), Median(first) / Median(empty));
     std::printf("  game, first level frame        best %.3f  median %.3f  ratio to empty %.2f\n", Best(level),
                 Median(level), Median(level) / Median(empty));
+    // CPU time holds up better than the clock on a loaded machine.
+    std::printf("  cpu seconds until then: empty window %.3f, game first frame %.3f (ratio %.2f), first level "
+                "frame %.3f (ratio %.2f)\n",
+                Median(emptyCpu), Median(firstCpu), Median(firstCpu) / Median(emptyCpu), Median(levelCpu),
+                Median(levelCpu) / Median(emptyCpu));
     return 0;
 }
 

@@ -1,8 +1,12 @@
 #include "bench/support/AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 
 // glibc's own allocator under its internal names, so the counting functions below never recurse.
 extern "C" {
@@ -18,10 +22,37 @@ void __libc_free(void* p);
 namespace {
 std::atomic<std::int64_t> g_allocations{0};
 
-void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+std::atomic<bool> g_trace{false};
+std::atomic<long> g_traceLeft{0};
+thread_local bool t_inTrace = false;
+
+void Count()
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_trace.load(std::memory_order_relaxed) && !t_inTrace && g_traceLeft.fetch_sub(1) > 0) {
+        t_inTrace = true;
+        void* frames[24];
+        const int n = backtrace(frames, 24);
+        static const char line[] = "---- allocation\n";
+        [[maybe_unused]] const auto written = write(STDERR_FILENO, line, sizeof(line) - 1);
+        backtrace_symbols_fd(frames, n, STDERR_FILENO);
+        t_inTrace = false;
+    }
+}
 } // namespace
 
 std::int64_t kelvane::bench::AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+void kelvane::bench::TraceAllocations(bool on)
+{
+    const char* limit = on ? std::getenv("KELVANE_ALLOCATION_TRACE") : nullptr;
+    if (limit) {
+        void* frames[2];
+        backtrace(frames, 2); // loads the unwinder now, not inside a counted allocation
+        g_traceLeft = std::atol(limit);
+    }
+    g_trace = limit != nullptr;
+}
 
 #ifndef KELVANE_NO_ALLOCATION_HOOK
 extern "C" {

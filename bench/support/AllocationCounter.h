@@ -9,4 +9,8 @@ namespace kelvane::bench {
 // on to glibc's own.
 std::int64_t AllocationCount();
 
+// While on, and when KELVANE_ALLOCATION_TRACE=N is set, the first N allocations print their call stack
+// to stderr (addresses; resolve them with addr2line or gdb), to find who allocates in a warm frame.
+void TraceAllocations(bool on);
+
 } // namespace kelvane::bench

@@ -17,21 +17,41 @@ bool LooksLikeWav(std::string_view bytes)
     return bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE";
 }
 
-std::shared_ptr<AudioClip> DecodeOgg(const std::string& name, std::string_view bytes)
+// The whole body; empty when it is broken.
+std::vector<std::int16_t> DecodeOggSamples(std::string_view bytes)
 {
     int channels = 0;
     int rate = 0;
     short* decoded = nullptr;
     const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                 static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded || channels < 1 || channels > 2 || rate <= 0) {
-        std::free(decoded);
+    std::vector<std::int16_t> samples;
+    if (frames > 0 && decoded) {
+        samples.assign(decoded, decoded + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    }
+    std::free(decoded);
+    return samples;
+}
+
+// Reads the headers only; the samples wait until they are needed.
+std::shared_ptr<AudioClip> OpenOgg(const std::string& name, std::string_view bytes)
+{
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &error, nullptr);
+    if (!vorbis) {
         Log::Error("[AudioClip] '" + name + "' is not a mono or stereo Ogg Vorbis file it can decode");
         return nullptr;
     }
-    std::vector<std::int16_t> samples(decoded, decoded + static_cast<std::size_t>(frames) * channels);
-    std::free(decoded);
-    return std::make_shared<AudioClip>(name, channels, rate, std::move(samples));
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const unsigned int frames = stb_vorbis_stream_length_in_samples(vorbis);
+    stb_vorbis_close(vorbis);
+    if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0 || frames == 0) {
+        Log::Error("[AudioClip] '" + name + "' is not a mono or stereo Ogg Vorbis file it can decode");
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(name, info.channels, static_cast<int>(info.sample_rate), frames,
+                                       std::string(bytes));
 }
 
 std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view bytes)
@@ -70,14 +90,66 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view b
 } // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples)
-    : m_name(std::move(name)), m_channels(channels), m_sampleRate(sampleRate), m_samples(std::move(samples))
+    : m_name(std::move(name)),
+      m_channels(channels),
+      m_sampleRate(sampleRate),
+      m_frames(channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0),
+      m_samples(std::move(samples))
 {
+}
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::size_t frames, std::string oggBytes)
+    : m_name(std::move(name)),
+      m_channels(channels),
+      m_sampleRate(sampleRate),
+      m_frames(frames),
+      m_state(State::Waiting),
+      m_oggBytes(std::move(oggBytes))
+{
+}
+
+// A worker still decoding is waited for (the future's own destructor would too).
+AudioClip::~AudioClip()
+{
+    if (m_worker.valid()) {
+        m_worker.wait();
+    }
+}
+
+void AudioClip::DecodeInBackground() const
+{
+    if (m_state != State::Waiting) {
+        return;
+    }
+    m_state = State::Decoding;
+    m_worker = std::async(std::launch::async, [bytes = std::move(m_oggBytes)] { return DecodeOggSamples(bytes); });
+    m_oggBytes.clear();
+}
+
+const std::vector<std::int16_t>& AudioClip::samples() const
+{
+    if (m_state == State::Waiting) {
+        m_samples = DecodeOggSamples(m_oggBytes);
+        m_oggBytes.clear();
+        m_oggBytes.shrink_to_fit();
+    } else if (m_state == State::Decoding) {
+        m_samples = m_worker.get();
+    }
+    if (m_state != State::Decoded) {
+        m_state = State::Decoded;
+        if (m_samples.empty()) {
+            Log::Error("[AudioClip] '" + m_name + "' is not a mono or stereo Ogg Vorbis file it can decode");
+        }
+        // The length stays the one the headers gave, so a source keeps the same time whatever it heard.
+        m_samples.resize(m_frames * static_cast<std::size_t>(m_channels));
+    }
+    return m_samples;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, std::string_view bytes)
 {
     if (LooksLikeOgg(bytes)) {
-        return DecodeOgg(name, bytes);
+        return OpenOgg(name, bytes);
     }
     if (LooksLikeWav(bytes)) {
         return DecodeWav(name, bytes);

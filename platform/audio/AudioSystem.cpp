@@ -43,7 +43,11 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& resourceName)
     if (!clip) {
         return nullptr;
     }
-    Upload(*clip);
+    if (clip->decoded()) {
+        Upload(*clip);
+    } else {
+        Prepare(*clip);
+    }
     return clip;
 }
 

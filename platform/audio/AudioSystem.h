@@ -40,6 +40,9 @@ protected:
     explicit AudioSystem(std::string resourceDir) : m_resourceDir(std::move(resourceDir)) {}
     // Gives the back-end its copy of a freshly decoded clip.
     virtual void Upload(AudioClip& clip) = 0;
+    // A loaded clip whose samples are not decoded yet (Ogg): the back-end may start decoding it now, and
+    // takes its copy at the clip's first play at the latest. The device-free back-end never needs them.
+    virtual void Prepare(const AudioClip& /*clip*/) {}
 
 private:
     std::string m_resourceDir;

@@ -1,6 +1,7 @@
 #include "platform/objects/GameObject.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
@@ -57,11 +58,23 @@ void GameObject::RefreshLiveState()
     if (m_scene->activationHeld()) {
         return;
     }
-    // Callbacks may add components or children: walk by index and over a copy of the children.
+    // Callbacks may add components or children: walk by index and over a copy of the children (on
+    // the stack for the usual few, so pooled objects going in and out allocate nothing).
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         RefreshComponent(*m_components[i]);
     }
-    const std::vector<Transform*> children = m_transform.children();
+    constexpr std::size_t FEW = 32;
+    const std::vector<Transform*>& live = m_transform.children();
+    if (live.size() <= FEW) {
+        std::array<Transform*, FEW> few;
+        const std::size_t count = live.size();
+        std::copy(live.begin(), live.end(), few.begin());
+        for (std::size_t i = 0; i < count; ++i) {
+            few[i]->gameObject().RefreshLiveState();
+        }
+        return;
+    }
+    const std::vector<Transform*> children = live;
     for (Transform* child : children) {
         child->gameObject().RefreshLiveState();
     }

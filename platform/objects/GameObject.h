@@ -86,6 +86,12 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into the caller's list (cleared first), so a warm caller allocates nothing.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    // Calls `visit(T&)` for each of them in the same order, without a list.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& visit, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
 
@@ -186,18 +192,31 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> found;
+    GetComponentsInChildren(found, includeInactive);
+    return found;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+{
+    out.clear();
+    ForEachComponentInChildren<T>([&out](T& found) { out.push_back(&found); }, includeInactive);
+}
+
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(F&& visit, bool includeInactive) const
+{
     if (!includeInactive && !activeInHierarchy()) {
-        return found;
+        return;
     }
-    for (T* own : GetComponents<T>()) {
-        found.push_back(own);
-    }
-    for (Transform* child : m_transform.children()) {
-        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) {
-            found.push_back(t);
+    for (const auto& c : m_components) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) {
+            visit(*t);
         }
     }
-    return found;
+    for (Transform* child : m_transform.children()) {
+        child->gameObject().ForEachComponentInChildren<T>(visit, includeInactive);
+    }
 }
 
 template <class T>

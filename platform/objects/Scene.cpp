@@ -131,23 +131,30 @@ void Scene::Unregister(Component& component)
 
 namespace {
 
-void MarkTree(GameObject& object, std::vector<GameObject*>& out)
+// Adds the tree to `out`, each object once.
+void AddTree(GameObject& object, std::vector<GameObject*>& out)
 {
-    out.push_back(&object);
+    if (std::find(out.begin(), out.end(), &object) == out.end()) {
+        out.push_back(&object);
+    }
     for (Transform* child : object.transform().children()) {
-        MarkTree(child->gameObject(), out);
+        AddTree(child->gameObject(), out);
     }
 }
 
 } // namespace
 
+void Scene::MarkPendingDestroy(GameObject& object)
+{
+    object.m_pendingDestroy = true;
+    for (Transform* child : object.transform().children()) {
+        MarkPendingDestroy(child->gameObject());
+    }
+}
+
 void Scene::MarkForDestroy(GameObject& object)
 {
-    std::vector<GameObject*> tree;
-    MarkTree(object, tree);
-    for (GameObject* o : tree) {
-        o->m_pendingDestroy = true;
-    }
+    MarkPendingDestroy(object);
     m_destroyQueue.push_back(&object);
     // Destroyed objects stop taking part at once: OnDisable now, OnDestroy at the end of the frame.
     object.RefreshLiveState();
@@ -162,8 +169,11 @@ void Scene::MarkForDestroy(Component& component)
 
 void Scene::FlushDestroyed()
 {
+    // The lists are swapped with kept ones, so destroying things in a warm frame allocates nothing
+    // of its own; callbacks queueing more are taken by the next round.
     while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
-        std::vector<Component*> components;
+        std::vector<Component*>& components = m_flushComponents;
+        components.clear();
         components.swap(m_componentDestroyQueue);
         for (Component* c : components) {
             GameObject& owner = c->gameObject();
@@ -178,9 +188,12 @@ void Scene::FlushDestroyed()
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
         }
-        std::vector<GameObject*> roots;
+        components.clear();
+        std::vector<GameObject*>& roots = m_flushRoots;
+        roots.clear();
         roots.swap(m_destroyQueue);
-        DestroyNow(std::move(roots));
+        DestroyNow(roots);
+        roots.clear();
     }
     if (m_needsCompact) {
         m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
@@ -188,21 +201,18 @@ void Scene::FlushDestroyed()
     }
 }
 
-void Scene::DestroyNow(std::vector<GameObject*> roots)
+void Scene::DestroyNow(const std::vector<GameObject*>& roots)
 {
-    // A root may sit inside another root's tree: keep only the outermost ones.
-    std::vector<GameObject*> doomed;
+    // A root may sit inside another root's tree: each object once. The list is kept between frames.
+    std::vector<GameObject*>& doomed = m_doomed;
+    doomed.clear();
     for (GameObject* root : roots) {
         if (std::find(doomed.begin(), doomed.end(), root) == doomed.end()) {
-            std::vector<GameObject*> tree;
-            MarkTree(*root, tree);
-            for (GameObject* o : tree) {
-                if (std::find(doomed.begin(), doomed.end(), o) == doomed.end()) {
-                    o->m_pendingDestroy = true;
-                    doomed.push_back(o);
-                }
-            }
+            AddTree(*root, doomed);
         }
+    }
+    for (GameObject* o : doomed) {
+        o->m_pendingDestroy = true;
     }
     for (GameObject* o : doomed) {
         o->RefreshLiveState();
@@ -252,7 +262,7 @@ void Scene::DestroyAll()
     }
     m_destroyQueue.clear();
     m_componentDestroyQueue.clear();
-    DestroyNow(std::move(roots));
+    DestroyNow(roots);
     m_objects.clear();
     m_components.clear();
     m_pendingStart.clear();
@@ -305,7 +315,7 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, Clone
 void Scene::MoveTree(GameObject& root, Scene& target)
 {
     std::vector<GameObject*> tree;
-    MarkTree(root, tree);
+    AddTree(root, tree);
     for (GameObject* o : tree) {
         auto it = std::find_if(m_objects.begin(), m_objects.end(), [o](const auto& p) { return p.get() == o; });
         if (it == m_objects.end()) {

@@ -93,7 +93,8 @@ private:
     void MarkForDestroy(GameObject& object);
     void MarkForDestroy(Component& component);
     void MoveTree(GameObject& root, Scene& target);
-    void DestroyNow(std::vector<GameObject*> roots);
+    void DestroyNow(const std::vector<GameObject*>& roots);
+    void MarkPendingDestroy(GameObject& object);
     bool activationHeld() const { return m_activationHold > 0; }
     template <class F>
     void ForEachLive(F&& call);
@@ -108,6 +109,10 @@ private:
     std::vector<Component*> m_pendingStart;
     std::vector<GameObject*> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
+    // Kept between frames by FlushDestroyed and DestroyNow (never re-entered: OnDestroy only queues).
+    std::vector<Component*> m_flushComponents;
+    std::vector<GameObject*> m_flushRoots;
+    std::vector<GameObject*> m_doomed;
     bool m_needsCompact = false;
 };
 

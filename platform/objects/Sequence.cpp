@@ -7,6 +7,73 @@
 #include "platform/objects/Runtime.h"
 
 namespace kelvane {
+namespace {
+
+// Blocks for coroutine frames, by size class of 64 bytes up to 4 KB; larger frames go to the heap.
+// A freed block goes on its class's list and is handed out again, never returned, so the pool is as
+// large as the most frames of each size alive at once. Per thread, so no locking.
+class SequenceFramePool {
+public:
+    static constexpr std::size_t GRAIN = 64;
+    static constexpr std::size_t CLASSES = 64;
+
+    ~SequenceFramePool()
+    {
+        for (Block* head : m_free) {
+            while (head) {
+                Block* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+        }
+    }
+
+    void* Take(std::size_t size)
+    {
+        const std::size_t c = ClassOf(size);
+        if (c >= CLASSES) {
+            return ::operator new(size);
+        }
+        if (Block* block = m_free[c]) {
+            m_free[c] = block->next;
+            return block;
+        }
+        return ::operator new((c + 1) * GRAIN);
+    }
+
+    void Give(void* frame, std::size_t size) noexcept
+    {
+        const std::size_t c = ClassOf(size);
+        if (c >= CLASSES) {
+            ::operator delete(frame);
+            return;
+        }
+        Block* block = static_cast<Block*>(frame);
+        block->next = m_free[c];
+        m_free[c] = block;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / GRAIN; }
+
+    Block* m_free[CLASSES] = {};
+};
+
+SequenceFramePool& FramePool()
+{
+    thread_local SequenceFramePool pool;
+    return pool;
+}
+
+} // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) { return FramePool().Take(size); }
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept { FramePool().Give(frame, size); }
+
 
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept
 {

@@ -49,6 +49,11 @@ public:
         Handle parent; // the sequence awaiting this one
         bool done = false;
 
+        // Coroutine frames come from a per-thread pool of blocks by size class, kept for reuse, so a
+        // sequence started in a warm frame allocates nothing (see SequenceFramePool in Sequence.cpp).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -17,7 +17,15 @@ SequenceHandle SequenceScheduler::Start(Sequence sequence, const void* owner)
     if (!sequence.IsValid()) {
         return {};
     }
-    auto entry = std::make_unique<Entry>();
+    // Entries of ended sequences are kept for the next ones, so starting one allocates nothing once warm.
+    std::unique_ptr<Entry> entry;
+    if (m_spare.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(m_spare.back());
+        m_spare.pop_back();
+        *entry = Entry{};
+    }
     entry->id = m_nextId++;
     entry->owner = owner;
     entry->root = std::move(sequence);
@@ -145,9 +153,18 @@ void SequenceScheduler::Finish(Entry& entry)
 
 void SequenceScheduler::Compact()
 {
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const auto& entry) { return !entry->root.IsValid(); }),
-                    m_entries.end());
+    // In place, keeping the running ones in order (std::stable_partition would take a buffer).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i]->root.IsValid()) {
+            std::swap(m_entries[kept], m_entries[i]);
+            ++kept;
+        }
+    }
+    for (std::size_t i = kept; i < m_entries.size(); ++i) {
+        m_spare.push_back(std::move(m_entries[i]));
+    }
+    m_entries.resize(kept);
     m_needsCompact = false;
 }
 

@@ -55,6 +55,7 @@ private:
 
     const Time& m_time;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<std::unique_ptr<Entry>> m_spare; // entries of ended sequences, reused
     std::uint64_t m_nextId = 1;
     int m_runningDepth = 0;
     std::int64_t m_endOfFrameCount = 0;

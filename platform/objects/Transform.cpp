@@ -12,27 +12,77 @@ namespace kelvane {
 
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(m_localRotation)); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = glm::quat(glm::radians(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
+{
+    m_localRotation = glm::quat(glm::radians(degrees));
+    Changed();
+}
+
+void Transform::Changed()
+{
+    // A clean object may sit below a dirty one only until the dirty one is read, which cleans parents
+    // first; so a dirty object's whole subtree is dirty already and the walk can stop there.
+    ++m_poseVersion;
+    const bool wasClean = !(m_dirty & WORLD);
+    m_dirty = ALL;
+    if (wasClean) {
+        for (Transform* child : m_children) {
+            child->Changed();
+        }
+    }
+}
+
+void Transform::UpdateWorld() const
+{
+    if (!(m_dirty & WORLD)) {
+        return;
+    }
+    const glm::mat4& local = localMatrix();
+    if (m_parent) {
+        m_parent->UpdateWorld();
+        m_world = m_parent->m_world * local;
+        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+        m_lossyScale = m_parent->m_lossyScale * m_localScale;
+    } else {
+        m_world = local;
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    }
+    m_dirty &= ~WORLD;
+}
 
 glm::vec3 Transform::position() const
 {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+    if (!m_parent) {
+        return m_localPosition;
+    }
+    return glm::vec3(localToWorldMatrix()[3]);
 }
 
-glm::quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
+glm::quat Transform::rotation() const
+{
+    UpdateWorld();
+    return m_worldRotation;
+}
 
-glm::vec3 Transform::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+glm::vec3 Transform::lossyScale() const
+{
+    UpdateWorld();
+    return m_lossyScale;
+}
 
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 
 void Transform::SetPosition(const glm::vec3& world)
 {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 void Transform::SetRotation(const glm::quat& world)
 {
     m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->rotation()) * world : world);
+    Changed();
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
@@ -46,24 +96,37 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q)
 void Transform::Rotate(const glm::vec3& degrees)
 {
     m_localRotation = glm::normalize(m_localRotation * glm::quat(glm::radians(degrees)));
+    Changed();
 }
 
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
 
-glm::mat4 Transform::localMatrix() const
+const glm::mat4& Transform::localMatrix() const
 {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::toMat4(m_localRotation);
-    return glm::scale(m, m_localScale);
+    if (m_dirty & LOCAL) {
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::toMat4(m_localRotation);
+        m_local = glm::scale(m, m_localScale);
+        m_dirty &= ~LOCAL;
+    }
+    return m_local;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const
+const glm::mat4& Transform::localToWorldMatrix() const
 {
-    return m_parent ? m_parent->localToWorldMatrix() * localMatrix() : localMatrix();
+    UpdateWorld();
+    return m_world;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const
+{
+    if (m_dirty & INVERSE) {
+        m_worldInverse = glm::inverse(localToWorldMatrix());
+        m_dirty &= ~INVERSE;
+    }
+    return m_worldInverse;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const
 {
@@ -111,6 +174,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
                                  parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
                                  parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
     }
+    Changed();
     m_gameObject->OnParentChanged();
 }
 

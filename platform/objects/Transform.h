@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace kelvane {
 class GameObject;
 
 // Position, rotation (quaternion) and scale of a game object, relative to its parent.
-// World values are derived from the parent chain on request. Units are world units; angles in degrees
-// where a method says "euler".
+// World values are derived from the parent chain on request and kept until the object or one of its
+// parents changes (a change marks the whole subtree), so reading them again costs nothing. Units are
+// world units; angles in degrees where a method says "euler".
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_gameObject(&owner) {}
@@ -24,9 +26,21 @@ public:
     const glm::vec3& localPosition() const { return m_localPosition; }
     const glm::quat& localRotation() const { return m_localRotation; }
     const glm::vec3& localScale() const { return m_localScale; }
-    void SetLocalPosition(const glm::vec3& p) { m_localPosition = p; }
-    void SetLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void SetLocalPosition(const glm::vec3& p)
+    {
+        m_localPosition = p;
+        Changed();
+    }
+    void SetLocalRotation(const glm::quat& q)
+    {
+        m_localRotation = glm::normalize(q);
+        Changed();
+    }
+    void SetLocalScale(const glm::vec3& s)
+    {
+        m_localScale = s;
+        Changed();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -48,9 +62,12 @@ public:
     glm::vec3 up() const;
     glm::vec3 forward() const;
 
-    glm::mat4 localMatrix() const;
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& localMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
+    // Counts changes of the world pose (this object's or a parent's local values, or its parent), so a
+    // system that keeps something derived from the pose can tell whether it is still current.
+    std::uint64_t poseVersion() const { return m_poseVersion; }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
@@ -76,12 +93,25 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // Marks the cached matrices of this object and of every object below it.
+    void Changed();
+    void UpdateWorld() const;
+
+    enum Dirty : unsigned { LOCAL = 1u, WORLD = 2u, INVERSE = 4u, ALL = 7u };
+
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    std::uint64_t m_poseVersion = 0;
+    mutable unsigned m_dirty = ALL;
+    mutable glm::mat4 m_local{1.0f};
+    mutable glm::mat4 m_world{1.0f};
+    mutable glm::mat4 m_worldInverse{1.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_lossyScale{1.0f};
 };
 
 } // namespace kelvane

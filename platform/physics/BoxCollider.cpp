@@ -4,7 +4,7 @@
 
 namespace kelvane {
 
-void BoxCollider::GetShapes(const glm::vec2& scale, std::vector<Shape>& out) const
+void BoxCollider::GetShapes(const glm::vec2& scale, Shapes& out) const
 {
     const glm::vec2 half(std::abs(size.x) * scale.x * 0.5f, std::abs(size.y) * scale.y * 0.5f);
     if (half.x > 0.0f && half.y > 0.0f) {

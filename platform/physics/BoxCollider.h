@@ -9,7 +9,7 @@ public:
     // Full size in the object's local units; z only sizes the bounds.
     glm::vec3 size{1.0f};
 
-    void GetShapes(const glm::vec2& scale, std::vector<Shape>& out) const override;
+    void GetShapes(const glm::vec2& scale, Shapes& out) const override;
     float HalfDepth(const glm::vec3& scale) const override;
 };
 

@@ -2,7 +2,7 @@
 
 namespace kelvane {
 
-void CapsuleCollider::GetShapes(const glm::vec2& scale, std::vector<Shape>& out) const
+void CapsuleCollider::GetShapes(const glm::vec2& scale, Shapes& out) const
 {
     const bool alongX = direction == Direction::X;
     const float length = height * (alongX ? scale.x : scale.y);

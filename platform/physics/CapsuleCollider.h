@@ -15,7 +15,7 @@ public:
     float height = 2.0f;
     Direction direction = Direction::X;
 
-    void GetShapes(const glm::vec2& scale, std::vector<Shape>& out) const override;
+    void GetShapes(const glm::vec2& scale, Shapes& out) const override;
     float HalfDepth(const glm::vec3& scale) const override;
 };
 

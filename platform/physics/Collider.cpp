@@ -40,8 +40,7 @@ Bounds Collider::bounds() const
     const glm::vec3 origin = t.TransformPoint(center);
     const float angle = PlanarPose::AngleOf(t.rotation());
     const glm::vec3 scale = glm::abs(t.lossyScale());
-    std::vector<Shape>& shapes = m_boundsShapes;
-    shapes.clear();
+    Shapes shapes;
     GetShapes({scale.x, scale.y}, shapes);
 
     const float c = std::abs(std::cos(angle));

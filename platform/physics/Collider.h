@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,27 @@ public:
         float radius = 0.0f;         // circles
         bool operator==(const Shape&) const = default;
     };
+    // A collider's outline: at most a box and two circles (a capsule), held in place, never on the heap.
+    class Shapes {
+    public:
+        static constexpr std::size_t CAPACITY = 4;
+        void push_back(const Shape& shape)
+        {
+            if (m_count < CAPACITY) {
+                m_items[m_count++] = shape;
+            }
+        }
+        void clear() { m_count = 0; }
+        std::size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const Shape& operator[](std::size_t i) const { return m_items[i]; }
+        const Shape* begin() const { return m_items.data(); }
+        const Shape* end() const { return m_items.data() + m_count; }
+
+    private:
+        std::array<Shape, CAPACITY> m_items{};
+        std::size_t m_count = 0;
+    };
 
     // A trigger reports OnTriggerEnter and lets everything pass; a solid collider reports OnCollisionEnter.
     bool isTrigger = false;
@@ -56,7 +78,7 @@ public:
     std::uint64_t serial() const { return m_serial; }
 
     // The outline for an object scale (absolute x/y scale of the object), in the collider's frame.
-    virtual void GetShapes(const glm::vec2& scale, std::vector<Shape>& out) const = 0;
+    virtual void GetShapes(const glm::vec2& scale, Shapes& out) const = 0;
     // Half the collider's depth along z for an object scale (world units); only bounds use it.
     virtual float HalfDepth(const glm::vec3& scale) const = 0;
 
@@ -74,10 +96,24 @@ private:
     struct Built {
         glm::vec2 offset{0.0f};
         float angle = 0.0f; // radians
-        std::vector<Shape> shapes;
+        Shapes shapes;
         bool isTrigger = false;
         PhysicsMaterial material;
         int layer = 0;
+    };
+    // What the world last derived from the Transforms, kept while neither the collider's Transform nor
+    // its body's has changed (their pose versions), so the sync of a collider at rest reads nothing.
+    struct PoseCache {
+        bool known = false;
+        std::uint64_t ownVersion = 0;
+        std::uint64_t frameVersion = 0;
+        const Rigidbody* frame = nullptr;
+        glm::vec3 center{0.0f};
+        glm::vec2 position{0.0f}; // the collider's own pose in the world
+        float angle = 0.0f;
+        glm::vec2 offset{0.0f};   // and relative to its body
+        float offsetAngle = 0.0f;
+        glm::vec2 scale{1.0f};
     };
 
     PhysicsWorld* m_world = nullptr;
@@ -88,8 +124,7 @@ private:
     b2Body* m_ownBody = nullptr;
     std::vector<b2Fixture*> m_fixtures;
     Built m_built;
-    // The shapes bounds() measures, kept between calls so that asking for bounds allocates nothing.
-    mutable std::vector<Shape> m_boundsShapes;
+    PoseCache m_pose;
 };
 
 } // namespace kelvane

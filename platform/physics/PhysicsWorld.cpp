@@ -40,7 +40,7 @@ std::uint64_t PairKey(const Collider& first, const Collider& second)
 bool Near(float a, float b) { return std::abs(a - b) <= POSE_TOLERANCE; }
 bool Near(const glm::vec2& a, const glm::vec2& b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 
-bool SameShapes(const std::vector<Collider::Shape>& a, const std::vector<Collider::Shape>& b)
+bool SameShapes(const Collider::Shapes& a, const Collider::Shapes& b)
 {
     if (a.size() != b.size()) {
         return false;
@@ -227,7 +227,7 @@ struct PhysicsWorld::Detail final : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<std::uint64_t, int>> touching;
     // Bodies written back in a step, with their depth below the scene root (reused every step).
     std::vector<std::pair<int, Rigidbody*>> moving;
-    std::vector<Collider::Shape> scratch;
+    Collider::Shapes scratch;
 };
 
 PhysicsWorld::PhysicsWorld() : m_detail(std::make_unique<Detail>(*this)) { m_collisionMasks.fill(ALL_LAYERS); }
@@ -540,18 +540,34 @@ void PhysicsWorld::SyncCollider(Collider& collider)
         return;
     }
     Collider::Built& built = collider.m_built;
-    glm::vec2 offset(0.0f);
-    float angle = 0.0f;
-    const PlanarPose own = ColliderPose(collider);
-    if (collider.m_attached) {
-        const PlanarPose frame = PlanarPose::Of(collider.m_attached->transform());
-        offset = PlanarPose::Rotate(own.position - frame.position, -frame.angle);
-        angle = WrapAngle(own.angle - frame.angle);
+    Collider::PoseCache& cache = collider.m_pose;
+    const std::uint64_t ownVersion = collider.transform().poseVersion();
+    const std::uint64_t frameVersion = collider.m_attached ? collider.m_attached->transform().poseVersion() : 0;
+    if (!cache.known || cache.ownVersion != ownVersion || cache.frameVersion != frameVersion ||
+        cache.frame != collider.m_attached || cache.center != collider.center) {
+        const PlanarPose own = ColliderPose(collider);
+        cache.position = own.position;
+        cache.angle = own.angle;
+        cache.offset = glm::vec2(0.0f);
+        cache.offsetAngle = 0.0f;
+        if (collider.m_attached) {
+            const PlanarPose frame = PlanarPose::Of(collider.m_attached->transform());
+            cache.offset = PlanarPose::Rotate(own.position - frame.position, -frame.angle);
+            cache.offsetAngle = WrapAngle(own.angle - frame.angle);
+        }
+        cache.scale = glm::abs(glm::vec2(collider.transform().lossyScale()));
+        cache.known = true;
+        cache.ownVersion = ownVersion;
+        cache.frameVersion = frameVersion;
+        cache.frame = collider.m_attached;
+        cache.center = collider.center;
     }
-    const glm::vec3 scale = glm::abs(collider.transform().lossyScale());
+    const PlanarPose own{cache.position, cache.angle};
+    const glm::vec2 offset = cache.offset;
+    const float angle = cache.offsetAngle;
     auto& shapes = m_detail->scratch;
     shapes.clear();
-    collider.GetShapes({scale.x, scale.y}, shapes);
+    collider.GetShapes(cache.scale, shapes);
     if (!SameShapes(shapes, built.shapes) || !Near(offset, built.offset) || !Near(angle, built.angle) ||
         collider.isTrigger != built.isTrigger || !(collider.material == built.material)) {
         // A new outline or a switched trigger flag: new shapes, so what they overlap begins anew.

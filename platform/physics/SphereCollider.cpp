@@ -4,7 +4,7 @@
 
 namespace kelvane {
 
-void SphereCollider::GetShapes(const glm::vec2& scale, std::vector<Shape>& out) const
+void SphereCollider::GetShapes(const glm::vec2& scale, Shapes& out) const
 {
     const float r = radius * std::max(scale.x, scale.y);
     if (r > 0.0f) {

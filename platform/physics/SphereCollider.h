@@ -10,7 +10,7 @@ public:
     // World units before the object's scale.
     float radius = 0.5f;
 
-    void GetShapes(const glm::vec2& scale, std::vector<Shape>& out) const override;
+    void GetShapes(const glm::vec2& scale, Shapes& out) const override;
     float HalfDepth(const glm::vec3& scale) const override;
 };
 

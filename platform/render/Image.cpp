@@ -79,4 +79,10 @@ bool Image::Load(const std::string& path, Image& out)
     return true;
 }
 
+bool Image::ReadSize(const std::string& path, int& width, int& height)
+{
+    int channels = 0;
+    return stbi_info(path.c_str(), &width, &height, &channels) != 0 && width > 0 && height > 0;
+}
+
 } // namespace kelvane

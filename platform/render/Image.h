@@ -23,6 +23,9 @@ struct Image {
     bool EncodePng(std::string& out) const;
     // Reads a PNG or JPEG; false (logged) when it cannot.
     static bool Load(const std::string& path, Image& out);
+    // The size of a PNG or JPEG from its header, without decoding it; false (silent) when there is no
+    // readable image there.
+    static bool ReadSize(const std::string& path, int& width, int& height);
 };
 
 } // namespace kelvane

@@ -56,9 +56,7 @@ void ParticleSystem::ForEach(bool withChildren, F&& call)
         call(*this);
         return;
     }
-    for (ParticleSystem* system : gameObject().GetComponentsInChildren<ParticleSystem>(true)) {
-        call(*system);
-    }
+    gameObject().ForEachComponentInChildren<ParticleSystem>(call, true);
 }
 
 void ParticleSystem::Play(bool withChildren)
@@ -95,12 +93,16 @@ bool ParticleSystem::IsAlive(bool withChildren) const
         return true;
     }
     if (withChildren) {
+        bool alive = false;
         for (const Transform* child : gameObject().transform().children()) {
-            for (const ParticleSystem* system : child->gameObject().GetComponentsInChildren<ParticleSystem>(true)) {
-                if (system->m_emitting || !system->m_particles.empty()) {
-                    return true;
-                }
-            }
+            child->gameObject().ForEachComponentInChildren<ParticleSystem>(
+                [&alive](const ParticleSystem& system) {
+                    alive = alive || system.m_emitting || !system.m_particles.empty();
+                },
+                true);
+        }
+        if (alive) {
+            return true;
         }
     }
     return false;

@@ -132,7 +132,7 @@ TEST_F(LevelLayoutTest, WallsDestroyerAndGridFitTheScreen)
     EXPECT_EQ(topWall.GetComponent<BoundaryWall>()->GetEdge(), WallEdge::Top);
     EXPECT_EQ(topWall.transform().position(), glm::vec3(0.0f, top + 0.5f, 0.0f));
     EXPECT_EQ(topWall.transform().localScale(), glm::vec3(11.0f, 1.0f, 1.0f));
-    EXPECT_FLOAT_EQ(manager.paddleTouchAreaMininumPosY, top - 1.0f);
+    EXPECT_FLOAT_EQ(manager.paddleTouchAreaMinimumPosY, top - 1.0f);
     EXPECT_EQ(layout.particleDestroyer()->transform().position(), glm::vec3(0.0f, -9.5f, 0.0f));
     EXPECT_EQ(layout.particleDestroyer()->transform().localScale(), glm::vec3(18.0f, 1.0f, 10.0f));
 

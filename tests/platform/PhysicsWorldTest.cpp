@@ -183,6 +183,33 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsSolidsAndTriggersByLayer)
     EXPECT_EQ(names(physics().OverlapSphere({0, 0, 0}, 1.4f)), (Names{"trigger", "far"}));
 }
 
+// The world keeps each collider's pose until its Transform changes: a collider whose parent moves, or
+// whose size or centre changes while it stands still, is found where it is now.
+TEST_F(PhysicsWorldTest, QueriesSeeParentMovesAndEditsOfStillColliders)
+{
+    GameObject& holder = MakeBox("holder", {10, 0, 0}, {0.2f, 0.2f});
+    GameObject& box = scene().CreateObject("child", &holder.transform());
+    box.transform().SetLocalPosition({0, 0, 0});
+    BoxCollider& collider = box.AddComponent<BoxCollider>();
+    collider.size = {1, 1, 1};
+    const auto found = [this](glm::vec3 at) {
+        for (Collider* c : physics().OverlapSphere(at, 0.1f)) {
+            if (c->gameObject().name() == "child") {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(found({10, 0, 0}));
+    holder.transform().SetPosition({0, 3, 0});
+    EXPECT_TRUE(found({0, 3, 0}));
+    EXPECT_FALSE(found({10, 0, 0}));
+    collider.center = {2, 0, 0};
+    EXPECT_TRUE(found({2, 3, 0}));
+    collider.size = {6, 1, 1};
+    EXPECT_TRUE(found({4.5f, 3, 0}));
+}
+
 TEST_F(PhysicsWorldTest, LayersTheMatrixIgnoresPassThroughEachOther)
 {
     const int balls = 9;

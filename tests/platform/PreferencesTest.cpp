@@ -69,11 +69,11 @@ TEST(Preferences, ABrokenFileIsLoggedKeptAsideAndReplacedOnTheNextChange)
     EXPECT_EQ(Preferences{FileStorage(folder.path())}.GetInt("difficultyLevel"), 2);
 }
 
-TEST(Preferences, AFileNestedTensOfThousandsDeepIsAnUnusableFileNotACrash)
+TEST(Preferences, AFileNestedAMillionDeepIsAnUnusableFileNotACrash)
 {
     LogCapture log;
     TempFolder folder;
-    const std::string stored = "{\"language\": 1, \"deep\": " + std::string(65000, '[') + std::string(65000, ']') + "}";
+    const std::string stored = "{\"language\": 1, \"deep\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}";
     folder.WriteFile(Preferences::FILE_NAME, stored);
 
     Preferences preferences{FileStorage(folder.path())};

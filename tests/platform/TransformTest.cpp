@@ -49,6 +49,38 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalValues)
     EXPECT_EQ(a.Find("B"), &b);
 }
 
+// World values are kept between reads: every change of a parent, a grandparent or the parent itself
+// must reach what the children report next, whichever of them was read in between.
+TEST_F(Transforms, KeptWorldValuesFollowEveryChangeAboveThem)
+{
+    Transform& root = Make("Root").transform();
+    Transform& middle = scene().CreateObject("Middle", &root).transform();
+    Transform& leaf = scene().CreateObject("Leaf", &middle).transform();
+    middle.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    leaf.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    ExpectNear(leaf.position(), {2.0f, 0.0f, 0.0f});
+    const std::uint64_t version = leaf.poseVersion();
+
+    root.SetPosition({0.0f, 5.0f, 0.0f}); // leaf not read in between: both changes must reach it
+    root.SetEulerAngles({0.0f, 0.0f, 90.0f});
+    EXPECT_NE(leaf.poseVersion(), version);
+    ExpectNear(middle.position(), {0.0f, 6.0f, 0.0f});
+    ExpectNear(leaf.position(), {0.0f, 7.0f, 0.0f});
+    ExpectNear(leaf.InverseTransformPoint({0.0f, 7.0f, 0.0f}), {0.0f, 0.0f, 0.0f});
+
+    root.SetLocalScale(glm::vec3(2.0f)); // only the middle read afterwards
+    ExpectNear(middle.lossyScale(), glm::vec3(2.0f));
+    ExpectNear(leaf.position(), {0.0f, 9.0f, 0.0f});
+    ExpectNear(leaf.right(), {0.0f, 1.0f, 0.0f});
+
+    Transform& other = Make("Other").transform();
+    other.SetPosition({-3.0f, 0.0f, 0.0f});
+    middle.SetParent(&other, false);
+    ExpectNear(leaf.position(), {-1.0f, 0.0f, 0.0f});
+    other.Translate({0.0f, 1.0f, 0.0f});
+    ExpectNear(leaf.position(), {-1.0f, 1.0f, 0.0f});
+}
+
 TEST_F(Transforms, DeactivatingAParentDisablesTheChildren)
 {
     GameObject& parent = Make("P");

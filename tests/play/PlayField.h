@@ -55,7 +55,7 @@ protected:
         GameObject& paddleObject =
             Instantiate(*run->templates().Get(PlayTemplates::PADDLE), {0.0f, PADDLE_Y, 0.0f}, glm::quat(1, 0, 0, 0));
         paddle = paddleObject.GetComponent<Paddle>();
-        GameManager::instance()->paddleTouchAreaMininumPosY = Y_TOP - 1.0f;
+        GameManager::instance()->paddleTouchAreaMinimumPosY = Y_TOP - 1.0f;
     }
 
     void Wall(glm::vec2 at, glm::vec2 size)

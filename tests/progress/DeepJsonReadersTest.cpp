@@ -15,11 +15,11 @@
 namespace kelvane {
 namespace {
 
-// An object whose member "deep" holds arrays nested 65,000 deep: parsed whole, it takes any recursive
+// An object whose member "deep" holds arrays nested a million deep: parsed whole, it takes any recursive
 // walk of the library (printing, copying) past the end of the stack.
 std::string DeepObject()
 {
-    return "{\"deep\":" + std::string(65000, '[') + std::string(65000, ']') + "}";
+    return "{\"deep\":" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
 }
 
 // Every reader of a JSON file takes a file nested too deep as one it cannot use, with its own message.

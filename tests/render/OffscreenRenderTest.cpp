@@ -219,8 +219,14 @@ TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
     ASSERT_TRUE(Image::Load(out.string(), image));
     ASSERT_EQ(image.width, 270);
     ASSERT_EQ(image.height, 480);
-    // The play scene of level 1-1: its deep night-blue backdrop...
-    const glm::vec4 sky = image.At(3, 3);
+    // The play scene of level 1-1: its deep night-blue space (averaged, as stars and clouds cross it),
+    // between the HUD and the bricks...
+    glm::vec4 sky(0.0f);
+    for (int y = 80; y < 120; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            sky += image.At(x, y) / 1600.0f;
+        }
+    }
     EXPECT_LT(sky.r + sky.g, 0.3f);
     EXPECT_GT(sky.b, sky.r);
     // ...and, 30 pixels per unit, the paddle's light bar at its place, (0, -5.25), with a ball on it.

@@ -43,6 +43,24 @@ struct OpenAlBuffer final : AudioClip::BackendBuffer {
     ALuint id;
 };
 
+// Gives the device its copy of the clip's samples (decoding them first if they still wait).
+void UploadClip(const std::shared_ptr<OpenAlDevice>& device, const AudioClip& clip)
+{
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, clip.samples().data(),
+                 static_cast<ALsizei>(clip.samples().size() * sizeof(std::int16_t)), clip.sampleRate());
+    if (const ALenum status = alGetError(); status != AL_NO_ERROR) {
+        Log::Error("[OpenAlAudioSystem] Clip '" + clip.name() + "' could not be given to the device (OpenAL error " +
+                   std::to_string(status) + ")");
+        alDeleteBuffers(1, &buffer);
+        return;
+    }
+    clip.SetBackendBuffer(std::make_unique<OpenAlBuffer>(device, buffer));
+}
+
 class OpenAlAudioSource final : public AudioSource {
 public:
     OpenAlAudioSource(std::shared_ptr<OpenAlDevice> device, ALuint source) : m_device(std::move(device)), m_source(source)
@@ -68,6 +86,9 @@ public:
         alSourceStop(m_source);
         ALuint buffer = 0;
         if (clip) {
+            if (!clip->backendBuffer() && !clip->decoded()) {
+                UploadClip(m_device, *clip); // a clip whose samples waited: its first play
+            }
             if (auto* own = dynamic_cast<OpenAlBuffer*>(clip->backendBuffer())) {
                 buffer = own->id;
             } else {
@@ -186,21 +207,8 @@ void OpenAlAudioSystem::BeginFrame()
     m_device->fallbackClock->now = MonotonicSeconds();
 }
 
-void OpenAlAudioSystem::Upload(AudioClip& clip)
-{
-    alGetError();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    const ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, clip.samples().data(),
-                 static_cast<ALsizei>(clip.samples().size() * sizeof(std::int16_t)), clip.sampleRate());
-    if (const ALenum status = alGetError(); status != AL_NO_ERROR) {
-        Log::Error("[OpenAlAudioSystem] Clip '" + clip.name() + "' could not be given to the device (OpenAL error " +
-                   std::to_string(status) + ")");
-        alDeleteBuffers(1, &buffer);
-        return;
-    }
-    clip.SetBackendBuffer(std::make_unique<OpenAlBuffer>(m_device, buffer));
-}
+void OpenAlAudioSystem::Upload(AudioClip& clip) { UploadClip(m_device, clip); }
+
+void OpenAlAudioSystem::Prepare(const AudioClip& clip) { clip.DecodeInBackground(); }
 
 } // namespace kelvane

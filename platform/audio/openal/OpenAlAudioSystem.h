@@ -25,6 +25,7 @@ public:
 
 protected:
     void Upload(AudioClip& clip) override;
+    void Prepare(const AudioClip& clip) override;
 
 private:
     OpenAlAudioSystem(std::string resourceDir, std::shared_ptr<OpenAlDevice> device);

@@ -28,6 +28,8 @@ namespace kelvane {
 namespace {
 
 constexpr int MAX_QUADS = 16384; // per flush; the index buffer is 16-bit
+constexpr GLsizeiptr STREAM_BYTES = 8 << 20; // several frames of quads and instances; grows if one frame needs more
+constexpr GLsizeiptr STREAM_ALIGNMENT = 64;
 constexpr int UNUSED_MESH_FRAMES = 300;
 constexpr float DEFAULT_GLOSSINESS = 0.35f;
 
@@ -135,10 +137,10 @@ GlRenderer::~GlRenderer()
     glDeleteTextures(1, &m_shapeTexture.id);
     glDeleteTextures(1, &m_white);
     glDeleteTextures(1, &m_fontTexture);
-    glDeleteBuffers(1, &m_batchVbo);
+    glDeleteBuffers(1, &m_stream);
     glDeleteBuffers(1, &m_batchIbo);
-    glDeleteBuffers(1, &m_instanceVbo);
     glDeleteVertexArrays(1, &m_batchVao);
+    glDeleteVertexArrays(1, &m_bakedVao);
     glDeleteProgram(m_batchProgram);
     glDeleteProgram(m_textProgram);
     glDeleteProgram(m_meshProgram);
@@ -162,13 +164,16 @@ bool GlRenderer::Initialize()
     m_meshLightColor = glGetUniformLocation(m_meshProgram, "uLightColor");
     m_meshAmbient = glGetUniformLocation(m_meshProgram, "uAmbient");
     m_meshCameraPosition = glGetUniformLocation(m_meshProgram, "uCameraPosition");
+    m_meshTextured = glGetUniformLocation(m_meshProgram, "uTextured");
 
-    // The quad stream: vertices rewritten each flush, indices fixed (two triangles per four vertices).
+    // The stream ring: quad vertices, instances and changing meshes, written at increasing offsets.
+    glGenBuffers(1, &m_stream);
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+    m_streamSize = STREAM_BYTES;
+    glBufferData(GL_ARRAY_BUFFER, m_streamSize, nullptr, GL_STREAM_DRAW);
+    // The quads' indices are fixed: two triangles per four vertices.
     glGenVertexArrays(1, &m_batchVao);
     glBindVertexArray(m_batchVao);
-    glGenBuffers(1, &m_batchVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_batchVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MAX_QUADS * 4 * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
     std::vector<std::uint16_t> indices(static_cast<std::size_t>(MAX_QUADS) * 6);
     for (int q = 0; q < MAX_QUADS; ++q) {
         const auto v = static_cast<std::uint16_t>(q * 4);
@@ -181,13 +186,18 @@ bool GlRenderer::Initialize()
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), reinterpret_cast<void*>(20));
+    PointBatchAttributes(0);
     glBindVertexArray(0);
-    glGenBuffers(1, &m_instanceVbo);
+    // Baked meshes: every input per vertex but the model matrix and tint, which stay constant.
+    glGenVertexArrays(1, &m_bakedVao);
+    glBindVertexArray(m_bakedVao);
+    for (const GLuint attribute : {0u, 1u, 2u, 3u, 9u}) {
+        glEnableVertexAttribArray(attribute);
+    }
+    PointBakedAttributes(0);
+    glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     m_white = MakeTexture(1, 1, GL_RGBA, white, false, false);
@@ -197,7 +207,7 @@ bool GlRenderer::Initialize()
 
     m_vertices.reserve(static_cast<std::size_t>(MAX_QUADS) * 4);
     m_items.reserve(1024);
-    m_instances.reserve(256);
+    m_baked.reserve(static_cast<std::size_t>(256) * 100);
     m_cameras.reserve(16);
     m_ready = glGetError() == GL_NO_ERROR;
     if (!m_ready) {
@@ -275,63 +285,98 @@ GLuint GlRenderer::FontTexture()
     return m_fontTexture ? m_fontTexture : m_white;
 }
 
-GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh)
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh, int copies)
 {
     GpuMesh& gpu = m_meshes[mesh.id()];
     gpu.lastUsedFrame = m_frame;
-    if (gpu.version == mesh.version() && gpu.vao) {
+    // A changing mesh (a trail) keeps its triangles from frame to frame: compared, not re-sent.
+    const bool sameTriangles = gpu.version == mesh.version() || gpu.triangles == mesh.triangles;
+    gpu.version = mesh.version();
+    if (gpu.ibo && sameTriangles && gpu.copies >= copies &&
+        gpu.vertexCount == static_cast<std::uint32_t>(mesh.vertices.size())) {
         return &gpu;
     }
-    if (!gpu.vao) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
+    if (!gpu.ibo) {
         glGenBuffers(1, &gpu.ibo);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        const GLsizei stride = 12 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
-        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-        const GLsizei istride = sizeof(Instance);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(sizeof(float) * 4 * c));
-            glVertexAttribDivisor(4 + c, 1);
-        }
-        glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
-        glVertexAttribDivisor(8, 1);
-        glEnableVertexAttribArray(9);
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, emission)));
-        glVertexAttribDivisor(9, 1);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glBindVertexArray(0);
     }
-    // Interleave: position, normal, uv, colour.
-    std::vector<float> data;
-    data.reserve(mesh.vertices.size() * 12);
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-        const glm::vec3 p = mesh.vertices[i];
-        const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f, 0.0f, -1.0f);
-        const glm::vec2 t = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
-        const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
-    }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
-                 mesh.triangles.data(), GL_DYNAMIC_DRAW);
-    glBindVertexArray(0);
+    gpu.triangles = mesh.triangles;
+    // The mesh's triangles repeated for `copies` baked copies, each copy's vertices after the last's.
+    // Grown by doubling, so a run of bricks needs it rebuilt only a few times.
+    gpu.copies = std::max({copies, sameTriangles ? gpu.copies * 2 : 0, 1});
+    gpu.vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
     gpu.indexCount = static_cast<GLsizei>(mesh.triangles.size());
-    gpu.version = mesh.version();
+    std::vector<std::uint32_t>& indices = m_indexScratch;
+    indices.clear();
+    for (int c = 0; c < gpu.copies; ++c) {
+        const std::uint32_t base = static_cast<std::uint32_t>(c) * gpu.vertexCount;
+        for (const std::uint32_t index : mesh.triangles) {
+            indices.push_back(base + index);
+        }
+    }
+    glBindVertexArray(m_bakedVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
     return &gpu;
+}
+
+void GlRenderer::ReserveStream(std::size_t bytes)
+{
+    const auto size = static_cast<GLsizeiptr>(bytes);
+    if (m_streamOffset + size <= m_streamSize) {
+        return;
+    }
+    // Round the ring: a fresh store (the driver keeps the old one while draws still read it).
+    while (size > m_streamSize) {
+        m_streamSize *= 2;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+    glBufferData(GL_ARRAY_BUFFER, m_streamSize, nullptr, GL_STREAM_DRAW);
+    m_streamOffset = 0;
+    ++m_streamGeneration;
+}
+
+GLintptr GlRenderer::Stream(const void* data, std::size_t bytes)
+{
+    const auto size = static_cast<GLsizeiptr>(bytes);
+    ReserveStream(bytes);
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+    const GLintptr offset = m_streamOffset;
+    if (size > 0) {
+        void* target = glMapBufferRange(GL_ARRAY_BUFFER, offset, size,
+                                        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (target) {
+            std::memcpy(target, data, bytes);
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, offset, size, data);
+        }
+    }
+    m_streamOffset = (offset + size + STREAM_ALIGNMENT - 1) / STREAM_ALIGNMENT * STREAM_ALIGNMENT;
+    return offset;
+}
+
+// Points the bound vertex array into the stream at `offset`.
+void GlRenderer::PointBakedAttributes(GLintptr offset)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+    const GLsizei stride = sizeof(BakedVertex);
+    const auto at = [offset](std::size_t bytes) { return reinterpret_cast<void*>(offset + static_cast<GLintptr>(bytes)); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, normal)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, uv)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, emission)));
+}
+
+void GlRenderer::PointBatchAttributes(GLintptr offset)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+    const auto at = [offset](std::size_t bytes) { return reinterpret_cast<void*>(offset + static_cast<GLintptr>(bytes)); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), at(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), at(12));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), at(20));
 }
 
 GlRenderer::Target* GlRenderer::TargetFor(const RenderTexture& texture)
@@ -559,7 +604,11 @@ void GlRenderer::CollectItems(const Camera& camera)
             return a.queue < b.queue;
         }
         if (a.queue == 0) {
-            return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
+            // Opaque: by batch, and nearest first within one, so the depth test spares hidden pixels.
+            if (a.key != b.key) {
+                return a.key < b.key;
+            }
+            return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
         }
         if (a.layer != b.layer) {
             return a.layer < b.layer;
@@ -613,19 +662,52 @@ void GlRenderer::DrawOpaque(const Camera& /*camera*/)
 std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool transparent, bool alwaysOnTop)
 {
     const auto* head = static_cast<const MeshRenderer*>(m_items[first].renderer);
-    GpuMesh* gpu = MeshFor(*head->mesh);
+    const Mesh& mesh = *head->mesh;
     const Material& headMaterial = head->material();
-    m_instances.clear();
+    // The copies are baked into world space here, one vertex run after another, and drawn in one
+    // plain draw: instanced draws make a software rasteriser run its vertex stage once per instance.
+    std::vector<BakedVertex>& baked = m_baked;
+    baked.clear();
+    const std::size_t count = mesh.vertices.size();
+    bool mirroredCopy = false;
     for (std::size_t k = first; k < end; ++k) {
-        const auto* mesh = static_cast<const MeshRenderer*>(m_items[k].renderer);
-        const Material& m = mesh->material();
-        Instance instance;
-        instance.model = mesh->transform().localToWorldMatrix();
-        instance.color = m.color;
-        const glm::vec4* emission = FindColor(m, "_EmissionColor");
-        instance.emission = glm::vec4(emission ? glm::vec3(*emission) : glm::vec3(0.0f),
-                                      m.GetFloat("_Glossiness", DEFAULT_GLOSSINESS));
-        m_instances.push_back(instance);
+        const auto* renderer = static_cast<const MeshRenderer*>(m_items[k].renderer);
+        const Material& m = renderer->material();
+        const glm::mat4& model = renderer->transform().localToWorldMatrix();
+        mirroredCopy = mirroredCopy || glm::determinant(glm::mat3(model)) < 0.0f;
+        // Translation, rotation and scale only: the normals' matrix is the model's with each axis
+        // divided by its squared length.
+        glm::mat3 normals(model);
+        for (int axis = 0; axis < 3; ++axis) {
+            const float length2 = glm::dot(normals[axis], normals[axis]);
+            normals[axis] /= std::max(length2, 1e-12f);
+        }
+        const glm::vec4* emissionColor = FindColor(m, "_EmissionColor");
+        const glm::vec4 emission(emissionColor ? glm::vec3(*emissionColor) : glm::vec3(0.0f),
+                                 m.GetFloat("_Glossiness", DEFAULT_GLOSSINESS));
+        for (std::size_t i = 0; i < count; ++i) {
+            BakedVertex v;
+            v.position = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
+            const glm::vec3 n = normals * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f, 0.0f, -1.0f));
+            const float length = glm::length(n);
+            v.normal = length > 0.0f ? n / length : glm::vec3(0.0f, 0.0f, -1.0f);
+            v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
+            v.color = (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)) * m.color;
+            v.emission = emission;
+            baked.push_back(v);
+        }
+    }
+    const int copies = static_cast<int>(end - first);
+    GpuMesh* gpu = MeshFor(mesh, copies);
+    // Opaque copies show only their faces towards the camera: the others are culled before they are
+    // set up. A mirrored copy turns its winding over, so a run with one is drawn whole.
+    const bool cull = !transparent && !mirroredCopy;
+    if (cull) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(glm::determinant(m_viewProjection) < 0.0f ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
     }
     glUseProgram(m_meshProgram);
     glUniformMatrix4fv(m_meshViewProjection, 1, GL_FALSE, glm::value_ptr(m_viewProjection));
@@ -637,16 +719,23 @@ std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool tra
     glActiveTexture(GL_TEXTURE0);
     const Texture& texture = TextureFor(headMaterial.texture, false);
     glBindTexture(GL_TEXTURE_2D, texture.id);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Instance)), m_instances.data(),
-                 GL_STREAM_DRAW);
+    glUniform1i(m_meshTextured, texture.id == m_white ? 0 : 1);
+    const GLintptr vertices = Stream(baked.data(), baked.size() * sizeof(BakedVertex));
     ApplyBlend(transparent, headMaterial.additive, !alwaysOnTop, !transparent);
-    glBindVertexArray(gpu->vao);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(m_instances.size()));
+    glBindVertexArray(m_bakedVao);
+    PointBakedAttributes(vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
+    // The shader's per-instance inputs hold still: no model matrix (the vertices are in the world) and white.
+    glVertexAttrib4f(4, 1.0f, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(5, 0.0f, 1.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(6, 0.0f, 0.0f, 1.0f, 0.0f);
+    glVertexAttrib4f(7, 0.0f, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount * copies, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     ++m_stats.drawCalls;
-    m_stats.triangles += gpu->indexCount / 3 * static_cast<int>(m_instances.size());
+    m_stats.triangles += gpu->indexCount / 3 * copies;
     return end;
 }
 
@@ -730,10 +819,9 @@ void GlRenderer::Flush()
     ApplyBlend(true, s.additive, s.depthTest, false);
     const glm::ivec4 scissor = s.scissor.z < 0 ? m_cameraRect : s.scissor;
     glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+    const GLintptr vertices = Stream(m_vertices.data(), m_vertices.size() * sizeof(BatchVertex));
     glBindVertexArray(m_batchVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_batchVbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(BatchVertex)),
-                    m_vertices.data());
+    PointBatchAttributes(vertices);
     const auto quads = static_cast<GLsizei>(m_vertices.size() / 4);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);

@@ -56,13 +56,17 @@ private:
         GLuint id = 0;
         glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // bottom-left (x, y), top-right (z, w)
     };
+    // A mesh as the GPU needs it: its triangles, repeated for `copies` baked copies.
     struct GpuMesh {
-        GLuint vao = 0;
+        GLuint vao = 0; // unused: baked meshes share m_bakedVao
         GLuint vbo = 0;
         GLuint ibo = 0;
         GLsizei indexCount = 0;
+        std::uint32_t vertexCount = 0;
+        int copies = 0;
         std::uint64_t version = 0;
         std::int64_t lastUsedFrame = 0;
+        std::vector<std::uint32_t> triangles; // what the copies repeat
     };
     struct Target {
         GLuint fbo = 0;
@@ -100,8 +104,11 @@ private:
         std::uint64_t key = 0; // opaque batching key
         std::uint32_t sequence = 0;
     };
-    struct Instance {
-        glm::mat4 model;
+    // One vertex of a mesh copy in world space (see DrawMeshRun).
+    struct BakedVertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+        glm::vec2 uv;
         glm::vec4 color;
         glm::vec4 emission; // rgb added light, a glossiness
     };
@@ -123,10 +130,17 @@ private:
 
     const Texture& TextureFor(const std::string& name, bool repeat);
     GLuint FontTexture();
-    GpuMesh* MeshFor(const Mesh& mesh);
+    GpuMesh* MeshFor(const Mesh& mesh, int copies);
     Target* TargetFor(const RenderTexture& texture);
     void ApplyBlend(bool transparent, bool additive, bool depthTest, bool depthWrite);
     void ReleaseUnusedMeshes();
+    // Copies `bytes` into the stream buffer and returns where they start. The buffer is written as a
+    // ring through unsynchronised maps, so the driver neither waits for earlier draws nor copies.
+    GLintptr Stream(const void* data, std::size_t bytes);
+    // Makes room for `bytes` in one go, so that the writes of one draw never straddle a new store.
+    void ReserveStream(std::size_t bytes);
+    void PointBakedAttributes(GLintptr offset);
+    void PointBatchAttributes(GLintptr offset);
 
     Runtime& m_run;
     std::function<void()> m_present;
@@ -149,10 +163,14 @@ private:
     GLint m_meshLightColor = -1;
     GLint m_meshAmbient = -1;
     GLint m_meshCameraPosition = -1;
+    GLint m_meshTextured = -1;
     GLuint m_batchVao = 0;
-    GLuint m_batchVbo = 0;
+    GLuint m_bakedVao = 0;
     GLuint m_batchIbo = 0;
-    GLuint m_instanceVbo = 0;
+    GLuint m_stream = 0;            // vertices of quads, instances and changing meshes, as a ring
+    GLsizeiptr m_streamSize = 0;    // bytes
+    GLsizeiptr m_streamOffset = 0;  // where the next write goes
+    std::uint64_t m_streamGeneration = 1; // counts fresh stores of the ring
     GLuint m_white = 0;
     GLuint m_fontTexture = 0;
     bool m_fontTried = false;
@@ -171,7 +189,8 @@ private:
     glm::ivec4 m_cameraRect{0}; // the current camera's pixel rect (x, y, w, h)
     std::vector<DrawItem> m_items;
     std::vector<BatchVertex> m_vertices;
-    std::vector<Instance> m_instances;
+    std::vector<BakedVertex> m_baked;           // one run of mesh copies on its way to the GPU
+    std::vector<std::uint32_t> m_indexScratch; // a mesh's repeated triangles on their way
     BatchState m_state;
     bool m_stateSet = false;
     glm::mat4 m_viewProjection{1.0f};

@@ -52,7 +52,9 @@ void main() {
 }
 )";
 
-// Meshes, drawn instanced: per instance a model matrix, a colour and an emission.
+// Meshes, drawn instanced: per instance a model matrix, a colour and an emission. The light (diffuse,
+// highlight and rim) is worked out per vertex: the meshes are bevelled boxes whose faces are flat, so
+// per pixel it would give the same result at the price of two pow() for every pixel covered.
 inline constexpr const char* MESH_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -62,52 +64,57 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform int uLit;
+uniform vec3 uLightDirection; // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vEmission;
+out vec3 vLight;    // multiplies the base colour
+out vec3 vAdded;    // highlight and emission, added
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
     vUv = aUv;
     vColor = aColor * iColor;
-    vEmission = iEmission;
     gl_Position = uViewProjection * world;
+    if (uLit == 0) {
+        vLight = vec3(1.0);
+        vAdded = iEmission.rgb;
+        return;
+    }
+    // Models are translation, rotation and scale, so the inverse transpose of mat3(iModel) is iModel
+    // with each axis divided by its squared length: no inverse per vertex.
+    mat3 m = mat3(iModel);
+    vec3 axes = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = normalize(m * (aNormal / max(axes, vec3(1e-12))));
+    vec3 l = -normalize(uLightDirection);
+    vec3 v = normalize(uCameraPosition - world.xyz);
+    float diffuse = max(dot(n, l), 0.0);
+    float gloss = iEmission.a;
+    float specular = pow(max(dot(n, normalize(l + v)), 0.0), mix(8.0, 64.0, gloss)) * gloss;
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing * 0.25;
+    vLight = uAmbient + uLightColor * diffuse + vec3(rim);
+    vAdded = uLightColor * specular + iEmission.rgb;
 }
 )";
 
 inline constexpr const char* MESH_FRAGMENT = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
-uniform int uLit;
-uniform vec3 uLightDirection; // the way the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-in vec3 vNormal;
-in vec3 vWorld;
+uniform int uTextured; // 0 for the plain white texture: no lookup per pixel
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vEmission;
+in vec3 vLight;
+in vec3 vAdded;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColor;
-    if (uLit == 0) {
-        fragColor = vec4(base.rgb + vEmission.rgb, base.a);
-        return;
+    vec4 base = vColor;
+    if (uTextured != 0) {
+        base *= texture(uTexture, vUv);
     }
-    vec3 n = normalize(vNormal);
-    vec3 l = -normalize(uLightDirection);
-    vec3 v = normalize(uCameraPosition - vWorld);
-    float diffuse = max(dot(n, l), 0.0);
-    float gloss = vEmission.a;
-    float specular = pow(max(dot(n, normalize(l + v)), 0.0), mix(8.0, 64.0, gloss)) * gloss;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
-    vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + base.rgb * rim
-             + vEmission.rgb;
-    fragColor = vec4(rgb, base.a);
+    fragColor = vec4(base.rgb * vLight + vAdded, base.a);
 }
 )";
 

@@ -1,0 +1,246 @@
+#include "ui/InLevelMenus.h"
+
+#include "foundation/MultilanguageFieldFormat.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/TextTable.h"
+#include "platform/input/PointerRaycaster2D.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/TagsAndLayers.h"
+#include "platform/objects/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "ui/AnimationTools.h"
+#include "ui/ButtonBuilder.h"
+#include "ui/ButtonHandler.h"
+#include "ui/ContinueMenu.h"
+#include "ui/InLevelInterface.h"
+#include "ui/LevelFailedMenu.h"
+
+namespace kelvane {
+namespace {
+constexpr const char* LAYER_MENU = "UI - Menu";
+const glm::vec4 PANEL{0.06f, 0.07f, 0.16f, 0.96f};
+const glm::vec4 PANEL_RIM{0.55f, 0.65f, 1.0f, 0.55f};
+const glm::vec4 TITLE{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
+const glm::vec4 GREEN{0.20f, 0.78f, 0.42f, 1.0f};
+const glm::vec4 BLUE{0.16f, 0.55f, 0.95f, 1.0f};
+const glm::vec4 GREY{0.36f, 0.40f, 0.52f, 1.0f};
+
+UIController* Controller()
+{
+    if (UIController::IsInstanced() || !FindLiveObjectsOfType<UIController>().empty()) {
+        return UIController::instance();
+    }
+    return nullptr;
+}
+
+int Layer(const Scene& scene, const char* name)
+{
+    const int layer = scene.runtime().tagsAndLayers().FindLayer(name);
+    return layer < 0 ? 0 : layer;
+}
+
+GameObject& Part(Scene& scene, Transform& parent, const std::string& name, glm::vec3 position, int layer)
+{
+    GameObject& object = scene.CreateObject(name, &parent);
+    object.SetLayer(layer);
+    object.transform().SetLocalPosition(position);
+    return object;
+}
+
+void Panel(Scene& scene, Transform& menu, glm::vec2 size, int layer)
+{
+    GameObject& body = Part(scene, menu, "Panel", {0.0f, 0.0f, 0.2f}, layer);
+    SpriteRenderer& sprite = body.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape("RoundedRect", {1.6f, 1.6f}); // corners of 0.4 units
+    sprite.drawMode = SpriteRenderer::DrawMode::Sliced;
+    sprite.size = size;
+    sprite.color = PANEL;
+    sprite.SetSortingLayerName(LAYER_MENU);
+    sprite.sortingOrder = -20;
+    GameObject& rim = Part(scene, menu, "Rim", {0.0f, 0.0f, 0.19f}, layer);
+    SpriteRenderer& outline = rim.AddComponent<SpriteRenderer>();
+    outline.sprite = Sprite::Shape("RoundedOutline", {1.6f, 1.6f});
+    outline.drawMode = SpriteRenderer::DrawMode::Sliced;
+    outline.size = size;
+    outline.color = PANEL_RIM;
+    outline.SetSortingLayerName(LAYER_MENU);
+    outline.sortingOrder = -19;
+}
+
+TextRenderer& Label(Scene& scene, Transform& menu, const std::string& name, glm::vec3 position, float size,
+                    glm::vec4 color, const MultilanguageString* bilingual, int layer)
+{
+    GameObject& object = Part(scene, menu, name, position, layer);
+    TextRenderer& text = object.AddComponent<TextRenderer>();
+    text.fontSize = size;
+    text.color = color;
+    text.wordWrapping = false;
+    text.outlineWidth = 0.08f;
+    text.SetSortingLayerName(LAYER_MENU);
+    text.sortingOrder = 2;
+    if (bilingual) {
+        text.text = bilingual->english();
+    }
+    return text;
+}
+
+ButtonHandler& MenuButton(Scene& scene, Transform& menu, const std::string& id, const char* textId, glm::vec3 position,
+                          glm::vec4 color, int layer)
+{
+    ButtonStyle style;
+    style.id = id;
+    const MultilanguageString& caption = TextTable::Text(textId);
+    style.caption = caption.english();
+    style.size = {4.6f, 1.15f};
+    style.color = color;
+    style.sortingLayer = LAYER_MENU;
+    style.sortingOrder = 10;
+    style.layer = layer;
+    ButtonHandler& button = ButtonBuilder::Build(scene, &menu, position, style);
+    if (TextRenderer* text = button.textMesh.get()) {
+        auto& field = text->gameObject().AddComponent<MultilanguageField>();
+        field.spanish.text = caption.spanish();
+    }
+    return button;
+}
+} // namespace
+
+void InLevelMenus::Build(Scene& scene, UIController& ui)
+{
+    const int menuLayer = Layer(scene, LAYER_MENU);
+
+    // The menus' own camera, above every other, in the cameras' group so it follows the screen's shape.
+    GameObject* cameras = scene.Find("Cameras", true);
+    GameObject& cameraObject = scene.CreateObject("MenuCamera", cameras ? &cameras->transform() : nullptr);
+    cameraObject.SetTag(UIController::TAG_MENU_CAMERA);
+    cameraObject.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 8.0f;
+    camera.depth = 20.0f;
+    camera.clearFlags = Camera::ClearFlags::Depth;
+    camera.cullingMask = 1u << static_cast<unsigned>(menuLayer);
+    PointerRaycaster2D& raycaster = cameraObject.AddComponent<PointerRaycaster2D>();
+    raycaster.eventMask = 1u << static_cast<unsigned>(menuLayer);
+    ui.menuCamera = camera.refAs<Camera>();
+    // The other cameras leave the menus to it.
+    if (cameras) {
+        for (Camera* other : cameras->GetComponentsInChildren<Camera>(true)) {
+            if (other != &camera) {
+                other->cullingMask &= ~camera.cullingMask;
+            }
+        }
+    }
+
+    // The field dimmed behind the menus: a dark sheet far larger than any screen.
+    GameObject& overlay = scene.CreateObject("MenuOverlay");
+    overlay.SetLayer(Layer(scene, UIController::LAYER_UI_GAMEPERSPECTIVE));
+    overlay.transform().SetPosition({0.0f, 0.0f, -1.5f});
+    SpriteRenderer& sheet = overlay.AddComponent<SpriteRenderer>();
+    sheet.sprite = Sprite::Shape("Square", {60.0f, 60.0f});
+    sheet.color = {0.0f, 0.0f, 0.02f, OVERLAY_ALPHA};
+    sheet.SetSortingLayerName("UI");
+    sheet.sortingOrder = 50;
+    ui.menuOverlay = sheet.refAs<SpriteRenderer>();
+
+    // The continue offer: the title, the price in saved coins, the countdown, pay or decline.
+    GameObject& continueObject = scene.CreateObject("ContinueMenu");
+    continueObject.SetActive(false);
+    continueObject.SetLayer(menuLayer);
+    continueObject.transform().SetPosition({0.0f, 0.4f, MENU_DEPTH});
+    ContinueMenu& continueMenu = continueObject.AddComponent<ContinueMenu>();
+    Transform& c = continueObject.transform();
+    Panel(scene, c, {7.4f, 8.6f}, menuLayer);
+    TextRenderer& title = Label(scene, c, "Title", {0.0f, 3.3f, 0.0f}, 0.85f, TITLE, &TextTable::Text("ContinueMenu.title"), menuLayer);
+    title.gameObject().AddComponent<MultilanguageField>().spanish.text = TextTable::Text("ContinueMenu.title").spanish();
+    continueMenu.countdownText = Label(scene, c, "Countdown", {0.0f, 1.5f, 0.0f}, 2.2f, GOLD, nullptr, menuLayer).refAs<TextRenderer>();
+    GameObject& coin = Part(scene, c, "Coin", {-1.15f, -0.1f, 0.0f}, menuLayer);
+    SpriteRenderer& coinSprite = coin.AddComponent<SpriteRenderer>();
+    coinSprite.sprite = Sprite::Shape("Circle", {0.5f, 0.5f});
+    coinSprite.color = GOLD;
+    coinSprite.SetSortingLayerName(LAYER_MENU);
+    coinSprite.sortingOrder = 2;
+    TextRenderer& price = Label(scene, c, "Price", {0.35f, -0.1f, 0.0f}, 0.7f, GOLD, nullptr, menuLayer);
+    continueMenu.priceText = price.refAs<TextRenderer>();
+    continueMenu.continueButton =
+        MenuButton(scene, c, "Continue", "ContinueMenu.continueButton", {0.0f, -1.6f, 0.0f}, GREEN, menuLayer).refAs<ButtonHandler>();
+    continueMenu.closeButton =
+        MenuButton(scene, c, "Close", "ContinueMenu.closeButton", {0.0f, -3.1f, 0.0f}, GREY, menuLayer).refAs<ButtonHandler>();
+    ui.continueMenu = continueMenu.refAs<ContinueMenu>();
+
+    // The level failed: its name, retry or back to the menu.
+    GameObject& failedObject = scene.CreateObject("LevelFailedMenu");
+    failedObject.SetActive(false);
+    failedObject.SetLayer(menuLayer);
+    failedObject.transform().SetPosition({0.0f, 0.4f, MENU_DEPTH});
+    LevelFailedMenu& failed = failedObject.AddComponent<LevelFailedMenu>();
+    Transform& f = failedObject.transform();
+    Panel(scene, f, {7.4f, 7.0f}, menuLayer);
+    const MultilanguageString& failedText = TextTable::Text("LevelFailedMenu.levelFailedFormat");
+    TextRenderer& failedTitle = Label(scene, f, "Title", {0.0f, 1.8f, 0.0f}, 0.8f, TITLE, &failedText, menuLayer);
+    auto& format = failedTitle.gameObject().AddComponent<MultilanguageFieldFormat>();
+    format.spanish.text = failedText.spanish();
+    failed.levelFailedFormat = format.refAs<MultilanguageFieldFormat>();
+    failed.retryButton =
+        MenuButton(scene, f, "Retry", "LevelFailedMenu.retryButton", {0.0f, -0.6f, 0.0f}, BLUE, menuLayer).refAs<ButtonHandler>();
+    failed.menuButton =
+        MenuButton(scene, f, "Menu", "LevelFailedMenu.menuButton", {0.0f, -2.1f, 0.0f}, GREY, menuLayer).refAs<ButtonHandler>();
+    ui.levelFailedMenu = failed.refAs<LevelFailedMenu>();
+}
+
+bool InLevelMenus::IsContinueMenuOpen() const
+{
+    const UIController* ui = Controller();
+    const ContinueMenu* menu = ui ? ui->continueMenu.get() : nullptr;
+    return menu && menu->IsOpen();
+}
+
+void InLevelMenus::CloseContinueMenu()
+{
+    if (UIController* ui = Controller()) {
+        if (ContinueMenu* menu = ui->continueMenu.get()) {
+            menu->OnClickClose();
+        }
+    }
+}
+
+bool InLevelMenus::CanContinue() const
+{
+    const UIController* ui = Controller();
+    const ContinueMenu* menu = ui ? ui->continueMenu.get() : nullptr;
+    return menu && menu->CanContinue();
+}
+
+void InLevelMenus::DimTheField(UIController& ui)
+{
+    const bool wasShown = ui.menuOverlay && ui.menuOverlay->gameObject().activeSelf();
+    ui.SetMenuOverlayActive(true);
+    if (SpriteRenderer* overlay = ui.menuOverlay.get(); overlay && !wasShown) {
+        ui.StartSequence(AnimationTools::Fade(*overlay, 0.0f, ui.GetMenuOverlayDefaultAlpha(), Menu::FADE_DURATION));
+    }
+}
+
+void InLevelMenus::OpenContinueMenu()
+{
+    UIController* ui = Controller();
+    if (ContinueMenu* menu = ui ? ui->continueMenu.get() : nullptr) {
+        DimTheField(*ui);
+        menu->Open();
+    }
+}
+
+void InLevelMenus::OpenLevelFailedMenu()
+{
+    UIController* ui = Controller();
+    if (LevelFailedMenu* menu = ui ? ui->levelFailedMenu.get() : nullptr) {
+        DimTheField(*ui);
+        menu->Show();
+    }
+}
+
+} // namespace kelvane
