@@ -350,8 +350,7 @@ void LevelSelectionMenu::SetupDifficultyButton()
     }
     const auto& look = UISharedConfiguration::instance()->GetDifficultyColorSettings();
     if (ButtonHandler* button = difficultyButton.get()) {
-        button->SetRendererColor(look.color);
-        button->Refresh();
+        LevelSlot::Tint(*button, look.color);
     }
 }
 

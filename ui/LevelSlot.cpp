@@ -108,9 +108,21 @@ void LevelSlot::SetStars(int amount)
     SetActive(starContainer, !m_isLocked);
 }
 
+void LevelSlot::Tint(ButtonHandler& button, const glm::vec4& color)
+{
+    if (button.IsAwake()) {
+        button.SetRendererColor(color);
+    } else if (SpriteRenderer* body = button.gameObject().GetComponent<SpriteRenderer>()) {
+        body->color = color;
+    }
+}
+
 void LevelSlot::SetColors()
 {
     const auto& look = UISharedConfiguration::instance()->GetDifficultyColorSettings();
+    if (ButtonHandler* button = buttonHandler.get()) {
+        Tint(*button, look.color);
+    }
     if (SpriteRenderer* sprite = perfectSprite.get()) {
         sprite->color = glm::vec4(glm::vec3(look.color), sprite->color.a);
     }

@@ -42,6 +42,8 @@ public:
     void SetStars(int amount);
     // The difficulty's colours on the tile, its number and its stars.
     void SetColors();
+    // A button's body colour, before or after the button has read its normal look.
+    static void Tint(ButtonHandler& button, const glm::vec4& color);
 
     int id() const { return m_id; }
     int worldId() const { return m_worldId; }

@@ -72,7 +72,7 @@ public:
     Ref<MenuStarField> background;
     Ref<MainMenuDecor> decor;
     Ref<GameObject> paddleContainer;
-    float paddleMovementOffsetY = -3.0f; // local units the paddle starts (and leaves) below its rest
+    float paddleMovementOffsetY = -7.0f; // local units the paddle starts (and leaves) below its rest
     Ref<GameObject> HUDcontainer;
 
     void Awake() override;
