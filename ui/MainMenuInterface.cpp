@@ -149,6 +149,7 @@ void BuildLevelSelection(Scene& scene, MainMenu& main, MenuStarField& stars)
 {
     const std::string sorting = "UI - Menu";
     GameObject& root = scene.CreateObject("LevelSelection");
+    root.SetActive(false); // configured first; it wakes when the main menu opens it
     root.SetLayer(MS::Layer(scene, "UI - Menu"));
     LevelSelectionMenu& menu = root.AddComponent<LevelSelectionMenu>();
     menu.mainMenuBackground = stars.refAs<MenuStarField>();
@@ -214,7 +215,6 @@ void BuildLevelSelection(Scene& scene, MainMenu& main, MenuStarField& stars)
     MS::AddSprite(marker, Sprite::Shape("Circle", {0.42f, 0.42f}), WHITE, 11, sorting);
     menu.activeWorldIndicator = marker.ref();
 
-    root.SetActive(false);
     main.levelSelectionMenu = menu.refAs<LevelSelectionMenu>();
 }
 
