@@ -239,6 +239,24 @@ Sequence MainMenu::HudFadeIn()
     co_await std::move(fade);
 }
 
+void MainMenu::PlaceStartMessageMarks()
+{
+    // The marks sit just outside the message, whose width depends on the language.
+    TextRenderer* text = startMessage.empty() ? nullptr : startMessage.front().get();
+    if (!text) {
+        return;
+    }
+    text->ForceMeshUpdate();
+    const float half = text->textSize().x * 0.5f * text->transform().localScale().x;
+    for (std::size_t i = 0; i < startMessageSprites.size(); ++i) {
+        if (SpriteRenderer* mark = startMessageSprites[i].get()) {
+            glm::vec3 position = mark->transform().localPosition();
+            position.x = (i == 0 ? -1.0f : 1.0f) * (half + 0.45f);
+            mark->transform().SetLocalPosition(position);
+        }
+    }
+}
+
 void MainMenu::OnFadeInEnd()
 {
     m_logoShine = StartSequence(LogoShine());
@@ -455,6 +473,7 @@ Sequence MainMenu::StartMessagePulse(bool sceneLoading)
     } else {
         co_await NextFrame();
     }
+    PlaceStartMessageMarks(); // the texts show their language by now
     float s = -PI / 4.0f;
     while (true) {
         s += time().unscaledDeltaTime();

@@ -97,6 +97,7 @@ private:
     void BuildFaders();
     void SetOverlayMode(bool enableOverlay);
     void OnFadeInEnd();
+    void PlaceStartMessageMarks();
     void StopLoops();
     void ToggleGameServicesSubMenu();
     void RateApp();

@@ -24,6 +24,7 @@ MainMenuDecor::MainMenuDecor() : m_material(std::make_unique<Material>())
     m_material->shader = "Lit";
     m_material->color = brickColor;
     m_material->SetFloat("_Glossiness", 0.55f);
+    m_material->transparent = true; // the menus' fades take the bricks out and back
 }
 
 MainMenuDecor::MainMenuDecor(const MainMenuDecor& other)

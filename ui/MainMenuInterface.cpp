@@ -366,12 +366,12 @@ void MainMenuInterface::Build(Scene& scene)
     GameObject& start = scene.CreateObject("StartMessage");
     start.SetLayer(uiLayer);
     GameObject& startText = MS::Child(scene, start.transform(), "Text", {0.0f, -0.9f, -0.5f});
-    TextRenderer& startCaption = MS::AddBilingualText(startText, TextTable::Text("MainMenu.startMessage"), 17.0f, WHITE, 6);
-    startCaption.characterSpacing = 0.18f;
+    TextRenderer& startCaption = MS::AddBilingualText(startText, TextTable::Text("MainMenu.startMessage"), 15.0f, WHITE, 6);
+    startCaption.characterSpacing = 0.1f;
     startCaption.outlineWidth = 0.12f;
     main.startMessage.push_back(startCaption.refAs<TextRenderer>());
     for (float side : {-1.0f, 1.0f}) {
-        GameObject& line = MS::Child(scene, start.transform(), side < 0.0f ? "LineLeft" : "LineRight", {side * 3.2f, -0.92f, -0.5f});
+        GameObject& line = MS::Child(scene, start.transform(), side < 0.0f ? "LineLeft" : "LineRight", {side * 3.9f, -0.92f, -0.5f});
         main.startMessageSprites.push_back(
             MS::AddSprite(line, Sprite::Shape("Diamond", {0.28f, 0.28f}), {0.55f, 0.8f, 1.0f, 1.0f}, 6).refAs<SpriteRenderer>());
     }

@@ -47,8 +47,10 @@ Camera& MenuScreens::BuildCameras(Scene& scene)
     GameObject& container = scene.CreateObject("Cameras");
     const std::uint32_t ui = Bit(scene, "UI") | Bit(scene, "UI - Menu") | Bit(scene, "UI - SystemMessage");
 
-    GameObject& decorObject = scene.CreateObject("Decor Camera", &container.transform());
-    decorObject.transform().SetLocalPosition({0.0f, 0.0f, -DECOR_CAMERA_DISTANCE});
+    // Outside "Cameras": the screen controller widens those for narrow screens, and the decor keeps its
+    // own view (a taller screen simply sees more of the stars above and below).
+    GameObject& decorObject = scene.CreateObject("Decor Camera");
+    decorObject.transform().SetPosition({0.0f, 0.0f, -DECOR_CAMERA_DISTANCE});
     Camera& decor = decorObject.AddComponent<Camera>();
     decor.orthographic = false;
     decor.fieldOfView = glm::degrees(2.0f * std::atan(ORTHOGRAPHIC_SIZE / DECOR_CAMERA_DISTANCE));
