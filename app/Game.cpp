@@ -5,7 +5,6 @@
 
 #include "app/PlayLinks.h"
 #include "app/PlayScene.h"
-#include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
@@ -26,7 +25,6 @@
 #include "platform/render/Screen.h"
 #include "platform/render/DesktopDisplay.h"
 #include "platform/services/DesktopServices.h"
-#include "play/BallLinks.h"
 #include "play/DeviceInput.h"
 #include "play/PaddleInput.h"
 #include "progress/DataManager.h"
@@ -58,7 +56,6 @@ Game::Game(const CommandLine& options, ResultWriter writeResult, std::string res
     runtimeOptions.cloudDir = options.cloudDir;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     InstallDesktopServices(*m_runtime);
-    GameLinks::Install();
     Screen::SetSize(*m_runtime, options.width, options.height); // a window measures its drawable itself
     if (!LoadInputScript()) {
         return;
@@ -253,7 +250,6 @@ void Game::RegisterScenes()
         scene.CreateObject("LoadingIndicatorStop").AddComponent<LoadingIndicatorStop>();
         MainMenuInterface::Build(scene);
     });
-    BallLinks::Plug();
     PlayLinks::Plug();
     // The bot, when there is one, puts its own finger in place of the device.
     PaddleInput::Set(*m_runtime, std::make_shared<DeviceInput>(*m_runtime));

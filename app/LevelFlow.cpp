@@ -64,13 +64,9 @@ void LevelFlow::Update()
     if (exitOnGameOver) {
         m_leaving = true;
         runtime().Quit();
-    } else if (game.IsLevelCleared()) {
-        // Until the level-cleared menu exists, a cleared level goes on to the next one.
-        m_leaving = true;
-        game.LoadNextLevel();
     }
-    // A failed level is the continue and level-failed menus' to end (retry or back to the menu); after a
-    // paid continue the level plays on, and its next end is reported again.
+    // Otherwise the end-of-level menus decide: next, retry or back to the menu; after a paid continue
+    // the level plays on, and its next end is reported again.
 }
 
 } // namespace kelvane

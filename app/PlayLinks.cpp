@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
 #include "core/LevelLayoutService.h"
@@ -9,6 +10,8 @@
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Runtime.h"
 #include "play/BallController.h"
+#include "play/BallLinks.h"
+#include "play/PowerUpLinks.h"
 #include "ui/InLevelMenus.h"
 #include "ui/UIControllerLink.h"
 
@@ -20,6 +23,11 @@ void PlayLinks::SceneFlow::ReloadCurrentScene() { SceneLoader::Reload(); }
 
 void PlayLinks::Plug()
 {
+    // Lower folders' links answered in their own folder or the one above: the game manager's (core),
+    // then the balls' and paddle's (play).
+    GameLinks::Install();
+    BallLinks::Plug();
+    PowerUpLinks::Plug();
     ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
     ServiceSlot<UIController::Menus>::Set(std::make_shared<InLevelMenus>());
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());

@@ -16,7 +16,9 @@ public:
         void ReloadCurrentScene() override;
     };
 
-    // Into the current run's slots, with the level layout behind the game manager.
+    // The one place the app wires the game: every link a lower folder declares gets its implementation
+    // from above, in the current run's slots (the game manager's, the balls', the level layout's, the
+    // UI's). Called once, before the first scene loads.
     static void Plug();
 };
 

@@ -11,6 +11,8 @@
 #include "play/Bot.h"
 #include "play/LevelBackgroundBuilder.h"
 #include "play/PlayTemplates.h"
+#include "play/PowerUpController.h"
+#include "play/PowerUpTemplates.h"
 #include "ui/BusySpinnerView.h"
 #include "ui/InLevelInterface.h"
 #include "foundation/ScreenController.h"
@@ -20,6 +22,7 @@ void PlayScene::RegisterTemplates(TemplateLibrary& templates)
 {
     PlayTemplates::Register(templates);
     BrickTemplates::Register(templates);
+    PowerUpTemplates::Register(templates);
 }
 
 void PlayScene::Build(Scene& scene) const
@@ -38,6 +41,11 @@ void PlayScene::Build(Scene& scene) const
     GameObject& balls = scene.CreateObject("BallController");
     balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();
     scene.CreateObject("GameManager").AddComponent<GameManager>();
+    GameObject& powerUps = scene.CreateObject("PowerUpController");
+    // Configured asleep: the controller caches its templates when it wakes.
+    powerUps.SetActive(false);
+    PowerUpTemplates::Configure(powerUps.AddComponent<PowerUpController>(), run.templates());
+    powerUps.SetActive(true);
 
     GameObject& flowObject = scene.CreateObject("LevelFlow");
     LevelFlow& flow = flowObject.AddComponent<LevelFlow>();

@@ -47,9 +47,10 @@ bool BrickRegistry::AnyBrickKeepsLevelGoing() const
     // Unbreakable bricks never keep a level going; switches do.
     return std::any_of(m_spawned.begin(), m_spawned.end(), [](const Ref<Brick>& spawned) {
         const Brick* b = spawned.get();
-        // A brick still being destroyed counts: its own points are added only after the bricks its
-        // explosion took, so the level clears at its turn, with every point in the result.
-        return b && (b->isBreakable() || b->IsSwitch());
+        // A brick still being destroyed counts, unbreakable ones too (a fireball breaks them): its own
+        // points are added only after the bricks its explosion took, so the level clears at its turn,
+        // with every point in the result.
+        return b && (b->isBreakable() || b->IsSwitch() || b->IsBeingDestroyed());
     });
 }
 

@@ -7,6 +7,7 @@
 #include "core/Coin.h"
 #include "core/DataManagerLink.h"
 #include "core/GameServicesLink.h"
+#include "progress/UpgradeAchievementsLink.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/ScreenController.h"
@@ -35,6 +36,7 @@ void GameLinks::Install()
     ServiceSlot<GameManagerLinks::Coins>::Set(std::make_shared<Coin::GameManagerLink>());
     ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());
     ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
+    ServiceSlot<Upgrades::Achievements>::Set(std::make_shared<UpgradeAchievementsLink>());
 }
 
 } // namespace kelvane

@@ -93,6 +93,7 @@ void GameManager::Start()
     layout.StartTexturePreload();
     layout.CreatePools(level);
     ui.CreatePools();
+    Link<Links::PowerUps>().CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
         Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(

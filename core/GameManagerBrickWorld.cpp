@@ -101,6 +101,16 @@ const BrickBaseMaterials& GameManagerBrickWorld::BaseMaterials() const
     return manager ? manager->brickTables().baseMaterials() : BrickWorld::BaseMaterials();
 }
 
+void GameManagerBrickWorld::SpawnPowerUp(int type, const glm::vec3& position)
+{
+    ServiceSlot<GameManagerLinks::PowerUps>::Get().Spawn(type, position);
+}
+
+void GameManagerBrickWorld::TrySpawnRandomPowerUp(const glm::vec3& position, const glm::vec3& contactPoint)
+{
+    ServiceSlot<GameManagerLinks::PowerUps>::Get().SpawnChance(position, contactPoint);
+}
+
 float GameManagerBrickWorld::CoinDropRateBonus() const
 {
     // The brick's chance times (1 + this) is the coin drop rate with its upgrades.

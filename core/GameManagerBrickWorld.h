@@ -5,8 +5,8 @@ namespace kelvane {
 
 // What bricks ask of the play session, answered by the play scene's game manager: combo, score and the
 // registry of bricks, sounds through the audio controller, the base materials and the level's counts.
-// Switch detonation and explosions are the game manager's, coins the coin pool's; power-ups keep the
-// do-nothing answers of BrickWorld until their part plugs in over this one.
+// Switch detonation and explosions are the game manager's, coins the coin pool's, power-ups the power-up
+// controller's through the game manager's power-up link.
 class GameManagerBrickWorld : public BrickWorld {
 public:
     void AddCombo() override;
@@ -21,6 +21,8 @@ public:
     void PlaySound(BrickHitRules::Sound sound) override;
     void ShakeCamera() override;
     const BrickBaseMaterials& BaseMaterials() const override;
+    void SpawnPowerUp(int type, const glm::vec3& position) override;
+    void TrySpawnRandomPowerUp(const glm::vec3& position, const glm::vec3& contactPoint) override;
     float CoinDropRateBonus() const override;
     int ExplosiveBricksInLevel() const override;
     void SpawnCoinBurst(const glm::vec3& position, int initialHealth) override;

@@ -124,6 +124,11 @@ struct GameManagerLinks {
         virtual ~PowerUps() = default;
         virtual void StopTimers() {}
         virtual void FreezeTimers() {}
+        // Level start: the pickup particles and the power-up copies are pooled.
+        virtual void CreatePools() {}
+        // A destroyed brick's fixed power-up (PowerUp::Type as an integer), or the chance of a random one.
+        virtual void Spawn(int /*type*/, const glm::vec3& /*position*/) {}
+        virtual void SpawnChance(const glm::vec3& /*position*/, const glm::vec3& /*contactPoint*/) {}
     };
 
     class BrickMovements {

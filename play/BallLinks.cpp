@@ -9,6 +9,7 @@
 #include "platform/objects/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "play/Ball.h"
+#include "play/PowerUpController.h"
 #include "play/BallController.h"
 #include "play/Paddle.h"
 #include "play/PlayTemplates.h"
@@ -185,6 +186,11 @@ glm::vec3 BallLinks::LayoutTemplates::BallSpawnPosition(const glm::vec3& paddleP
 void BallLinks::LayoutPlay::SetSpeedAccelerationMultiplier(float multiplier)
 {
     Controller().SetSpeedAccelerationMultiplier(multiplier);
+}
+
+void BallLinks::LayoutPlay::SetPowerUpsRestriction(LevelData::Level::PowerUpsSpawnRestriction restriction)
+{
+    PowerUpController::instance()->SetSpawnRestriction(restriction);
 }
 
 void BallLinks::CoinBursts::BurstFromBall(glm::vec3 position) { Coin::SpawnBallBurst(position); }

@@ -56,6 +56,8 @@ public:
     class LayoutPlay final : public LevelLayoutLinks::Play {
     public:
         void SetSpeedAccelerationMultiplier(float multiplier) override;
+        // The level's limit on random power-ups, for the power-up controller.
+        void SetPowerUpsRestriction(LevelData::Level::PowerUpsSpawnRestriction restriction) override;
     };
 
     // A ball bursting into coins at a clear.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/ServiceSlot.h"
+#include "platform/storage/JsonDocument.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
 #include "progress/DataManager.h"
@@ -91,13 +92,13 @@ bool Upgrades::Load(const std::string& text, const std::string& source)
 {
     m_loadAttempted = true;
     m_configurations.clear();
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::exception& error) {
-        Log::Error("[Upgrades] " + source + " is not JSON: " + error.what());
+    std::string syntax;
+    const std::optional<json> parsed = JsonDocument::Parse(text, &syntax);
+    if (!parsed) {
+        Log::Error("[Upgrades] " + source + " is not JSON: " + syntax);
         return false;
     }
+    json document = *parsed;
     if (!document.is_object() || !document.contains("configurations") || !document["configurations"].is_array()) {
         Log::Error("[Upgrades] " + source + " has no \"configurations\" list");
         return false;

@@ -237,17 +237,29 @@ Sequence ComboDisplay::NumberAnimation(ComboAnimation animation)
     switch (animation) {
     case ComboAnimation::Start:
         StartLabelAnimation(ComboAnimation::Start);
-        co_await TextTweens::LerpFontSize(text, size * p.startOrEndFontSizeChange, size, p.startOrEndDuration);
+        {
+            Sequence step = TextTweens::LerpFontSize(text, size * p.startOrEndFontSizeChange, size, p.startOrEndDuration);
+            co_await std::move(step);
+        }
         break;
     case ComboAnimation::Update: {
         const float peak = size * p.updateFontSizeChange;
-        co_await TextTweens::LerpFontSize(text, m_comboTextDefaultFontSize, peak, p.updateFontSizeChangeDuration);
-        co_await TextTweens::LerpFontSize(text, peak, m_comboTextDefaultFontSize, p.updateRestoreFontSizeDuration);
+        {
+            Sequence step = TextTweens::LerpFontSize(text, m_comboTextDefaultFontSize, peak, p.updateFontSizeChangeDuration);
+            co_await std::move(step);
+        }
+        {
+            Sequence step = TextTweens::LerpFontSize(text, peak, m_comboTextDefaultFontSize, p.updateRestoreFontSizeDuration);
+            co_await std::move(step);
+        }
         break;
     }
     case ComboAnimation::End:
         StartLabelAnimation(ComboAnimation::End);
-        co_await TextTweens::LerpFontSize(text, size, size * p.startOrEndFontSizeChange, p.startOrEndDuration);
+        {
+            Sequence step = TextTweens::LerpFontSize(text, size, size * p.startOrEndFontSizeChange, p.startOrEndDuration);
+            co_await std::move(step);
+        }
         break;
     }
     FinishNumberAnimation(animation);
@@ -262,9 +274,15 @@ Sequence ComboDisplay::LabelAnimation(ComboAnimation animation)
     const Ref<TextRenderer> text = label->refAs<TextRenderer>();
     const float duration = comboAnimationParameters.startOrEndDuration;
     if (animation == ComboAnimation::Start) {
-        co_await TextTweens::LerpFontAlpha(text, 0.0f, 1.0f, duration);
+        {
+            Sequence step = TextTweens::LerpFontAlpha(text, 0.0f, 1.0f, duration);
+            co_await std::move(step);
+        }
     } else {
-        co_await TextTweens::LerpFontAlpha(text, label->color.a, 0.0f, duration);
+        {
+            Sequence step = TextTweens::LerpFontAlpha(text, label->color.a, 0.0f, duration);
+            co_await std::move(step);
+        }
     }
     if (TextRenderer* t = text.get()) {
         t->color.a = 1.0f;
@@ -346,7 +364,10 @@ Sequence ComboDisplay::MessageFlight(Ref<TextRenderer> text, Ref<UIController> o
     const ComboAnimationParameters animation = controller->combo.comboAnimationParameters;
     const ComboMessageAnimationParameters p = controller->combo.comboMessageAnimationParameters;
     const float size = controller->combo.m_comboMessageDefaultFontSize;
-    co_await TextTweens::LerpFontSize(text, size * animation.startOrEndFontSizeChange, size, animation.startOrEndDuration);
+    {
+        Sequence step = TextTweens::LerpFontSize(text, size * animation.startOrEndFontSizeChange, size, animation.startOrEndDuration);
+        co_await std::move(step);
+    }
     TextTweens::Flight path;
     path.toPosition = flight;
     path.isOffset = true;
@@ -356,7 +377,10 @@ Sequence ComboDisplay::MessageFlight(Ref<TextRenderer> text, Ref<UIController> o
     path.startFontSizeMultiplier = p.startFontSizeMultiplier;
     path.endFontSizeMultiplier = p.endFontSizeMultiplier;
     path.duration = p.duration;
-    co_await TextTweens::LerpComboMessageText(text, path, rotation);
+    {
+        Sequence step = TextTweens::LerpComboMessageText(text, path, rotation);
+        co_await std::move(step);
+    }
     controller = owner.get();
     TextRenderer* t = text.get();
     if (controller && t) {

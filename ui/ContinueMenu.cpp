@@ -114,8 +114,14 @@ void ContinueMenu::SetCountdown(int value)
     const Ref<TextRenderer> t = text->refAs<TextRenderer>();
     const float size = m_countdownTextDefaultFontSize;
     m_pop = StartSequence([](Ref<TextRenderer> target, float from) -> Sequence {
-        co_await TextTweens::LerpFontSize(target, from, from * UPDATE_FONT_SIZE_CHANGE, UPDATE_FONT_SIZE_CHANGE_DURATION);
-        co_await TextTweens::LerpFontSize(target, from * UPDATE_FONT_SIZE_CHANGE, from, UPDATE_RESTORE_FONT_SIZE_DURATION);
+        {
+            Sequence step = TextTweens::LerpFontSize(target, from, from * UPDATE_FONT_SIZE_CHANGE, UPDATE_FONT_SIZE_CHANGE_DURATION);
+            co_await std::move(step);
+        }
+        {
+            Sequence step = TextTweens::LerpFontSize(target, from * UPDATE_FONT_SIZE_CHANGE, from, UPDATE_RESTORE_FONT_SIZE_DURATION);
+            co_await std::move(step);
+        }
     }(t, size));
 }
 

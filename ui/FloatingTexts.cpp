@@ -153,7 +153,10 @@ Sequence FloatingTexts::Popup(Ref<TextRenderer> text, Ref<UIController> owner, f
     flight.sizeBeginT = sizeBeginT;
     flight.alphaBeginT = alphaBeginT;
     flight.toAlpha = toAlpha;
-    co_await TextTweens::LerpScorePopupText(text, flight);
+    {
+        Sequence step = TextTweens::LerpScorePopupText(text, flight);
+        co_await std::move(step);
+    }
     TextRenderer* t = text.get();
     if (!t) {
         co_return;

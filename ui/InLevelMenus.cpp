@@ -17,6 +17,7 @@
 #include "ui/ButtonHandler.h"
 #include "ui/ContinueMenu.h"
 #include "ui/InLevelInterface.h"
+#include "ui/LevelClearedMenu.h"
 #include "ui/LevelFailedMenu.h"
 
 namespace kelvane {
@@ -191,6 +192,117 @@ void InLevelMenus::Build(Scene& scene, UIController& ui)
     failed.menuButton =
         MenuButton(scene, f, "Menu", "LevelFailedMenu.menuButton", {0.0f, -2.1f, 0.0f}, GREY, menuLayer).refAs<ButtonHandler>();
     ui.levelFailedMenu = failed.refAs<LevelFailedMenu>();
+
+    BuildLevelClearedMenu(scene, ui, menuLayer);
+}
+
+void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int menuLayer)
+{
+    GameObject& object = scene.CreateObject("LevelClearedMenu");
+    object.SetActive(false);
+    object.SetLayer(menuLayer);
+    object.transform().SetPosition({0.0f, 0.2f, MENU_DEPTH});
+    LevelClearedMenu& menu = object.AddComponent<LevelClearedMenu>();
+    Transform& m = object.transform();
+    Panel(scene, m, {7.6f, 10.4f}, menuLayer);
+
+    const MultilanguageString& cleared = TextTable::Text("LevelClearedMenu.levelClearedFormat");
+    TextRenderer& title = Label(scene, m, "Title", {0.0f, 4.55f, 0.0f}, 0.72f, TITLE, &cleared, menuLayer);
+    auto& titleFormat = title.gameObject().AddComponent<MultilanguageFieldFormat>();
+    titleFormat.spanish.text = cleared.spanish();
+    menu.levelClearedFormat = titleFormat.refAs<MultilanguageFieldFormat>();
+
+    // The stars, the middle one larger, with light rays behind it for a full set.
+    GameObject& rays = Part(scene, m, "LightRays", {0.0f, 2.55f, 0.1f}, menuLayer);
+    SpriteRenderer& raysSprite = rays.AddComponent<SpriteRenderer>();
+    raysSprite.sprite = Sprite::Shape("Flare", {6.0f, 6.0f});
+    raysSprite.SetSortingLayerName(LAYER_MENU);
+    raysSprite.sortingOrder = -10;
+    menu.lightRays = raysSprite.refAs<SpriteRenderer>();
+    const float xs[3] = {-1.75f, 0.0f, 1.75f};
+    for (int i = 0; i < 3; ++i) {
+        const bool center = i == 1;
+        const float size = center ? 1.55f : 1.15f;
+        const glm::vec3 at{xs[i], center ? 2.7f : 2.45f, 0.0f};
+        LevelClearedMenu::Star star;
+        const auto sprite = [&](const char* name, const char* shape, float scale, glm::vec4 color, int order) {
+            GameObject& part = Part(scene, m, std::string("Star") + std::to_string(i + 1) + name, at, menuLayer);
+            SpriteRenderer& renderer = part.AddComponent<SpriteRenderer>();
+            renderer.sprite = Sprite::Shape(shape, {size * scale, size * scale});
+            renderer.color = color;
+            renderer.SetSortingLayerName(LAYER_MENU);
+            renderer.sortingOrder = order;
+            return renderer.refAs<SpriteRenderer>();
+        };
+        star.starDisabled = sprite("Off", "Star", 1.0f, {0.28f, 0.31f, 0.45f, 1.0f}, 1);
+        star.starGlow = sprite("Glow", "Glow", 2.2f, {1.0f, 1.0f, 1.0f, 0.0f}, 0);
+        star.starEnabled = sprite("On", "Star", 1.0f, GOLD, 2);
+        menu.stars.push_back(star);
+    }
+
+    // The score block, with the high-score or best-score line.
+    GameObject& scoreBlock = Part(scene, m, "Score", {0.0f, 0.75f, 0.0f}, menuLayer);
+    menu.scoreContainer = scoreBlock.ref();
+    menu.scoreText = Label(scene, scoreBlock.transform(), "Value", {0.0f, 0.0f, 0.0f}, 1.15f, TITLE, nullptr, menuLayer)
+                         .refAs<TextRenderer>();
+    menu.scoreText->SetText("0");
+    const MultilanguageString& high = TextTable::Text("LevelClearedMenu.newHighscoreText");
+    TextRenderer& highText = Label(scene, scoreBlock.transform(), "NewHighscore", {0.0f, -0.95f, 0.0f}, 0.42f, GOLD, &high, menuLayer);
+    highText.gameObject().AddComponent<MultilanguageField>().spanish.text = high.spanish();
+    menu.newHighscoreText = highText.refAs<TextRenderer>();
+    const MultilanguageString& best = TextTable::Text("LevelClearedMenu.bestScoreFormat");
+    TextRenderer& bestText = Label(scene, scoreBlock.transform(), "Best", {0.0f, -0.95f, 0.0f}, 0.42f, {0.75f, 0.8f, 0.95f, 1.0f}, &best, menuLayer);
+    auto& bestFormat = bestText.gameObject().AddComponent<MultilanguageFieldFormat>();
+    bestFormat.spanish.text = best.spanish();
+    menu.bestScoreFormat = bestFormat.refAs<MultilanguageFieldFormat>();
+    const MultilanguageString& perfect = TextTable::Text("LevelClearedMenu.perfectText");
+    TextRenderer& perfectText = Label(scene, m, "Perfect", {0.0f, 1.7f, -0.1f}, 0.9f, GOLD, &perfect, menuLayer);
+    perfectText.gameObject().AddComponent<MultilanguageField>().spanish.text = perfect.spanish();
+    perfectText.sortingOrder = 8;
+    menu.perfectText = perfectText.refAs<TextRenderer>();
+
+    // Coins and best combo, side by side.
+    const auto counter = [&](const char* name, const char* labelId, float x, glm::vec4 color) {
+        const MultilanguageString& caption = TextTable::Text(labelId);
+        TextRenderer& label = Label(scene, m, std::string(name) + "Label", {x, -0.75f, 0.0f}, 0.32f,
+                                    {0.72f, 0.78f, 0.95f, 1.0f}, &caption, menuLayer);
+        label.gameObject().AddComponent<MultilanguageField>().spanish.text = caption.spanish();
+        TextRenderer& value = Label(scene, m, name, {x, -1.35f, 0.0f}, 0.62f, color, nullptr, menuLayer);
+        value.SetText("0");
+        return value.refAs<TextRenderer>();
+    };
+    menu.coinsText = counter("Coins", "LevelClearedMenu.coinsLabel", -1.6f, GOLD);
+    menu.maxComboText = counter("MaxCombo", "LevelClearedMenu.maxComboLabel", 1.6f, {0.55f, 0.9f, 1.0f, 1.0f});
+
+    // The buttons, shown once the counting is over.
+    GameObject& sub = Part(scene, m, "SubMenu", {0.0f, 0.0f, 0.0f}, menuLayer);
+    Transform& s = sub.transform();
+    menu.subMenu = sub.ref();
+    menu.nextButton = MenuButton(scene, s, "Next", "LevelClearedMenu.nextButton", {0.0f, -2.75f, 0.0f}, GREEN, menuLayer)
+                          .refAs<ButtonHandler>();
+    const auto small = [&](const std::string& id, const char* textId, float x, glm::vec4 color) {
+        ButtonStyle style;
+        style.id = id;
+        const MultilanguageString& caption = TextTable::Text(textId);
+        style.caption = caption.english();
+        style.size = {2.15f, 0.95f};
+        style.fontSize = 0.36f;
+        style.color = color;
+        style.sortingLayer = LAYER_MENU;
+        style.sortingOrder = 10;
+        style.layer = menuLayer;
+        ButtonHandler& button = ButtonBuilder::Build(scene, &s, {x, -4.1f, 0.0f}, style);
+        if (TextRenderer* text = button.textMesh.get()) {
+            text->gameObject().AddComponent<MultilanguageField>().spanish.text = caption.spanish();
+        }
+        return button.refAs<ButtonHandler>();
+    };
+    menu.menuButton = small("Menu", "LevelFailedMenu.menuButton", -2.35f, GREY);
+    menu.shareButton = small("Share", "LevelClearedMenu.shareButton", 0.0f, BLUE);
+    menu.retryButton = small("Retry", "LevelFailedMenu.retryButton", 2.35f, BLUE);
+    menu.rateAppButton = small("Rate", "LevelClearedMenu.rateButton", 0.0f, GOLD);
+    menu.rateAppButton->transform().SetLocalPosition({0.0f, -5.2f, 0.0f});
+    ui.levelClearedMenu = menu.refAs<LevelClearedMenu>();
 }
 
 bool InLevelMenus::IsContinueMenuOpen() const
@@ -231,6 +343,16 @@ void InLevelMenus::OpenContinueMenu()
     if (ContinueMenu* menu = ui ? ui->continueMenu.get() : nullptr) {
         DimTheField(*ui);
         menu->Open();
+    }
+}
+
+void InLevelMenus::OpenLevelClearedMenu(bool isHighscore, int previousHighscore)
+{
+    UIController* ui = Controller();
+    if (LevelClearedMenu* menu = ui ? ui->levelClearedMenu.get() : nullptr) {
+        DimTheField(*ui);
+        menu->UpdateValues(isHighscore, previousHighscore);
+        menu->Show();
     }
 }
 

@@ -20,10 +20,12 @@ public:
     bool CanContinue() const override;
     void OpenContinueMenu() override;
     void OpenLevelFailedMenu() override;
+    void OpenLevelClearedMenu(bool isHighscore, int previousHighscore) override;
 
 private:
     // The overlay fades in behind the first menu; a menu following another keeps it as it is.
     static void DimTheField(UIController& ui);
+    static void BuildLevelClearedMenu(Scene& scene, UIController& ui, int menuLayer);
 };
 
 } // namespace kelvane

@@ -7,9 +7,9 @@
 #include "platform/objects/Transform.h"
 
 namespace kelvane {
-namespace {
-float FrameStep() { return Runtime::Current().time().deltaTime(); }
-} // namespace
+float TextTweens::FrameStep() { return Runtime::Current().time().deltaTime(); }
+
+void TextTweens::SetFontSize(TextRenderer& text, float size) { text.fontSize = size; }
 
 Sequence TextTweens::LerpFontSize(Ref<TextRenderer> text, float from, float to, float duration)
 {
@@ -26,25 +26,6 @@ Sequence TextTweens::LerpFontSize(Ref<TextRenderer> text, float from, float to, 
     if (TextRenderer* t = text.get()) {
         t->fontSize = to;
     }
-    co_await NextFrame();
-}
-
-Sequence TextTweens::LerpFontSize(float from, float to, float duration, std::vector<Ref<TextRenderer>> texts)
-{
-    const auto setAll = [&texts](float size) {
-        for (const Ref<TextRenderer>& text : texts) {
-            if (TextRenderer* t = text.get()) {
-                t->fontSize = size;
-            }
-        }
-    };
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        setAll(from + (to - from) * (elapsed / duration));
-        elapsed += FrameStep();
-        co_await NextFrame();
-    }
-    setAll(to);
     co_await NextFrame();
 }
 

@@ -14,6 +14,10 @@ class TextRenderer;
 // The tweens of floating texts, combo numbers and messages, and the menus that count values up. Each
 // advances once per frame by the game-time step (so it stands still while the game is paused) and ends by
 // setting its exact end value, then waits one last frame. A text destroyed mid-tween ends it.
+//
+// Await one in two statements, the tween made first: `Sequence step = TextTweens::...(text, ...);` then
+// `co_await std::move(step);`. g++ 12 destroys the temporaries of a co_await expression twice when the
+// awaiting sequence resumes (a by-value handle argument is one), which frees a text's alive token under it.
 class TextTweens {
 public:
     // Where a popup flies and how it shrinks and fades on the way.
@@ -29,8 +33,20 @@ public:
     };
 
     static Sequence LerpFontSize(Ref<TextRenderer> text, float from, float to, float duration);
-    // The same size on every text each frame.
-    static Sequence LerpFontSize(float from, float to, float duration, std::vector<Ref<TextRenderer>> texts);
+    // The same size on every text of `texts` (any list of Ref<TextRenderer>; a std::array keeps it off the
+    // heap) each frame.
+    template <class Texts>
+    static Sequence LerpFontSize(float from, float to, float duration, Texts texts)
+    {
+        float elapsed = 0.0f;
+        while (elapsed < duration) {
+            SetFontSize(texts, from + (to - from) * (elapsed / duration));
+            elapsed += FrameStep();
+            co_await NextFrame();
+        }
+        SetFontSize(texts, to);
+        co_await NextFrame();
+    }
     // The alpha only; the colour channels stay as they were when the tween began.
     static Sequence LerpFontAlpha(Ref<TextRenderer> text, float from, float to, float duration);
     // Moves (only the axes that change), resizes from sizeBeginT and fades from alphaBeginT.
@@ -39,6 +55,17 @@ public:
     static Sequence LerpComboMessageText(Ref<TextRenderer> text, Flight flight, glm::quat toRotation);
 
 private:
+    template <class Texts>
+    static void SetFontSize(const Texts& texts, float size)
+    {
+        for (const Ref<TextRenderer>& text : texts) {
+            if (TextRenderer* t = text.get()) {
+                SetFontSize(*t, size);
+            }
+        }
+    }
+    static void SetFontSize(TextRenderer& text, float size);
+    static float FrameStep();
     static Sequence Fly(Ref<TextRenderer> text, Flight flight, bool rotate, glm::quat toRotation);
 };
 

@@ -1,6 +1,7 @@
 #include "ui/UIController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/GameManager.h"
@@ -278,14 +279,12 @@ void UIController::SetScore(int value)
 
 Sequence UIController::ScorePulse()
 {
-    std::vector<Ref<TextRenderer>> texts;
-    for (const Ref<TextRenderer>& score : {scoreText, scoreShadowText}) {
-        if (score) {
-            texts.push_back(score);
-        }
+    {
+        Sequence step = TextTweens::LerpFontSize(m_scoreDefaultFontSize * scoreAnimationParameters.fontSizeChange,
+                                      m_scoreDefaultFontSize, scoreAnimationParameters.duration,
+                                      std::array<Ref<TextRenderer>, 2>{scoreText, scoreShadowText});
+        co_await std::move(step);
     }
-    co_await TextTweens::LerpFontSize(m_scoreDefaultFontSize * scoreAnimationParameters.fontSizeChange,
-                                      m_scoreDefaultFontSize, scoreAnimationParameters.duration, std::move(texts));
 }
 
 void UIController::RefreshStarsBar()
@@ -300,6 +299,7 @@ void UIController::RefreshStarsBar()
     }
     const int icons = static_cast<int>(stars.size());
     const int earned = StarsBar::EarnedStars(fill, icons);
+    m_starsEarned = earned;
     const auto& colors = UISharedConfiguration::instance()->GetDifficultyColorSettings();
     for (int i = 0; i < icons; ++i) {
         if (SpriteRenderer* star = stars[static_cast<std::size_t>(i)].get()) {
@@ -324,8 +324,7 @@ bool UIController::isStarEnabled(int index) const
     if (index < 0 || index >= static_cast<int>(stars.size())) {
         return false;
     }
-    const SpriteRenderer* star = stars[static_cast<std::size_t>(index)].get();
-    return star && star->sprite.texture != starDisabled.texture;
+    return index < m_starsEarned;
 }
 
 void UIController::UpdateLives()

@@ -19,6 +19,7 @@ namespace kelvane {
 
 class Camera;
 class ContinueMenu;
+class LevelClearedMenu;
 class LevelFailedMenu;
 class GameObject;
 class MultilanguageFieldFormat;
@@ -79,6 +80,7 @@ public:
     Ref<SpriteRenderer> menuOverlay;
     Ref<ContinueMenu> continueMenu;
     Ref<LevelFailedMenu> levelFailedMenu;
+    Ref<LevelClearedMenu> levelClearedMenu;
     Ref<MultilanguageFieldFormat> levelField;
     Ref<TextRenderer> scoreShadowText;
     Ref<TextRenderer> scoreText;
@@ -195,6 +197,7 @@ private:
     SequenceHandle m_scorePulse;
     float m_scoreDefaultFontSize = 1.0f;
     glm::vec2 m_starsBarActiveSize{0.0f};
+    int m_starsEarned = 0; // star icons lit by the last refresh
     float m_menuOverlayDefaultAlpha = 1.0f;
     bool m_preAwaked = false;
     bool m_finishedPreloading = false;

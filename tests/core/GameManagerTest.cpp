@@ -461,6 +461,21 @@ TEST_F(GameManagerTest, TheLevelIsClearedWhenNoBreakableBrickOrSwitchIsLeft)
     EXPECT_EQ(log.Texts(LogLevel::Error).back(), "[OnBrickDestroyed] Error: Brick not found in m_spawnedBricks");
 }
 
+// A fireball breaks an unbreakable brick whose blast takes the last breakable one: the level clears
+// only at the unbreakable brick's own turn, after its points, so the record has every point shown.
+TEST_F(GameManagerTest, AnUnbreakableBrickBeingBrokenKeepsTheLevelGoingUntilItsTurn)
+{
+    GameManager& manager = StartLevel();
+    TestBrick& wall = SpawnBrick(manager, "Unbreakable", 1);
+    TestBrick& brick = SpawnBrick(manager, "Standard", 1);
+    wall.BeginDestructionForTest();
+    brick.BeginDestructionForTest();
+    manager.OnBrickDestroyed(&brick, false);
+    EXPECT_FALSE(manager.IsGameOver());
+    manager.OnBrickDestroyed(&wall, false);
+    EXPECT_TRUE(manager.IsLevelCleared());
+}
+
 TEST_F(GameManagerTest, ClearingWithMoreThanTwoBallsAndAFireballUnlocksPyromaniac)
 {
     balls->fireball = true;

@@ -30,6 +30,10 @@ public:
 // plugged in; no bricks unless a test adds them.
 class PlayField : public RunFixture {
 protected:
+    PlayField() = default;
+    // A field whose run reads its resources from `options` (the game's data folder, say).
+    explicit PlayField(Runtime::Options options) : RunFixture(std::move(options)) {}
+
     static constexpr float X_MIN = -4.5f;
     static constexpr float X_MAX = 4.5f;
     static constexpr float Y_MIN = -8.0f;

@@ -19,6 +19,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
+#include "core/GameManager.h"
+#include "ui/StarsBar.h"
 #include "ui/UIController.h"
 
 namespace kelvane::test {
@@ -98,6 +100,10 @@ TEST_P(HudShots, TheIndicatorsStayInsideTheFrameAndApart)
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(camera, nullptr);
         EXPECT_GT(ui->score(), 0);
+        // The lit stars are the three-star rule's, as the result line and the record count them.
+        const GameManager& manager = *GameManager::instance();
+        EXPECT_EQ(ui->GetStars(), StarsBar::EarnedStars(StarsBar::FillWidth(manager.score(), manager.totalBricksBaseScorePoints(),
+                                                                            manager.totalExplosiveBricksSpawned())));
         std::vector<Box> boxes;
         const auto add = [&](const std::string& what, const Renderer* renderer) {
             ASSERT_NE(renderer, nullptr) << what;

@@ -5,6 +5,7 @@
 
 #include "OffscreenSurface.h"
 #include "RunFixture.h"
+#include "TempFolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
@@ -207,10 +208,11 @@ TEST_F(Offscreen, ACameraCanDrawIntoATargetThatASpriteShows)
 
 TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
 {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "kelvane-shot-test.png";
-    std::filesystem::remove(out);
+    // A folder of its own for the picture and the run's data: test runs of other checkouts may run at once.
+    const test::TempFolder folder;
+    const std::filesystem::path out = folder / "shot.png";
     const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane --headless --level 1-1 --max-seconds 3 --resolution 270x480" +
-                                " --screenshot " + out.string() + " > /dev/null 2>&1";
+                                " --data-dir " + folder.path() + " --screenshot " + out.string() + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     if (status != 0 && !std::filesystem::exists(out)) {
         GTEST_SKIP() << "kelvane could not render offscreen here (exit status " << status << ")";

@@ -223,6 +223,20 @@ TEST_F(InLevel, ALevelClearedDuringALostBallsEndGoesOnAtOnce)
     EXPECT_FALSE(game->LevelClearedWaiting()); // the clear was recorded, not held for 3 s
 }
 
+TEST_F(InLevel, ScorePulsesCutShortByTheNextPointsLeaveTheScoreTextAlive)
+{
+    // Each change stops the running pulse and starts another (the sanitizer build checks the handles).
+    for (int points = 10; points <= 400; points += 10) {
+        game->SetScore(points);
+        Frames(points % 30 == 0 ? 3 : 1);
+    }
+    Frames(20);
+    ASSERT_NE(ui->scoreText.get(), nullptr);
+    ASSERT_NE(ui->scoreShadowText.get(), nullptr);
+    EXPECT_EQ(ui->scoreText->GetText(), "400");
+    EXPECT_FLOAT_EQ(ui->scoreText->fontSize, ui->scoreShadowText->fontSize);
+}
+
 TEST_F(InLevel, AFrameThatCannotBeReadLeavesNoScreenshotToShare)
 {
     ui->StartSequence(ui->CaptureScreenshot_ReadPixels());

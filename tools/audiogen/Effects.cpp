@@ -293,7 +293,30 @@ std::vector<float> Louder(std::vector<float> samples, float peak)
     return samples;
 }
 
+// Catching a power-up: a bright rising sweep for a helping one, a falling, duller one for a hindering one.
+std::vector<float> PickupGood()
+{
+    std::vector<float> chime = Arpeggio({79, 84, 88, 91, 96}, 0.04, 0.16, 0, 0.3);
+    Oscillator sweep;
+    for (std::size_t i = 0; i < chime.size(); ++i) {
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
+        chime[i] += sweep.Triangle(Glide(t, 600.0f, 1800.0f, 0.18)) * Pluck(t, 0.004, 0.08) * 0.25f;
+    }
+    return chime;
+}
+
+std::vector<float> PickupBad() { return Arpeggio({76, 72, 67, 63}, 0.06, 0.14, 2, 0.3); }
+
 } // namespace
+
+const std::vector<EffectRecipe>& PowerUpPickupRecipes()
+{
+    static const std::vector<EffectRecipe> recipes{
+        {"pickup_good", [] { return Louder(PickupGood(), 0.6f); }},
+        {"pickup_bad", [] { return Louder(PickupBad(), 0.55f); }},
+    };
+    return recipes;
+}
 
 const std::vector<EffectRecipe>& EffectRecipes()
 {

@@ -13,5 +13,7 @@ struct EffectRecipe {
 
 // Every effect of the game, in GameSound order.
 const std::vector<EffectRecipe>& EffectRecipes();
+// The sounds of catching a power-up, which the power-up templates name.
+const std::vector<EffectRecipe>& PowerUpPickupRecipes();
 
 } // namespace kelvane::audiogen

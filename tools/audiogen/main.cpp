@@ -2,6 +2,7 @@
 //
 //   kelvane_audiogen effects OUT_DIR   one WAV per GameSound, named after it
 //   kelvane_audiogen music OUT_DIR     one WAV loop per track (the build turns them into Ogg)
+//   kelvane_audiogen powerups OUT_DIR  the power-ups' pickup sounds
 #include <cstdio>
 #include <string>
 
@@ -14,7 +15,7 @@ using namespace kelvane::audiogen;
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kelvane_audiogen effects|music OUT_DIR\n");
+        std::fprintf(stderr, "usage: kelvane_audiogen effects|powerups|music OUT_DIR\n");
         return 2;
     }
     const std::string what = argv[1];
@@ -29,6 +30,12 @@ int main(int argc, char** argv)
     };
     if (what == "effects") {
         for (const EffectRecipe& recipe : EffectRecipes()) {
+            Buffer buffer;
+            buffer.samples = recipe.render();
+            write(recipe.name, buffer);
+        }
+    } else if (what == "powerups") {
+        for (const EffectRecipe& recipe : PowerUpPickupRecipes()) {
             Buffer buffer;
             buffer.samples = recipe.render();
             write(recipe.name, buffer);

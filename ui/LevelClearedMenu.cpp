@@ -1,0 +1,361 @@
+#include "ui/LevelClearedMenu.h"
+
+#include <type_traits>
+
+#include "core/GameManager.h"
+#include "foundation/AudioController.h"
+#include "foundation/MultilanguageFieldFormat.h"
+#include "foundation/TextSubstitution.h"
+#include "foundation/TextTable.h"
+#include "foundation/Tools.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
+#include "platform/objects/Transform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/text/TextRenderer.h"
+#include "progress/DataManager.h"
+#include "progress/RateData.h"
+#include "progress/SettingsManager.h"
+#include "ui/AnimationTools.h"
+#include "ui/ButtonHandler.h"
+#include "ui/NumberStrings.h"
+#include "ui/TextTweens.h"
+#include "ui/UIController.h"
+#include "ui/UISharedConfiguration.h"
+
+namespace kelvane {
+namespace {
+void PlaySound(GameSound sound)
+{
+    if (AudioController* audio = AudioController::instance()) {
+        audio->Play(sound);
+    }
+}
+
+GameManager* Game() { return GameManager::IsInstanced() ? GameManager::instance() : nullptr; }
+
+template <class T>
+void SetActive(const Ref<T>& item, bool active)
+{
+    if (T* t = item.get()) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            t->SetActive(active);
+        } else {
+            t->gameObject().SetActive(active);
+        }
+    }
+}
+} // namespace
+
+void LevelClearedMenu::Awake()
+{
+    SetupFadeAnimations();
+    const glm::vec4 difficulty = UISharedConfiguration::instance()->GetDifficultyColorSettings().color;
+    if (SpriteRenderer* rays = lightRays.get()) {
+        rays->color = glm::vec4(glm::vec3(difficulty), LIGHT_RAYS_ALPHA);
+    }
+    if (MultilanguageFieldFormat* format = levelClearedFormat.get()) {
+        format->SetArgument(0, NumberStrings::GetString(GameManager::CurrentWorldId()));
+        format->SetArgument(1, NumberStrings::GetString(GameManager::CurrentLevelId()));
+    }
+    for (const Star& star : stars) {
+        if (SpriteRenderer* glow = star.starGlow.get()) {
+            glow->color = glm::vec4(glm::vec3(difficulty), 0.0f);
+        }
+        if (SpriteRenderer* on = star.starEnabled.get()) {
+            on->color = difficulty;
+        }
+    }
+    if (TextRenderer* perfect = perfectText.get()) {
+        perfect->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    }
+    const auto connect = [](const Ref<ButtonHandler>& button, std::function<void()> action) {
+        if (ButtonHandler* b = button.get()) {
+            b->SetOnClickCallback(std::move(action));
+        }
+    };
+    connect(nextButton, [] {
+        if (GameManager* game = Game()) {
+            game->LoadNextLevel();
+        }
+    });
+    connect(retryButton, [] {
+        if (GameManager* game = Game()) {
+            game->RestartLevel();
+        }
+    });
+    connect(menuButton, [] {
+        if (GameManager* game = Game()) {
+            game->QuitLevel();
+        }
+    });
+    const Ref<LevelClearedMenu> self = refAs<LevelClearedMenu>();
+    connect(shareButton, [self] {
+        if (LevelClearedMenu* menu = self.get()) {
+            menu->Share();
+        }
+    });
+    connect(rateAppButton, [self] {
+        if (LevelClearedMenu* menu = self.get()) {
+            menu->Rate();
+        }
+    });
+    SetActive(subMenu, false);
+}
+
+void LevelClearedMenu::UpdateValues(bool isHighscore, int previousHighscore)
+{
+    if (TextRenderer* score = scoreText.get()) {
+        const auto& look = UISharedConfiguration::instance()->GetDifficultyColorSettings();
+        const glm::vec4 top(1.0f);
+        score->enableVertexGradient = true;
+        score->colorGradient.topLeft = top;
+        score->colorGradient.topRight = top;
+        score->colorGradient.bottomLeft = look.color;
+        score->colorGradient.bottomRight = look.color;
+    }
+    SetActive(perfectText, false);
+    SetActive(newHighscoreText, isHighscore);
+    const bool best = previousHighscore > 0 && !isHighscore;
+    if (MultilanguageFieldFormat* format = bestScoreFormat.get()) {
+        format->gameObject().SetActive(best);
+        if (best) {
+            format->SetArgument(0, Tools::GetCommasFormattedNumber(previousHighscore));
+        }
+    }
+    if (!isHighscore && !best) {
+        if (GameObject* container = scoreContainer.get()) {
+            glm::vec3 p = container->transform().localPosition();
+            p.y += scoreContainerPosYOffset_IfNotBestOrHighscore;
+            container->transform().SetLocalPosition(p);
+        }
+    }
+    SetActive(lightRays, false);
+    for (const Star& star : stars) {
+        SetActive(star.starEnabled, false);
+        SetActive(star.starDisabled, true);
+    }
+}
+
+void LevelClearedMenu::Show()
+{
+    if (AudioController* audio = AudioController::instance()) {
+        audio->Play(GameSound::OnClickButton);
+    }
+    gameObject().SetActive(true);
+    const Ref<LevelClearedMenu> self = refAs<LevelClearedMenu>();
+    FadeIn([self] {
+        if (LevelClearedMenu* menu = self.get()) {
+            menu->StartSequence(menu->MainAnimation());
+        }
+    });
+}
+
+Sequence LevelClearedMenu::CountUp(Ref<TextRenderer> text, int target)
+{
+    if (target <= 0) {
+        co_return;
+    }
+    const int step = CountStep(target);
+    int value = 0;
+    int frame = 0;
+    while (value < target) {
+        if (frame == 0) {
+            PlaySound(GameSound::CoinPickup);
+        }
+        frame = frame >= SCORE_ANIMATION_SOUND_SKIP_FRAMES ? 0 : frame + 1;
+        value = std::min(target, value + step);
+        if (TextRenderer* t = text.get()) {
+            t->SetText(Tools::GetCommasFormattedNumber(value));
+        }
+        co_await NextFrame();
+    }
+    co_await Seconds(SCORE_POSTANIMATION_WAIT_TIME);
+}
+
+Sequence LevelClearedMenu::StarFlyIn(Star star)
+{
+    SpriteRenderer* on = star.starEnabled.get();
+    if (!on) {
+        co_return;
+    }
+    Transform& t = on->transform();
+    const glm::vec3 place = t.localPosition();
+    const glm::vec3 scale = t.localScale();
+    co_await AnimationTools::MoveTransform(STARS_ANIMATION_INTERVAL * STAR_SUBANIMATION_START_T, t,
+                                           {place.x, place.y, STAR_ANIMATION_POSITION_Z}, place, false);
+    SetActive(star.starDisabled, false);
+    PlaySound(GameSound::OnSelectButton);
+    const float half = (STARS_ANIMATION_INTERVAL - STARS_ANIMATION_INTERVAL * STAR_SUBANIMATION_START_T) * 0.5f;
+    SpriteRenderer* glow = star.starGlow.get();
+    if (glow) {
+        glow->gameObject().SetActive(true);
+        StartSequence(AnimationTools::Fade(*glow, glow->color.a, STAR_GLOWALPHA_MAX, half));
+    }
+    co_await AnimationTools::ScaleTransform(half, t, scale, scale * STAR_SCALEANIMATION_MULTIPLIER);
+    if (glow) {
+        StartSequence(AnimationTools::Fade(*glow, STAR_GLOWALPHA_MAX, 0.0f, half));
+    }
+    co_await AnimationTools::ScaleTransform(half, t, scale * STAR_SCALEANIMATION_MULTIPLIER, scale);
+    if (SpriteRenderer* g = star.starGlow.get()) {
+        g->gameObject().SetActive(false);
+    }
+}
+
+Sequence LevelClearedMenu::MainAnimation()
+{
+    GameManager* game = Game();
+    const int score = game ? game->score() : 0;
+    const int coins = game ? game->coins() : 0;
+    const int combo = game ? game->MaxCombo() : 0;
+    {
+        Sequence step = CountUp(scoreText, score);
+        co_await std::move(step);
+    }
+    {
+        Sequence step = CountUp(coinsText, coins);
+        co_await std::move(step);
+    }
+    {
+        Sequence step = CountUp(maxComboText, combo);
+        co_await std::move(step);
+    }
+
+    const UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
+    int earned = 0;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (!ui || !ui->isStarEnabled(static_cast<int>(i))) {
+            break;
+        }
+        SetActive(stars[i].starEnabled, true);
+        StartSequence(StarFlyIn(stars[i]));
+        ++earned;
+        co_await Seconds(STARS_ANIMATION_INTERVAL);
+    }
+    game = Game();
+    if (game && game->IsPerfectGame()) {
+        if (TextRenderer* perfect = perfectText.get()) {
+            perfect->gameObject().SetActive(true);
+            perfect->color = glm::vec4(1.0f);
+            TextTweens::Flight flight;
+            flight.toPosition = {0.0f, 3.0f, 0.0f};
+            flight.alphaBeginT = 0.7f;
+            flight.sizeBeginT = 0.7f;
+            flight.startFontSizeMultiplier = 1.0f;
+            flight.endFontSizeMultiplier = 0.25f;
+            flight.duration = PERFECT_DURATION;
+            StartSequence(TextTweens::LerpScorePopupText(perfect->refAs<TextRenderer>(), flight));
+        }
+        co_await Seconds(STARS_ANIMATION_INTERVAL);
+        PlaySound(GameSound::OnReachMaxSpeed); // the perfect game's fanfare
+        co_await Seconds(PERFECT_DURATION + 0.5f);
+    }
+    if (AudioController* audio = AudioController::instance()) {
+        audio->Play(GameMusic::LevelCleared, true);
+    }
+    ShowSubMenu();
+    if (earned == static_cast<int>(stars.size()) && earned > 0) {
+        if (SpriteRenderer* rays = lightRays.get()) {
+            rays->gameObject().SetActive(true);
+            StartSequence(AnimationTools::Fade(*rays, 0.0f, LIGHT_RAYS_ALPHA, 1.0f));
+            m_lightRaysTurning = true;
+        }
+    }
+    m_mainAnimationFinished = true;
+}
+
+void LevelClearedMenu::Update()
+{
+    if (!m_lightRaysTurning) {
+        return;
+    }
+    if (SpriteRenderer* rays = lightRays.get()) {
+        Transform& t = rays->transform();
+        glm::vec3 angles = t.localEulerAngles();
+        angles.z += lightRaysRotationSpeed * time().deltaTime();
+        t.SetLocalEulerAngles(angles);
+    }
+}
+
+void LevelClearedMenu::ShowSubMenu()
+{
+    UpdateRateButton();
+    SetActive(subMenu, true);
+    if (GameObject* buttons = subMenu.get()) {
+        std::vector<SpriteRenderer*> sprites = buttons->GetComponentsInChildren<SpriteRenderer>();
+        std::vector<TextRenderer*> texts = buttons->GetComponentsInChildren<TextRenderer>();
+        StartSequence(AnimationTools::Fade(0.0f, 1.0f, FADE_DURATION * 0.5f, texts));
+    }
+    LogButtons(); // the buttons the player can press now
+}
+
+void LevelClearedMenu::UpdateRateButton()
+{
+    const DataManager* data = DataManager::instance();
+    const bool show = data && RateData::IsRequiredLevelCleared(data->saveData().dataSlots);
+    SetActive(rateAppButton, show);
+}
+
+void LevelClearedMenu::SendEvent(const char* name) const
+{
+    const GameManager* game = Game();
+    if (!game) {
+        return;
+    }
+    const UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
+    Analytics::Parameters parameters{
+        {"level_index", static_cast<std::int64_t>(game->GetCurrentLevelIndex())},
+        {"worldId", static_cast<std::int64_t>(GameManager::CurrentWorldId())},
+        {"levelId", static_cast<std::int64_t>(GameManager::CurrentLevelId())},
+        {"difficulty", static_cast<std::int64_t>(SettingsManager::instance()->difficulty())},
+        {"stars", static_cast<std::int64_t>(ui ? ui->GetStars() : 0)},
+        {"perfect", game->IsPerfectGame()},
+        {"maxCombo", static_cast<std::int64_t>(game->MaxCombo())}};
+    Runtime::Current().services().analytics().SendCustomEvent(name, parameters);
+}
+
+void LevelClearedMenu::Share()
+{
+    UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
+    GameManager* game = Game();
+    if (!ui || !game) {
+        return;
+    }
+    const Ref<LevelClearedMenu> self = refAs<LevelClearedMenu>();
+    StartSequence([](Ref<LevelClearedMenu> menu) -> Sequence {
+        UIController* controller = UIController::instance();
+        co_await controller->CaptureScreenshot_RenderTexture(true);
+        LevelClearedMenu* m = menu.get();
+        GameManager* g = GameManager::IsInstanced() ? GameManager::instance() : nullptr;
+        if (!m || !g) {
+            co_return;
+        }
+        m->SendEvent("CaptureScreenshotLevelCleared");
+        const Image* picture = controller->GetScreenshot();
+        if (!picture) {
+            co_return; // nothing to share (logged by the capture)
+        }
+        std::string text = TextTable::Text("LevelClearedSubMenu.SHARE_SCREENSHOT_TEXT").GetString();
+        TextSubstitution::FillArguments(text, {Tools::GetCommasFormattedNumber(g->score()), NumberStrings::GetString(g->MaxCombo()),
+                                               NumberStrings::GetString(GameManager::CurrentWorldId()),
+                                               NumberStrings::GetString(GameManager::CurrentLevelId())});
+        text += "\n" + Tools::GetStoreDownloadLink();
+        Tools::ShareScreenshot(picture, "Kelvane.png", TextTable::Text("LevelClearedSubMenu.SHARE_SCREENSHOT_SUBJECT").GetString(), text);
+        m->SendEvent("ShareScreenshotLevelCleared");
+    }(self));
+}
+
+void LevelClearedMenu::Rate()
+{
+    Tools::RateApplication();
+    if (DataManager* data = DataManager::instance()) {
+        data->saveData().rateData.UpdateStatus(RateData::RateStatus::Rated);
+        data->Save();
+    }
+    SendEvent("RateAppLevelCleared");
+}
+
+} // namespace kelvane

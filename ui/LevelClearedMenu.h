@@ -1,0 +1,85 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/objects/Ref.h"
+#include "platform/objects/SequenceScheduler.h"
+#include "ui/Menu.h"
+
+namespace kelvane {
+
+class ButtonHandler;
+class GameObject;
+class MultilanguageFieldFormat;
+class SpriteRenderer;
+class TextRenderer;
+
+// The end of a cleared level: its name, the score, coins and best combo counting up, the earned stars
+// flying in one by one, a perfect banner for a perfect game, the new-high-score or best-score line, light
+// rays behind a full set of stars; then the sub-menu with next, retry and menu, share and rate.
+class LevelClearedMenu : public Cloneable<LevelClearedMenu, Menu> {
+public:
+    static constexpr int SCORE_ANIMATION_FRAMES = 65;
+    static constexpr int SCORE_ANIMATION_SOUND_SKIP_FRAMES = 2;
+    static constexpr float SCORE_POSTANIMATION_WAIT_TIME = 0.25f; // seconds of game time
+    static constexpr float STARS_ANIMATION_INTERVAL = 0.45f;
+    static constexpr float STAR_SUBANIMATION_START_T = 0.65f;
+    static constexpr float STAR_SCALEANIMATION_MULTIPLIER = 2.0f;
+    static constexpr float STAR_ANIMATION_POSITION_Z = -7.7f;
+    static constexpr float STAR_GLOWALPHA_MAX = 0.5f;
+    static constexpr float LIGHT_RAYS_ALPHA = 0.6f;
+    static constexpr float PERFECT_DURATION = 1.0f;
+
+    struct Star {
+        Ref<SpriteRenderer> starEnabled;
+        Ref<SpriteRenderer> starDisabled;
+        Ref<SpriteRenderer> starGlow;
+    };
+
+    // Scene data.
+    float lightRaysRotationSpeed = -35.0f; // degrees per second
+    Ref<MultilanguageFieldFormat> levelClearedFormat; // arguments: world id, level id
+    Ref<MultilanguageFieldFormat> bestScoreFormat;    // argument: the previous high score
+    Ref<TextRenderer> scoreText;
+    Ref<TextRenderer> newHighscoreText;
+    Ref<TextRenderer> perfectText;
+    Ref<TextRenderer> coinsText;
+    Ref<TextRenderer> maxComboText;
+    Ref<SpriteRenderer> lightRays;
+    std::vector<Star> stars;
+    Ref<GameObject> scoreContainer;
+    float scoreContainerPosYOffset_IfNotBestOrHighscore = -0.3f;
+    Ref<GameObject> subMenu; // the buttons, faded in at the end of the main animation
+    Ref<ButtonHandler> nextButton;
+    Ref<ButtonHandler> retryButton;
+    Ref<ButtonHandler> menuButton;
+    Ref<ButtonHandler> shareButton;
+    Ref<ButtonHandler> rateAppButton;
+
+    // From the UI controller, before the menu is shown.
+    void UpdateValues(bool isHighscore, int previousHighscore);
+    // Shows the menu; the main animation starts when its fade-in ends.
+    void Show();
+    // The value a count-up of `target` adds each frame.
+    static int CountStep(int target) { return target / SCORE_ANIMATION_FRAMES > 1 ? target / SCORE_ANIMATION_FRAMES : 1; }
+    bool mainAnimationFinished() const { return m_mainAnimationFinished; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    Sequence MainAnimation();
+    Sequence CountUp(Ref<TextRenderer> text, int target);
+    Sequence StarFlyIn(Star star);
+    void ShowSubMenu();
+    void UpdateRateButton();
+    void Share();
+    void Rate();
+    void SendEvent(const char* name) const;
+
+    bool m_lightRaysTurning = false;
+    bool m_mainAnimationFinished = false;
+};
+
+} // namespace kelvane
