@@ -175,3 +175,32 @@ TEST_F(MainMenuScene, AWorldChangeDuringAChangeIsRefused)
 
 } // namespace
 } // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+TEST_F(MainMenuScene, ARequiredLevelClearedShowsTheRateButton)
+{
+    Open({{Difficulty::Hard, 1, 10, 1, false}});
+    EXPECT_TRUE(main->showRateButton());
+    EXPECT_NE(std::find_if(uiLog.begin(), uiLog.end(), [](const std::string& line) { return line.rfind("button Rate ", 0) == 0; }),
+              uiLog.end());
+}
+
+TEST_F(MainMenuScene, TheBackKeyClosesLevelSelectionThenEndsTheRunFromTheMainMenu)
+{
+    Open({});
+    LevelSelectionMenu& menu = OpenLevelSelection();
+    main->OnBackKey();
+    Frames(100);
+    EXPECT_EQ(main->activeMenu(), main);
+    EXPECT_FALSE(menu.gameObject().activeSelf());
+    EXPECT_EQ(Count("screen LevelSelection closed"), 1);
+    EXPECT_EQ(Count("screen Main open"), 2);
+    EXPECT_FALSE(run->quitRequested());
+    main->OnBackKey(); // no quit menu in this game yet: the back key on the main menu ends the run
+    EXPECT_TRUE(run->quitRequested());
+}
+
+} // namespace
+} // namespace kelvane::test
