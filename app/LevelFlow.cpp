@@ -31,11 +31,6 @@ std::string LevelFlow::ResultLine(float seconds)
 
 void LevelFlow::Update()
 {
-    // Escape (the back key) ends the run until there is a pause menu to open.
-    if (Input::Of(runtime()).GetKeyDown(KeyCode::Escape)) {
-        runtime().Quit();
-        return;
-    }
     GameManager& game = *GameManager::instance();
     if (!game.IsGameOver()) {
         m_reported = false; // a paid continue plays on: the level's next end is reported again

@@ -296,6 +296,15 @@ void AudioController::PauseNow()
     PauseMusic();
 }
 
+void AudioController::StopPausedEffects()
+{
+    for (auto& source : m_audioSourcePool) {
+        if (source->isPaused()) {
+            source->Stop();
+        }
+    }
+}
+
 void AudioController::OnResumeGame()
 {
     if (!Ready()) {

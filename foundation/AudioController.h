@@ -71,6 +71,9 @@ public:
     void OnPauseGame(bool fromApplicationPause = false);
     // Called by the game manager when play resumes.
     void OnResumeGame();
+    // Called when a paused level is left (restart or quit from the pause menu): the effects the pause
+    // held are stopped, so they neither stay busy in the pool nor play again in the next level.
+    void StopPausedEffects();
     // Called by the settings when the music switch really changes. While a level is being played the
     // change waits for the next resume.
     void OnChangeEnableMusic(bool enabled);

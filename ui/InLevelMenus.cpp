@@ -19,6 +19,8 @@
 #include "ui/InLevelInterface.h"
 #include "ui/LevelClearedMenu.h"
 #include "ui/LevelFailedMenu.h"
+#include "ui/PauseMenu.h"
+#include "ui/UIPauseMenuController.h"
 
 namespace kelvane {
 namespace {
@@ -194,6 +196,44 @@ void InLevelMenus::Build(Scene& scene, UIController& ui)
     ui.levelFailedMenu = failed.refAs<LevelFailedMenu>();
 
     BuildLevelClearedMenu(scene, ui, menuLayer);
+    BuildPauseMenu(scene, menuLayer);
+}
+
+void InLevelMenus::BuildPauseMenu(Scene& scene, int menuLayer)
+{
+    GameObject& controllerObject = scene.CreateObject("UIPauseMenuController");
+    UIPauseMenuController& controller = controllerObject.AddComponent<UIPauseMenuController>();
+
+    GameObject& object = scene.CreateObject("PauseMenu");
+    object.SetActive(false);
+    object.SetLayer(menuLayer);
+    object.transform().SetPosition({0.0f, 0.3f, MENU_DEPTH});
+    PauseMenu& menu = object.AddComponent<PauseMenu>();
+    Transform& m = object.transform();
+    const bool settings = UIPauseMenuController::settings().IsAvailable();
+    Panel(scene, m, {7.4f, settings ? 10.0f : 8.6f}, menuLayer);
+    if (!settings) {
+        object.transform().SetPosition({0.0f, 1.0f, MENU_DEPTH});
+    }
+    const MultilanguageString& title = TextTable::Text("PauseMenu.title");
+    TextRenderer& titleText = Label(scene, m, "Title", {0.0f, settings ? 3.9f : 3.2f, 0.0f}, 0.9f, TITLE, &title, menuLayer);
+    titleText.characterSpacing = 0.12f;
+    titleText.gameObject().AddComponent<MultilanguageField>().spanish.text = title.spanish();
+    // One column of buttons; settings only when there is a settings menu to open.
+    float y = settings ? 2.1f : 1.5f;
+    const auto next = [&](const char* id, const char* textId, glm::vec4 color) {
+        ButtonHandler& button = MenuButton(scene, m, id, textId, {0.0f, y, 0.0f}, color, menuLayer);
+        y -= 1.45f;
+        return button.refAs<ButtonHandler>();
+    };
+    menu.resumeButton = next("Resume", "PauseMenu.resumeButton", GREEN);
+    if (UIPauseMenuController::settings().IsAvailable()) {
+        menu.settingsButton = next("Settings", "PauseMenu.settingsButton", BLUE);
+    }
+    menu.restartButton = next("Restart", "PauseMenu.restartButton", BLUE);
+    menu.shareButton = next("Share", "LevelClearedMenu.shareButton", BLUE);
+    menu.quitButton = next("Quit", "PauseMenu.quitButton", GREY);
+    controller.pauseMenu = menu.refAs<PauseMenu>();
 }
 
 void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int menuLayer)
@@ -343,6 +383,13 @@ void InLevelMenus::OpenContinueMenu()
     if (ContinueMenu* menu = ui ? ui->continueMenu.get() : nullptr) {
         DimTheField(*ui);
         menu->Open();
+    }
+}
+
+void InLevelMenus::OnPressPauseBackKey(bool gamepadMenuBackButton, bool autoCaptureScreenshot)
+{
+    if (UIPauseMenuController::IsInstanced() || !FindLiveObjectsOfType<UIPauseMenuController>().empty()) {
+        UIPauseMenuController::instance()->OnPressBackKey(gamepadMenuBackButton, autoCaptureScreenshot);
     }
 }
 

@@ -21,11 +21,13 @@ public:
     void OpenContinueMenu() override;
     void OpenLevelFailedMenu() override;
     void OpenLevelClearedMenu(bool isHighscore, int previousHighscore) override;
+    void OnPressPauseBackKey(bool gamepadMenuBackButton, bool autoCaptureScreenshot) override;
 
 private:
     // The overlay fades in behind the first menu; a menu following another keeps it as it is.
     static void DimTheField(UIController& ui);
     static void BuildLevelClearedMenu(Scene& scene, UIController& ui, int menuLayer);
+    static void BuildPauseMenu(Scene& scene, int menuLayer);
 };
 
 } // namespace kelvane

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "core/GameManager.h"
+#include "foundation/AudioController.h"
+#include "foundation/EventHandler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
+#include "ui/UIPauseMenuController.h"
+
+namespace kelvane::test {
+namespace {
+
+// 1-1 with a player who never moves, and a script of keys, pad buttons and taps.
+class PauseMenuRun : public ::testing::Test {
+protected:
+    struct Seen {
+        int pauseOpened = 0;
+        bool paused = false;
+        float timeScale = -1.0f;
+    };
+
+    // Runs until `seconds` of real frames have passed.
+    Seen Run(const std::string& script, double seconds, const std::function<void(Runtime&)>& check = {})
+    {
+        data.WriteFile("script.txt", script);
+        CommandLine options;
+        options.headless = true;
+        options.level = std::make_pair(1, 1);
+        options.bot = "idle";
+        options.dataDir = data.path();
+        options.inputScript = data / "script.txt";
+        options.uiLog = data / "ui.log";
+        Seen seen;
+        {
+            Game game(options, [](const std::string&) {});
+            EXPECT_TRUE(game.Start());
+            Runtime& run = game.runtime();
+            for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+                run.Frame(run.time().fixedDeltaTime());
+            }
+            seen.paused = GameManager::instance()->isGamePaused();
+            seen.timeScale = run.time().timeScale();
+            if (check) {
+                check(run);
+            }
+        }
+        EventHandler::ClearAll();
+        std::istringstream lines(data.ReadFile("ui.log"));
+        for (std::string line; std::getline(lines, line);) {
+            seen.pauseOpened += line == "screen Pause open" ? 1 : 0;
+        }
+        return seen;
+    }
+
+    TempFolder data;
+};
+
+TEST_F(PauseMenuRun, TwoQuickBacksOpenThePauseOnceAndStopTimeAtOnce)
+{
+    const Seen seen = Run("2.0 key escape\n2.02 key escape\n", 2.3);
+    EXPECT_EQ(seen.pauseOpened, 1);
+    EXPECT_TRUE(seen.paused);
+    EXPECT_EQ(seen.timeScale, 0.0f);
+}
+
+TEST_F(PauseMenuRun, ThePadsBNeverOpensThePauseButStartDoes)
+{
+    EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n1.0 pad b\n", 2.0).pauseOpened, 0);
+    EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n1.0 pad start\n", 2.0).pauseOpened, 1);
+}
+
+TEST_F(PauseMenuRun, ResumeLetsTimeRunAgainAfterTheCloseFade)
+{
+    const Seen seen = Run("2.0 key escape\n3.0 tap-button Resume\n", 5.0);
+    EXPECT_FALSE(seen.paused);
+    EXPECT_GT(seen.timeScale, 0.0f);
+}
+
+TEST_F(PauseMenuRun, RestartingWhilePausedLeavesNoPausedSoundBehind)
+{
+    std::size_t poolBefore = 0;
+    Run("2.0 key escape\n3.0 tap-button Restart\n", 4.0, [&poolBefore](Runtime&) {
+        const AudioController* audio = AudioController::instance();
+        ASSERT_NE(audio, nullptr);
+        poolBefore = audio->poolSize();
+        for (std::size_t i = 0; i < audio->poolSize(); ++i) {
+            EXPECT_FALSE(audio->pooledSource(i)->isPaused()) << "source " << i;
+        }
+        EXPECT_FALSE(GameManager::instance()->isGamePaused()); // the level started again
+    });
+    EXPECT_GT(poolBefore, 0u);
+}
+
+} // namespace
+} // namespace kelvane::test

@@ -1,0 +1,90 @@
+#include "ui/PauseMenu.h"
+
+#include "foundation/TextTable.h"
+#include "foundation/Tools.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DeviceServices.h"
+#include "ui/ButtonHandler.h"
+#include "ui/UIController.h"
+#include "ui/UIPauseMenuController.h"
+
+namespace kelvane {
+namespace {
+UIPauseMenuController* Controller()
+{
+    return UIPauseMenuController::IsInstanced() ? UIPauseMenuController::instance() : nullptr;
+}
+} // namespace
+
+void PauseMenu::Awake()
+{
+    SetupFadeAnimations();
+    const auto connect = [](const Ref<ButtonHandler>& button, std::function<void()> action) {
+        if (ButtonHandler* b = button.get()) {
+            b->SetOnClickCallback(std::move(action));
+        }
+    };
+    connect(resumeButton, [] {
+        if (UIPauseMenuController* pause = Controller()) {
+            pause->OnPressBackKey(false, false);
+        }
+    });
+    connect(settingsButton, [] {
+        if (UIPauseMenuController* pause = Controller()) {
+            pause->ShowSettingsMenu();
+        }
+    });
+    connect(restartButton, [] {
+        if (UIPauseMenuController* pause = Controller()) {
+            pause->Restart();
+        }
+    });
+    connect(quitButton, [] {
+        if (UIPauseMenuController* pause = Controller()) {
+            pause->Quit();
+        }
+    });
+    const Ref<PauseMenu> self = refAs<PauseMenu>();
+    connect(shareButton, [self] {
+        if (PauseMenu* menu = self.get()) {
+            menu->Share();
+        }
+    });
+    // Without a settings menu to open, its button is not offered.
+    if (ButtonHandler* settings = settingsButton.get()) {
+        settings->gameObject().SetActive(UIPauseMenuController::settings().IsAvailable());
+    }
+}
+
+void PauseMenu::Share()
+{
+    UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
+    if (!ui) {
+        return;
+    }
+    // The field as it was when the pause began: drawn again by the cameras under the menu's.
+    StartSequence([](Ref<UIController> controller) -> Sequence {
+        UIController* c = controller.get();
+        if (!c) {
+            co_return;
+        }
+        {
+            Sequence capture = c->CaptureScreenshot_RenderTexture(true);
+            co_await std::move(capture);
+        }
+        c = controller.get();
+        if (!c || !c->GetScreenshot()) {
+            co_return; // nothing to share (logged by the capture)
+        }
+        Runtime::Current().services().analytics().SendCustomEvent("CaptureScreenshotPauseMenu", {});
+        const std::string text =
+            TextTable::Text("PauseMenu.SHARE_SCREENSHOT_TEXT").GetString() + "\n" + Tools::GetStoreDownloadLink();
+        Tools::ShareScreenshot(c->GetScreenshot(), SHARE_SCREENSHOT_FILENAME,
+                               TextTable::Text("PauseMenu.SHARE_SCREENSHOT_SUBJECT").GetString(), text);
+        Runtime::Current().services().analytics().SendCustomEvent("ShareScreenshotPauseMenu", {});
+    }(ui->refAs<UIController>()));
+}
+
+} // namespace kelvane
