@@ -50,7 +50,6 @@ Session Play(const TempFolder& data, const std::string& script, const std::strin
     options.dataDir = data.path();
     options.maxSeconds = 600.0;
     options.bot = bot;
-    options.exitOnGameOver = true;
     options.inputScript = folder / "script.txt";
     options.uiLog = folder / "ui.log";
     Session session;
@@ -80,23 +79,37 @@ int TimesRun(const TempFolder& data)
 // The intro and the main menu's first fade-in are over by 5.5 s; level selection has opened by 7.5 s.
 constexpr const char* OPEN_LEVEL_SELECTION = "5.5 tap 540 960\n";
 
-TEST(Session, FromTheIntroThroughTheMainMenuAndLevelSelectionIntoALevel)
+TEST(Session, FromTheIntroThroughTheMainMenuAndLevelSelectionIntoALevelAndBack)
 {
     TempFolder data;
-    const std::string script = std::string("# the start area covers the middle of the screen\n") + OPEN_LEVEL_SELECTION +
-                               "7.5 tap-button Level-1-2\n"
-                               "7.8 tap-button Level-1-1\n";
+    std::string script = std::string("# the start area covers the middle of the screen\n") + OPEN_LEVEL_SELECTION +
+                         "7.5 tap-button Level-1-2\n"
+                         "7.8 tap-button Level-1-1\n"
+                         "# the bot clears 1-1; the level-cleared menu's Menu button, once it is there\n";
+    for (int t = 60; t <= 240; t += 5) {
+        script += std::to_string(t) + " tap-button Menu\n";
+    }
+    script += "250 quit\n";
     const Session first = Play(data, script, "follow");
     EXPECT_EQ(first.status, 0);
-    EXPECT_TRUE(first.Logged("screen Main open"));
     EXPECT_TRUE(first.Logged("screen LevelSelection open"));
     EXPECT_NE(first.Button("Level-1-1"), "");
     for (int level = 2; level <= 10; ++level) {
         EXPECT_EQ(first.Button("Level-1-" + std::to_string(level)), "") << "1-" << level << " is locked on a fresh save";
     }
-    EXPECT_EQ(first.errors, std::vector<std::string>{"[InputScript] tap-button Level-1-2 (line 3): no visible button with that id"});
+    ASSERT_FALSE(first.errors.empty());
+    EXPECT_EQ(first.errors.front(), "[InputScript] tap-button Level-1-2 (line 3): no visible button with that id");
     ASSERT_EQ(first.results.size(), 1u);
     EXPECT_EQ(first.results[0].rfind("result level=1-1 difficulty=easy state=LevelCleared", 0), 0u) << first.results[0];
+    // The screens in order: the main menu, level selection, the level cleared, and the main menu again.
+    std::vector<std::string> screens;
+    for (const std::string& line : first.uiLog) {
+        if (line.rfind("screen ", 0) == 0 && line.find(" open") != std::string::npos) {
+            screens.push_back(line);
+        }
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"screen Main open", "screen LevelSelection open", "screen LevelCleared open",
+                                                 "screen Main open"}));
     EXPECT_EQ(TimesRun(data), 1);
 
     // The next start counts again, and the cleared level opened the next one.
