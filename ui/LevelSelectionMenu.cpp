@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "foundation/DeviceTools.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "foundation/AudioController.h"
 #include "foundation/MultilanguageFieldFormat.h"
 #include "foundation/SceneLoader.h"
@@ -77,6 +80,7 @@ void AddAlphaItems(MultiFader& in, MultiFader& out, GameObject& root)
 
 void LevelSelectionMenu::Awake()
 {
+    SetActive(quickWorldTravelContainer, false);
     InLevelInterface::FillDifficultyLooks(*UISharedConfiguration::instance());
     Ref<LevelSelectionMenu> self = refAs<LevelSelectionMenu>();
     auto bind = [self](const Ref<ButtonHandler>& button, void (*action)(LevelSelectionMenu&)) {
@@ -437,8 +441,89 @@ void LevelSelectionMenu::OnEnable()
     m_pulseSeconds = 0.0f;
 }
 
+void LevelSelectionMenu::CancelQuickWorldTravel()
+{
+    SetActive(quickWorldTravelContainer, false);
+    UpdateActiveWorldIndicator(m_worldId, true);
+}
+
+void LevelSelectionMenu::UpdateQuickWorldTravel()
+{
+    SpriteRenderer* bar = inactiveWorldIndicator.get();
+    Camera* camera = Camera::main();
+    if (!m_showingWorldIndicator || !bar || !camera || IsAnimationRunning()) {
+        return;
+    }
+    const Input& input = Input::Of(runtime());
+    QuickWorldAction action = QuickWorldAction::None;
+    glm::vec2 screen{0.0f};
+    if (DeviceTools::isMobileDevice) {
+        if (input.touchCount() == 0) {
+            return;
+        }
+        const Touch touch = input.GetTouch(0);
+        screen = touch.position;
+        if (touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Moved) {
+            action = QuickWorldAction::Select;
+        } else if (touch.phase == TouchPhase::Ended) {
+            action = QuickWorldAction::Execute;
+        }
+    } else {
+        screen = input.mousePosition();
+        action = input.GetMouseButtonUp(0) ? QuickWorldAction::Execute : QuickWorldAction::Select;
+    }
+    if (action == QuickWorldAction::None) {
+        return;
+    }
+    const glm::vec3 point = camera->ScreenToWorldPoint(glm::vec3(screen, 0.0f));
+    const Bounds bounds = bar->bounds();
+    glm::vec3 min = bounds.min();
+    const glm::vec3 max = bounds.max();
+    min.y -= WORLD_SELECTOR_EXTRA_TOUCH_AREA_BOTTOM;
+    if (point.x < min.x || point.x > max.x || point.y < min.y || point.y > max.y) {
+        if (quickWorldTravelContainer && quickWorldTravelContainer->activeSelf()) {
+            CancelQuickWorldTravel();
+        }
+        return;
+    }
+    const LevelData& catalogue = DataManager::instance()->levelData();
+    const int total = catalogue.WORLD_ID_MAX - catalogue.WORLD_ID_MIN + 1;
+    const float worldWidth = (max.x - min.x) / static_cast<float>(total);
+    int world = catalogue.WORLD_ID_MAX;
+    for (int w = catalogue.WORLD_ID_MIN; w <= catalogue.WORLD_ID_MAX; ++w) {
+        if (point.x <= min.x + static_cast<float>(w - catalogue.WORLD_ID_MIN + 1) * worldWidth) {
+            world = w;
+            break;
+        }
+    }
+    if (action == QuickWorldAction::Select) {
+        UpdateActiveWorldIndicator(world, false);
+        if (GameObject* bubble = quickWorldTravelContainer.get()) {
+            glm::vec3 position = bubble->transform().position();
+            position.x = point.x;
+            bubble->transform().SetPosition(position);
+            bubble->SetActive(true);
+        }
+        if (TextRenderer* text = quickWorldText.get()) {
+            text->text = std::to_string(world);
+        }
+        return;
+    }
+    SetActive(quickWorldTravelContainer, false);
+    if (world != m_worldId) {
+        SettingsManager::instance()->SetHideWorldSelectorTutorial(true);
+        UpdateActiveWorldIndicator(world, false);
+        MoveToWorld(world);
+    } else {
+        UpdateActiveWorldIndicator(m_worldId, true);
+    }
+}
+
 void LevelSelectionMenu::Update()
 {
+    if (!m_fadeOut || !m_fadeOut->isRunning()) {
+        UpdateQuickWorldTravel();
+    }
     if (LevelSlot* slot = m_newestUnplayedLevelSlot.get()) {
         m_pulseSeconds += time().deltaTime();
         slot->transform().SetLocalScale(glm::vec3(1.0f + PingPong(0.75f * m_pulseSeconds, 0.25f)));
@@ -471,6 +556,8 @@ void LevelSelectionMenu::RemapReferences(const CloneMap& map)
     backButton = map.Map(backButton);
     starCounterSprite = map.Map(starCounterSprite);
     starCounterText = map.Map(starCounterText);
+    quickWorldTravelContainer = map.Map(quickWorldTravelContainer);
+    quickWorldText = map.Map(quickWorldText);
 }
 
 } // namespace kelvane

@@ -62,6 +62,11 @@ public:
     Ref<ButtonHandler> backButton;
     Ref<SpriteRenderer> starCounterSprite;
     Ref<TextRenderer> starCounterText;
+    Ref<GameObject> quickWorldTravelContainer; // the bubble naming the world under the finger
+    Ref<TextRenderer> quickWorldText;
+
+    static constexpr float WORLD_SELECTOR_EXTRA_TOUCH_AREA_BOTTOM = 1.0f; // world units below the bar
+    enum class QuickWorldAction : int { None = 0, Select = 1, Execute = 2 };
 
     // The pad's R / L from the main menu: false while animating or when that arrow is hidden.
     bool OnPressNextWorldButton();
@@ -97,7 +102,9 @@ private:
     void SetupDifficultyButton();
     void RecolorSlots();
     void UpdateActiveWorldIndicator(int id, bool forceUpdate);
-    void SelectFaders(FaderIndex index);
+    // Quick world travel: point at (or touch) a segment of the indicator bar and release there.
+    void UpdateQuickWorldTravel();
+    void CancelQuickWorldTravel();
     int NewestPlayableWorld() const;
     MultiFader& Fader(FaderIndex index, FaderSubIndex sub);
 

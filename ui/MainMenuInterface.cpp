@@ -214,6 +214,12 @@ void BuildLevelSelection(Scene& scene, MainMenu& main, MenuStarField& stars)
     GameObject& marker = MS::Child(scene, bar.transform(), "ActiveWorld", {0.0f, 0.0f, -0.01f});
     MS::AddSprite(marker, Sprite::Shape("Circle", {0.42f, 0.42f}), WHITE, 11, sorting);
     menu.activeWorldIndicator = marker.ref();
+    GameObject& bubble = MS::Child(scene, slide.transform(), "QuickWorldTravel", {0.0f, barY - 0.9f, -0.05f});
+    MS::AddSprite(bubble, Sprite::Shape("RoundedRect", {0.8f, 0.8f}), VIOLET, 14, sorting);
+    GameObject& bubbleText = MS::Child(scene, bubble.transform(), "Text", {0.0f, 0.0f, -0.01f});
+    menu.quickWorldText = MS::AddText(bubbleText, "1", 16.0f, WHITE, 15, TextRenderer::Alignment::Center, sorting)
+                              .refAs<TextRenderer>();
+    menu.quickWorldTravelContainer = bubble.ref();
 
     main.levelSelectionMenu = menu.refAs<LevelSelectionMenu>();
 }

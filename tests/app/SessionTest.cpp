@@ -120,5 +120,22 @@ TEST(Session, FromTheIntroThroughTheMainMenuAndLevelSelectionIntoALevelAndBack)
     EXPECT_EQ(TimesRun(data), 2);
 }
 
+TEST(Session, ReleasingOnTheWorldBarTravelsToThatWorld)
+{
+    // The bar of the two worlds lies 6.4 units below the middle: 120 pixels a unit at 1080x1920.
+    TempFolder data;
+    const Session session = Play(data, std::string(OPEN_LEVEL_SELECTION) +
+                                           "7.5 tap 480 1730\n"  // the shown world's segment: nothing changes
+                                           "8.5 tap 600 1730\n"  // world 2's segment
+                                           "10 quit\n",
+                                 "");
+    EXPECT_EQ(session.status, 0);
+    int worldTwoLists = 0;
+    for (const std::string& line : session.uiLog) {
+        worldTwoLists += line.rfind("button PreviousWorld ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(worldTwoLists, 1) << "one change, to world 2, after the second release only";
+}
+
 } // namespace
 } // namespace kelvane::test
