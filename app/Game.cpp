@@ -20,6 +20,7 @@
 #include "platform/input/PointerEventSystem.h"
 #include "platform/objects/Process.h"
 #include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/render/Screen.h"
@@ -292,6 +293,12 @@ bool Game::Start()
     return true;
 }
 
+double Game::FrameInterval(const Time& clock)
+{
+    const int target = clock.targetFrameRate();
+    return target > 0 ? 1.0 / static_cast<double>(target) : clock.fixedDeltaTime();
+}
+
 int Game::Run()
 {
     if (m_exitStatus != 0 || !m_runtime) {
@@ -311,13 +318,17 @@ int Game::Run()
         double frame = step;
         if (!m_options.headless) {
             // A window paces itself on the real clock; headless runs fixed frames as fast as it can.
+            const double interval = FrameInterval(run.time());
             const double now = MonotonicSeconds();
             frame = now - previous;
-            if (frame < step) {
-                SleepSeconds(step - frame);
-                frame = step;
+            if (frame < interval) {
+                SleepSeconds(interval - frame);
+                frame = interval;
             }
             previous = MonotonicSeconds();
+            if (m_window) {
+                m_window->KeepScreenAwake(run.time().sleepTimeout() == Time::NEVER_SLEEP);
+            }
         }
         run.Frame(frame);
         simulated += frame;

@@ -12,6 +12,7 @@ namespace kelvane {
 
 class Runtime;
 class DesktopDisplay;
+class Time;
 
 // Wires one run of the game from the command line: the runtime, its systems and scenes, and the loop.
 // Windowed: an SDL window with its GL ES context, SDL input, pointer events and the renderer.
@@ -43,6 +44,10 @@ public:
     bool Start();
     Runtime& runtime() { return *m_runtime; }
     DesktopDisplay* window() { return m_window.get(); }
+
+    // Seconds between the windowed loop's frames: the run's target frame rate when one is set, else one
+    // fixed step (vsync paces within it).
+    static double FrameInterval(const Time& clock);
 
 private:
     void Refuse(int status, const std::string& reason);

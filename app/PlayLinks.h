@@ -14,6 +14,8 @@ public:
     public:
         void LoadDefaultScene() override;
         void ReloadCurrentScene() override;
+        // The play scene's start: the screen controller, vibration manager and localization manager.
+        void GetSceneServicesReady() override;
     };
 
     // The one place the app wires the game: every link a lower folder declares gets its implementation

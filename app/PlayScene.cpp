@@ -40,7 +40,8 @@ void PlayScene::Build(Scene& scene) const
 
     GameObject& balls = scene.CreateObject("BallController");
     balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();
-    scene.CreateObject("GameManager").AddComponent<GameManager>();
+    GameManager& manager = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    manager.fireballHitParticles = run.templates().Get(BrickTemplates::FIREBALL_HIT_PARTICLES)->ref();
     GameObject& powerUps = scene.CreateObject("PowerUpController");
     // Configured asleep: the controller caches its templates when it wakes.
     powerUps.SetActive(false);

@@ -111,6 +111,19 @@ void BuildImmuneHitParticles(GameObject& root)
     AddFlash(root, 0.8f, 0.12f);
 }
 
+// Flames and embers: orange-to-red sparks that rise a little, with a flash.
+void BuildFireballHitParticles(GameObject& root)
+{
+    ParticleSystem& flames = AddSparks(root, 26, 32, {1.5f, 5.0f}, {0.35f, 0.7f}, {0.15f, 0.35f});
+    flames.startColor = MinMaxColor(glm::vec4(1.0f, 0.75f, 0.25f, 1.0f), glm::vec4(1.0f, 0.35f, 0.08f, 1.0f));
+    flames.gravityModifier = -0.15f;
+    flames.shapeRadius = 0.3f;
+    GameObject& embers = root.scene()->CreateObject("Embers", &root.transform());
+    ParticleSystem& sparks = AddSparks(embers, 14, 18, {4.0f, 8.0f}, {0.25f, 0.5f}, {0.05f, 0.1f});
+    sparks.startColor = glm::vec4(1.0f, 0.9f, 0.5f, 1.0f);
+    AddFlash(root, 2.2f, 0.25f);
+}
+
 // A ring that opens where an invisible brick was found.
 void BuildInvisibleHitParticles(GameObject& root)
 {
@@ -235,6 +248,7 @@ void BrickTemplates::Register(TemplateLibrary& templates)
     templates.Register(NEON_DESTROY_PARTICLES, BuildNeonDestroyParticles);
     templates.Register(IMMUNE_HIT_PARTICLES, BuildImmuneHitParticles);
     templates.Register(INVISIBLE_HIT_PARTICLES, BuildInvisibleHitParticles);
+    templates.Register(FIREBALL_HIT_PARTICLES, BuildFireballHitParticles);
     templates.Register(FRAGMENTS, BuildFragments);
 
     // Every brick of the game is this one bevelled box, drawn together by the renderer.

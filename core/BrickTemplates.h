@@ -28,6 +28,8 @@ public:
     static constexpr const char* NEON_DESTROY_PARTICLES = "BrickNeonDestroyParticles";
     static constexpr const char* IMMUNE_HIT_PARTICLES = "BrickImmuneHitParticles";
     static constexpr const char* INVISIBLE_HIT_PARTICLES = "BrickInvisibleHitParticles";
+    // A brick a fireball destroys bursts into these instead of its own colours.
+    static constexpr const char* FIREBALL_HIT_PARTICLES = "BrickFireballHitParticles";
     static constexpr const char* BOUNDARY_WALL = "BoundaryWall";
 
     BrickTemplates() = delete;

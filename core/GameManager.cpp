@@ -91,6 +91,7 @@ void GameManager::Start()
     Link<Links::SceneFlow>().GetSceneServicesReady();
     ui.HideHUD();
     layout.StartTexturePreload();
+    Link<Links::Balls>().CreatePools();
     layout.CreatePools(level);
     ui.CreatePools();
     Link<Links::PowerUps>().CreatePools();

@@ -65,6 +65,8 @@ public:
 
     // ---- scene data ----
     BrickBaseMaterials baseMaterials;
+    // Shown, uncoloured, in place of a brick's own destroy particles when a fireball destroys it.
+    Ref<GameObject> fireballHitParticles;
     // Empty at creation: the tables of data/bricks.json are used.
     std::vector<BrickPreset> brickPresets;
     std::vector<BrickColorConfiguration> brickColorConfiguration;

@@ -128,4 +128,10 @@ void GameManagerBrickWorld::SpawnCoinBurst(const glm::vec3& position, int initia
     Coin::SpawnBurst(position, Coin::BurstForHealth(initialHealth));
 }
 
+GameObject* GameManagerBrickWorld::FireballHitParticlesTemplate() const
+{
+    const GameManager* manager = Manager();
+    return manager ? manager->fireballHitParticles.get() : nullptr;
+}
+
 } // namespace kelvane

@@ -26,6 +26,7 @@ public:
     float CoinDropRateBonus() const override;
     int ExplosiveBricksInLevel() const override;
     void SpawnCoinBurst(const glm::vec3& position, int initialHealth) override;
+    GameObject* FireballHitParticlesTemplate() const override;
 };
 
 } // namespace kelvane

@@ -99,6 +99,8 @@ struct GameManagerLinks {
         virtual bool IsEnergyball(const Ball* /*ball*/) const { return false; }
         // A pooled ball started as a new ball held by the paddle, at the paddle's ball spawn position.
         virtual void SpawnBallOnPaddle() {}
+        // Level start: the ball pool and the ball's own effect pools.
+        virtual void CreatePools() {}
         // Clones: of a moving ball (same velocities, scale, mode and activity time), or of a ball held
         // by the paddle, placed `offsetX` world units along the paddle from the source.
         virtual bool IsAttachedToPaddle(const Ball* /*ball*/) const { return false; }

@@ -2,6 +2,7 @@
 
 #include "progress/BrickConfiguration.h"
 #include "progress/BrickTables.h"
+#include <algorithm>
 #include "core/BrickGridLayout.h"
 #include "progress/BrickPreset.h"
 #include "progress/LevelData.h"
@@ -108,6 +109,20 @@ void LevelCatalogueCheck::LayOutEveryLevel(LevelData& catalogue, const BrickTabl
             }
         }
     }
+}
+
+void LevelCatalogueCheck::CheckRowCounts(const LevelData& catalogue, const BrickPlayField& reference)
+{
+    catalogue.CheckIntegrity_OnGameStarted([&reference](int columns, const LevelData::Level& level) {
+        int most = 0;
+        for (int step = 0; step <= ASPECT_STEPS; ++step) {
+            BrickPlayField field = reference;
+            field.cameraAspect = reference.designAspect + (BrickGridLayout::FULL_GRID_ASPECT - reference.designAspect) *
+                                                              static_cast<float>(step) / ASPECT_STEPS;
+            most = std::max(most, BrickGridLayout::GetMaxBrickRows(columns, level, field));
+        }
+        return most;
+    });
 }
 
 } // namespace kelvane

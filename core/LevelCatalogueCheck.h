@@ -6,6 +6,7 @@ namespace kelvane {
 
 class LevelData;
 class BrickTables;
+struct BrickPlayField;
 
 // Resolves every cell of every level the way the game will when it lays the levels out, so that every
 // fault of the catalogue shows in the log before a player meets it. Used by the level tool and the tests.
@@ -24,6 +25,9 @@ public:
     // dropped columns. Logs what a level start would log on any of them.
     static void LayOutEveryLevel(LevelData& catalogue, const BrickTables& tables, const TemplateExists& templateExists,
                                  const std::string& teleporterTemplate);
+    // The game start's row check, against the most rows any screen shape fits (from the design aspect to
+    // 3:4) on the `reference` play plane: a level with more rows than that is logged as at game start.
+    static void CheckRowCounts(const LevelData& catalogue, const BrickPlayField& reference);
 };
 
 } // namespace kelvane

@@ -21,6 +21,7 @@
 #include "platform/objects/TemplateLibrary.h"
 #include "platform/objects/Time.h"
 #include "platform/objects/Transform.h"
+#include "platform/render/Renderer.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
@@ -389,7 +390,14 @@ Sequence LevelLayout::TexturePreload(Ref<LevelLayout> self)
     if (templates.IsRegistered(layout->textureLoaderTemplate)) {
         if (GameObject* loader = templates.Get(layout->textureLoaderTemplate)) {
             // The renderer of the loader copy draws the ball trail's material once.
-            layout->m_preloaded.push_back(Instantiate(*loader, out, NO_ROTATION).ref());
+            GameObject& copy = Instantiate(*loader, out, NO_ROTATION);
+            if (const Material* trail = Link<Links::PlayTemplates>().BallTrailMaterial()) {
+                if (Renderer* renderer = copy.GetComponent<Renderer>()) {
+                    renderer->ownMaterial = *trail;
+                    renderer->SetSharedMaterial(nullptr);
+                }
+            }
+            layout->m_preloaded.push_back(copy.ref());
         }
     }
     for (int i = 0; i < TEXTURE_PRELOAD_FRAMES; ++i) {

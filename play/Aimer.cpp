@@ -17,6 +17,9 @@ void Aimer::Awake()
 {
     m_swing = AimerSwing(settings);
     m_line = gameObject().GetComponent<LineRenderer>();
+    if (m_line && textureAspectRatio.y > 0.0f) {
+        m_line->textureTileLength = m_line->endWidth * textureAspectRatio.x / textureAspectRatio.y;
+    }
     if (!pointer && transform().childCount() > 0) {
         pointer = transform().GetChild(0);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/objects/Component.h"
@@ -16,6 +17,9 @@ public:
     AimerSwing::Settings settings;
     // Where the line starts along the aimer (world units from the ball's centre): just outside the ball.
     float lineStart = 0.25f;
+    // Width over height of the line's texture: one repeat takes the line's end width times this, so the
+    // texture keeps its shape on the line.
+    glm::vec2 textureAspectRatio{1.0f, 1.0f};
     Transform* pointer = nullptr; // the tip, the aimer's first child
 
     void RemapReferences(const CloneMap& map) override;

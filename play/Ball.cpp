@@ -17,6 +17,7 @@
 #include "platform/objects/Runtime.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/objects/Time.h"
+#include "platform/render/ParticleSystem.h"
 #include "play/Aimer.h"
 #include "play/BallController.h"
 #include "play/Paddle.h"
@@ -110,7 +111,13 @@ void Ball::Start_NewBall(Paddle& paddle)
     m_body->SetVelocity(glm::vec3(0.0f));
     m_body->SetAngularVelocity(glm::vec3(0.0f));
     paddle.AttachBall(this);
-    StartSequence(SpawnAnimation(refAs<Ball>(), spawnEffectDuration));
+    float duration = spawnEffectDuration;
+    if (const GameObject* effect = spawnParticlesTemplate.get()) {
+        if (const ParticleSystem* particles = effect->GetComponent<ParticleSystem>()) {
+            duration = particles->duration;
+        }
+    }
+    StartSequence(SpawnAnimation(refAs<Ball>(), duration));
 }
 
 void Ball::Start_MovingBall(glm::vec3 velocity, glm::vec3 angularVelocity)
@@ -176,10 +183,10 @@ void Ball::ReturnToPool()
 void Ball::CreatePools()
 {
     if (GameObject* t = hitWallParticlesTemplate.get()) {
-        PoolManager::instance()->CreatePoolIfNotExists(*t, HIT_WALL_PARTICLES_POOL_SIZE);
+        PoolManager::instance()->CreatePoolIfNotExists<ParticleSystemPool>(*t, HIT_WALL_PARTICLES_POOL_SIZE);
     }
     if (GameObject* t = highSpeedHitPaddleParticlesTemplate.get()) {
-        PoolManager::instance()->CreatePoolIfNotExists(*t, HIGH_SPEED_HIT_PADDLE_PARTICLES_POOL_SIZE);
+        PoolManager::instance()->CreatePoolIfNotExists<ParticleSystemPool>(*t, HIGH_SPEED_HIT_PADDLE_PARTICLES_POOL_SIZE);
     }
 }
 

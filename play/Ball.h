@@ -57,7 +57,10 @@ public:
     Ref<GameObject> highSpeedHitPaddleParticlesTemplate;
     Ref<GameObject> hitWallParticlesTemplate; // optional
     Ref<GameObject> spawnParticlesTemplate;
-    float spawnEffectDuration = 0.6f; // seconds: the spawn effect's main duration sets the animation
+    static constexpr float DEFAULT_SPAWN_EFFECT_DURATION = 0.6f; // seconds
+    // Seconds of the spawn animation when the spawn effect has no particle system; otherwise that
+    // system's main duration sets it.
+    float spawnEffectDuration = DEFAULT_SPAWN_EFFECT_DURATION;
     Transform* rendererTransform = nullptr;
     SpriteRenderer* coreRenderer = nullptr; // the ball itself
     SpriteRenderer* glowRenderer = nullptr; // the halo around it
@@ -77,7 +80,8 @@ public:
     // A clone of a ball resting on the paddle.
     void Start_AttachedBall(Paddle& paddle);
     void ReturnToPool();
-    // Once per level, on the template: the hit effects' pools.
+    // Once per level, on the template: the hit effects' particle pools (each effect plays when taken and
+    // comes back by itself once finished).
     void CreatePools();
 
     // ---- launch ----

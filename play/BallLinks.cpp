@@ -16,6 +16,10 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/TemplateLibrary.h"
 
+#include "platform/render/MeshRenderer.h"
+
+#include "play/TrailMesh.h"
+
 namespace kelvane {
 namespace {
 
@@ -75,6 +79,18 @@ void BallLinks::Balls::SpawnBallOnPaddle()
     const float radius = prototype ? prototype->GetDummyRadius() : ::kelvane::PlayTemplates::BALL_RADIUS;
     if (Ball* ball = TakeBall(paddle->GetBallSpawnPosition(radius))) {
         ball->Start_NewBall(*paddle);
+    }
+}
+
+void BallLinks::Balls::CreatePools()
+{
+    GameObject* ballTemplate = Controller().ballTemplate.get();
+    if (!ballTemplate) {
+        return;
+    }
+    PoolManager::instance()->CreatePoolIfNotExists(*ballTemplate, BallController::MAX_BALLS);
+    if (Ball* ball = ballTemplate->GetComponent<Ball>()) {
+        ball->CreatePools();
     }
 }
 
@@ -181,6 +197,14 @@ glm::vec3 BallLinks::LayoutTemplates::BallSpawnPosition(const glm::vec3& paddleP
     const ::kelvane::Paddle* paddle = Prototype<::kelvane::Paddle>(::kelvane::PlayTemplates::PADDLE);
     return paddle ? paddle->Dummy_GetBallSpawnPosition(paddlePosition, radius)
                   : paddlePosition + glm::vec3(0.0f, ::kelvane::PlayTemplates::PADDLE_HEIGHT / 2.0f + radius, 0.0f);
+}
+
+const Material* BallLinks::LayoutTemplates::BallTrailMaterial() const
+{
+    const Ball* ball = Prototype<Ball>(::kelvane::PlayTemplates::BALL);
+    const TrailMesh* trail = ball ? ball->ballModes[0].trail.ribbon.get() : nullptr;
+    const MeshRenderer* renderer = trail ? trail->gameObject().GetComponent<MeshRenderer>() : nullptr;
+    return renderer ? &renderer->material() : nullptr;
 }
 
 void BallLinks::LayoutPlay::SetSpeedAccelerationMultiplier(float multiplier)

@@ -23,6 +23,7 @@ public:
         bool AnySpawnedEnergyball() const override;
         bool IsEnergyball(const Ball* ball) const override;
         void SpawnBallOnPaddle() override;
+        void CreatePools() override;
         bool IsAttachedToPaddle(const Ball* ball) const override;
         float Radius(const Ball* ball) const override;
         float PositionX(const Ball* ball) const override;
@@ -52,6 +53,7 @@ public:
         float PaddleTemplateHeight() const override;
         float BallTemplateRadius() const override;
         glm::vec3 BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const override;
+        const Material* BallTrailMaterial() const override;
     };
     class LayoutPlay final : public LevelLayoutLinks::Play {
     public:

@@ -14,11 +14,13 @@
 #include "platform/objects/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/objects/Runtime.h"
+#include "platform/render/ParticleSystem.h"
 #include "play/Aimer.h"
 #include "play/Ball.h"
 #include "play/BallController.h"
 #include "play/PaddleInput.h"
 #include "play/PaddleServices.h"
+#include "play/TrailMesh.h"
 #include "foundation/VibrationManager.h"
 
 namespace kelvane {
@@ -28,6 +30,12 @@ void Paddle::RemapReferences(const CloneMap& map)
     center = map.Map(center);
     leftCorner = map.Map(leftCorner);
     rightCorner = map.Map(rightCorner);
+    leftTrailTransform = map.Map(leftTrailTransform);
+    rightTrailTransform = map.Map(rightTrailTransform);
+    OnMagnetPaddleCatchBallParticles = map.Map(OnMagnetPaddleCatchBallParticles);
+    for (LightningRays* rays : {&leftLightningRays, &centerLightningRays, &rightLightningRays}) {
+        rays->particles = map.Map(rays->particles);
+    }
 }
 
 void Paddle::Awake()
@@ -55,6 +63,12 @@ void Paddle::Awake()
     m_magnetPaddleUsesLeft = 0;
     m_defaultPosition = GetPosition();
     m_bounceTaskPosY = m_defaultPosition.y;
+    for (LightningRays* rays : {&leftLightningRays, &centerLightningRays, &rightLightningRays}) {
+        if (const ParticleSystem* particles = rays->particles.get()) {
+            rays->defaultDistanceX = std::abs(particles->transform().position().x - m_defaultPosition.x);
+            rays->defaultVelocityX = std::abs(particles->velocityOverLifetime.x);
+        }
+    }
 }
 
 void Paddle::ComputeSize()
@@ -70,7 +84,15 @@ void Paddle::ComputeSize()
     m_cacheHeight = 2.0f * m_capsule->radius * capsuleScale.y * paddleScale.y;
 }
 
-void Paddle::OnEnable() { BallController::instance()->SetPaddle(this); }
+void Paddle::OnEnable()
+{
+    BallController::instance()->SetPaddle(this);
+    for (const Ref<GameObject>& trail : {leftTrailTransform, rightTrailTransform}) {
+        if (TrailMesh* mesh = trail ? trail->GetComponent<TrailMesh>() : nullptr) {
+            mesh->Play();
+        }
+    }
+}
 
 void Paddle::OnDisable()
 {
@@ -162,7 +184,9 @@ void Paddle::ReadInput()
     const float paddleX = GetPosition().x;
     const float touchTop = GameManager::instance()->paddleTouchAreaMinimumPosY;
     if (!input.IsMobile() || input.GamepadConnected()) {
-        m_motion.AddAxis(input.HorizontalAxis());
+        // A gamepad's stick is scaled by its sensitivity setting; keys are not.
+        const float scale = input.GamepadConnected() ? SettingsManager::instance()->gamepadSensitivity() : 1.0f;
+        m_motion.AddAxis(input.HorizontalAxis() * scale);
     }
     if (!input.IsMobile()) {
         if (auto pointer = input.PointerWorld()) {
@@ -249,6 +273,7 @@ void Paddle::AttachBall(Ball* ball)
         return;
     }
     m_attachedBalls.push_back(ball);
+    UpdateLightningRays();
 }
 
 void Paddle::DetachBall(Ball* ball)
@@ -259,6 +284,53 @@ void Paddle::DetachBall(Ball* ball)
         return;
     }
     m_attachedBalls.erase(it);
+    UpdateLightningRays();
+}
+
+void Paddle::UpdateLightningRays()
+{
+    ParticleSystem* left = leftLightningRays.particles.get();
+    ParticleSystem* middle = centerLightningRays.particles.get();
+    ParticleSystem* right = rightLightningRays.particles.get();
+    if (m_attachedBalls.empty()) {
+        for (ParticleSystem* rays : {left, middle, right}) {
+            if (rays) {
+                rays->Stop(true, ParticleSystem::StopBehavior::StopEmitting);
+            }
+        }
+        return;
+    }
+    if (m_attachedBalls.size() == 1 && middle) {
+        middle->Stop(true, ParticleSystem::StopBehavior::StopEmitting);
+    }
+    if (left && !left->isPlaying() && AudioController::IsInstanced()) {
+        AudioController::instance()->Play(GameSound::Electricity);
+    }
+    float minX = m_attachedBalls.front()->GetRigidBody()->position().x;
+    float maxX = minX;
+    const float y = m_attachedBalls.front()->GetRigidBody()->position().y;
+    for (const Ball* ball : m_attachedBalls) {
+        minX = std::min(minX, ball->GetRigidBody()->position().x);
+        maxX = std::max(maxX, ball->GetRigidBody()->position().x);
+    }
+    auto aim = [](const LightningRays& rays, float targetX) {
+        ParticleSystem* particles = rays.particles.get();
+        if (!particles || rays.defaultDistanceX <= 0.0f) {
+            return;
+        }
+        particles->velocityOverLifetime.x =
+            rays.defaultVelocityX * (targetX - particles->transform().position().x) / rays.defaultDistanceX;
+        particles->Play(true);
+    };
+    aim(leftLightningRays, minX);
+    aim(rightLightningRays, maxX);
+    if (m_attachedBalls.size() > 1 && middle) {
+        const glm::vec3 at = middle->transform().position();
+        middle->transform().SetPosition({minX, y, at.z});
+        // The ray between the outermost balls, never shorter than 0.2 units even when they touch.
+        middle->velocityOverLifetime.x = std::max(0.2f, maxX - minX) / std::max(middle->startLifetime.max, 1e-3f);
+        middle->Play(true);
+    }
 }
 
 void Paddle::CatchBall(Ball* ball, bool isActiveBall)
@@ -266,6 +338,9 @@ void Paddle::CatchBall(Ball* ball, bool isActiveBall)
     Aimer* resting = GetActiveAimer();
     AttachBall(ball);
     if (isActiveBall) {
+        if (ParticleSystem* particles = OnMagnetPaddleCatchBallParticles.get()) {
+            particles->Play(true);
+        }
         BallController::instance()->OnMagnetPaddleCatchBall(ball);
         if (m_magnetPaddleUsesLeft > 0) {
             --m_magnetPaddleUsesLeft;

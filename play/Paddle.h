@@ -12,6 +12,7 @@ namespace kelvane {
 class Aimer;
 class Ball;
 class CapsuleCollider;
+class ParticleSystem;
 class Rigidbody;
 
 enum class PaddleType : int { Null = 0, Center = 1, LeftCorner = 2, RightCorner = 3 };
@@ -33,11 +34,25 @@ public:
     // Flags of the lasting paddle power-ups.
     enum class PowerUps : int { None = 0, Magnet = 1, Laser = 2 };
 
+    // An emitter of rays drawn to resting balls: its particles rise to a ball's height over their life
+    // and its velocity over lifetime carries them sideways to the ball.
+    struct LightningRays {
+        Ref<ParticleSystem> particles;
+        float defaultDistanceX = 0.0f; // world units from the paddle's centre, captured at start
+        float defaultVelocityX = 0.0f; // |x velocity over lifetime| as configured, units per second
+    };
+
     // ---- configuration ----
     bool staticMode = false; // display only: no input, no launching
     Ref<GameObject> center;
     Ref<GameObject> leftCorner;
     Ref<GameObject> rightCorner;
+    Ref<GameObject> leftTrailTransform; // trails that follow the corners
+    Ref<GameObject> rightTrailTransform;
+    Ref<ParticleSystem> OnMagnetPaddleCatchBallParticles; // played when the magnet catches a moving ball
+    LightningRays leftLightningRays;
+    LightningRays centerLightningRays;
+    LightningRays rightLightningRays;
     float cornerHitWidth = 0.3f;     // world units of each end zone
     float keyboardSpeed = 0.5f;      // world units per unit of accumulated axis input
     bool enableTilting = true;
@@ -103,6 +118,7 @@ public:
 
 private:
     void ReadInput();
+    void UpdateLightningRays();
     bool MoveTo(float destinationX);
     void MovePosition(glm::vec3 position);
     void Seat(Ball* ball);

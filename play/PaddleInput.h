@@ -25,7 +25,8 @@ public:
     // A phone or tablet: touches drive the paddle, the mouse and keys do not (a gamepad still may).
     virtual bool IsMobile() const { return false; }
     virtual bool GamepadConnected() const { return false; }
-    // The "Horizontal" axis this frame, or the gamepad's, already times its sensitivity.
+    // The "Horizontal" axis this frame (keys, or a gamepad's stick); the paddle multiplies it by the
+    // gamepad sensitivity setting while a gamepad is connected.
     virtual float HorizontalAxis() const { return 0.0f; }
     // The mouse pointer this frame (desktop only), and whether its left button went down.
     virtual std::optional<glm::vec2> PointerWorld() const { return std::nullopt; }

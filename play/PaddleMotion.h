@@ -35,7 +35,7 @@ public:
     // One step from `current` towards `target` of at most `maxStep`, never past it.
     static float StepTowards(float current, float target, float maxStep);
 
-    // Keyboard or gamepad axis of this frame (already multiplied by the gamepad sensitivity).
+    // Keyboard or gamepad axis of this frame (a gamepad's already multiplied by its sensitivity).
     void AddAxis(float value);
     // The pointer (desktop mouse) of this frame in world units. `pressed` is the left button going down.
     void OnPointer(glm::vec2 world, float paddleX, float touchAreaTop, bool pressed, bool aiming);

@@ -4,6 +4,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,6 +12,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/objects/TemplateLibrary.h"
+#include "platform/render/ParticleSystem.h"
 #include "play/Aimer.h"
 #include "play/Ball.h"
 #include "play/Paddle.h"
@@ -53,12 +55,101 @@ constexpr glm::vec4 PADDLE_CORNER{1.00f, 0.42f, 0.62f, 1.0f};  // coral pink
 constexpr glm::vec4 OUTLINE{0.04f, 0.05f, 0.12f, 0.85f};       // keeps the light pieces apart from light backgrounds
 constexpr glm::vec4 PADDLE_GLOW{0.45f, 0.75f, 1.00f, 0.45f};
 
+// Soft additive sparks on the "Game" sorting layer above the balls, shrinking and fading out.
+ParticleSystem& AddSparks(GameObject& object, int count, MinMax speed, MinMax lifetime,
+                          MinMax size, glm::vec4 color)
+{
+    auto& particles = object.AddComponent<ParticleSystem>();
+    particles.duration = 0.1f;
+    particles.rateOverTime = 0.0f;
+    particles.bursts = {{0.0f, count, count}};
+    particles.shape = ParticleSystem::Shape::Circle;
+    particles.shapeRadius = 0.05f;
+    particles.startSpeed = speed;
+    particles.startLifetime = lifetime;
+    particles.startSize = size;
+    particles.startColor = color;
+    particles.drag = 3.0f;
+    particles.sizeOverLifetimeEnabled = true;
+    particles.sizeAtStart = 1.0f;
+    particles.sizeAtEnd = 0.2f;
+    particles.colorOverLifetimeEnabled = true;
+    particles.colorOverLifetime.alphaKeys = {{1.0f, 0.0f}, {0.8f, 0.4f}, {0.0f, 1.0f}};
+    particles.ownMaterial.texture = "shape:Glow";
+    particles.ownMaterial.additive = true;
+    particles.SetSortingLayerName("Game");
+    particles.sortingOrder = static_cast<int>(DrawOrder::Aimer) + 1;
+    return particles;
+}
+
+constexpr glm::vec4 SPARK_COLOR{0.75f, 0.92f, 1.00f, 1.0f};
+constexpr glm::vec4 HOT_SPARK_COLOR{1.00f, 0.85f, 0.45f, 1.0f};
+constexpr glm::vec4 RAY_COLOR{0.55f, 0.80f, 1.00f, 1.0f};
+constexpr float RAY_LIFETIME = 0.18f; // seconds for a ray particle to reach a resting ball
+
+// A ring of glow that gathers into the ball while it appears; its duration is the spawn animation's.
+void BuildSpawnParticles(GameObject& root)
+{
+    ParticleSystem& ring = AddSparks(root, 0, {-1.6f, -1.2f}, {0.35f, 0.45f}, {0.12f, 0.22f}, SPARK_COLOR);
+    ring.duration = Ball::DEFAULT_SPAWN_EFFECT_DURATION;
+    ring.rateOverTime = 40.0f;
+    ring.bursts.clear();
+    ring.shapeRadius = 0.6f;
+    ring.drag = 0.0f;
+    ring.playOnAwake = true;
+    GameObject& bloom = Child(root, "Bloom");
+    ParticleSystem& glow = AddSparks(bloom, 1, {0.0f, 0.0f}, {Ball::DEFAULT_SPAWN_EFFECT_DURATION,
+                                                              Ball::DEFAULT_SPAWN_EFFECT_DURATION},
+                                     {1.2f, 1.2f}, SPARK_COLOR);
+    glow.sizeAtStart = 0.2f;
+    glow.sizeAtEnd = 1.0f;
+    glow.colorOverLifetime.alphaKeys = {{0.0f, 0.0f}, {0.7f, 0.5f}, {0.0f, 1.0f}};
+    glow.playOnAwake = true;
+}
+
+// A small splash of sparks off the wall.
+void BuildHitWallParticles(GameObject& root)
+{
+    AddSparks(root, 8, {1.5f, 3.5f}, {0.15f, 0.3f}, {0.06f, 0.12f}, SPARK_COLOR);
+    GameObject& flash = Child(root, "Flash");
+    AddSparks(flash, 1, {0.0f, 0.0f}, {0.1f, 0.1f}, {0.5f, 0.5f}, SPARK_COLOR).sizeAtEnd = 1.2f;
+}
+
+// A hot burst and flash where a ball at full speed meets the paddle.
+void BuildHighSpeedHitPaddleParticles(GameObject& root)
+{
+    AddSparks(root, 16, {2.5f, 5.5f}, {0.2f, 0.4f}, {0.08f, 0.16f}, HOT_SPARK_COLOR).gravityModifier = 0.3f;
+    GameObject& flash = Child(root, "Flash");
+    AddSparks(flash, 1, {0.0f, 0.0f}, {0.15f, 0.15f}, {1.0f, 1.0f}, HOT_SPARK_COLOR).sizeAtEnd = 1.4f;
+}
+
 } // namespace
 
 void PlayTemplates::Register(TemplateLibrary& templates)
 {
+    for (const auto& [name, build] : {std::pair{BALL_SPAWN_PARTICLES, &BuildSpawnParticles},
+                                      std::pair{BALL_HIT_WALL_PARTICLES, &BuildHitWallParticles},
+                                      std::pair{BALL_HIGH_SPEED_HIT_PADDLE_PARTICLES, &BuildHighSpeedHitPaddleParticles}}) {
+        if (!templates.IsRegistered(name)) {
+            templates.Register(name, build);
+        }
+    }
+    if (!templates.IsRegistered(TEXTURE_LOADER)) {
+        templates.Register(TEXTURE_LOADER, [](GameObject& root) {
+            MeshRenderer& renderer = root.AddComponent<MeshRenderer>();
+            renderer.mesh = Mesh::Quad();
+            renderer.ownMaterial.shader = "Unlit";
+            root.transform().SetLocalScale(glm::vec3(0.1f));
+        });
+    }
     if (!templates.IsRegistered(BALL)) {
-        templates.Register(BALL, BuildBall);
+        templates.Register(BALL, [&templates](GameObject& root) {
+            BuildBall(root);
+            Ball& ball = *root.GetComponent<Ball>();
+            ball.spawnParticlesTemplate = templates.Get(BALL_SPAWN_PARTICLES)->ref();
+            ball.hitWallParticlesTemplate = templates.Get(BALL_HIT_WALL_PARTICLES)->ref();
+            ball.highSpeedHitPaddleParticlesTemplate = templates.Get(BALL_HIGH_SPEED_HIT_PADDLE_PARTICLES)->ref();
+        });
     }
     if (!templates.IsRegistered(PADDLE)) {
         templates.Register(PADDLE, BuildPaddle);
@@ -130,6 +221,7 @@ void PlayTemplates::BuildBall(GameObject& root)
     line.SetSortingLayerName("Game");
     line.sortingOrder = static_cast<int>(DrawOrder::Aimer);
     Aimer& aimer = aimerObject.AddComponent<Aimer>();
+    aimer.textureAspectRatio = {1.8f, 1.0f}; // one dot per start width of the line
     aimer.pointer = &tip.transform();
     aimerObject.SetActive(false);
     ball.aimer = aimer.refAs<Aimer>();
@@ -176,7 +268,60 @@ void PlayTemplates::BuildPaddle(GameObject& root)
         GameObject& cornerRim = Child(corner, "Outline");
         AddSprite(cornerRim, "Circle", glm::vec2(cornerSize * 1.3f), OUTLINE, DrawOrder::PaddleOutline);
         (side == 0 ? paddle.leftCorner : paddle.rightCorner) = corner.ref();
+        // A short streak behind each corner while the paddle slides.
+        GameObject& trailObject = Child(corner, "Trail");
+        TrailMesh& trail = trailObject.AddComponent<TrailMesh>();
+        trail.settings.height = PADDLE_HEIGHT * 0.8f;
+        trail.settings.lifetime = 0.12f;
+        trail.settings.minDistance = 0.04f;
+        trail.settings.maxPoints = 24;
+        trail.settings.startColor = glm::vec4(glm::vec3(PADDLE_CORNER), 0.5f);
+        trail.settings.endColor = glm::vec4(glm::vec3(PADDLE_CORNER), 0.0f);
+        MeshRenderer& ribbon = trailObject.AddComponent<MeshRenderer>();
+        ribbon.ownMaterial.shader = "Unlit";
+        ribbon.ownMaterial.additive = true;
+        ribbon.SetSortingLayerName("Game");
+        ribbon.sortingOrder = static_cast<int>(DrawOrder::PaddleGlow);
+        (side == 0 ? paddle.leftTrailTransform : paddle.rightTrailTransform) = trailObject.ref();
     }
+
+    // Lightning from the paddle to the balls resting on it: the side emitters aim at the outermost
+    // balls, the centre one joins them. Particles rise from the paddle's top to a ball's centre over
+    // their life; the sideways speed is set when balls come and go.
+    const float rise = paddle.ballAndPaddleSpacer + BALL_RADIUS;
+    const float cornerX = 0.5f * middle;
+    auto rays = [&](const char* name, float x) -> Paddle::LightningRays {
+        GameObject& emitter = Child(root, name);
+        emitter.transform().SetLocalPosition({x, PADDLE_HEIGHT / 2.0f, -0.01f});
+        ParticleSystem& particles = AddSparks(emitter, 0, {0.8f * rise / RAY_LIFETIME, 1.2f * rise / RAY_LIFETIME},
+                                              {RAY_LIFETIME, RAY_LIFETIME}, {0.07f, 0.14f}, RAY_COLOR);
+        particles.loop = true;
+        particles.duration = 1.0f;
+        particles.bursts.clear();
+        particles.rateOverTime = 110.0f;
+        particles.shape = ParticleSystem::Shape::Cone;
+        particles.shapeAngle = 10.0f;
+        particles.drag = 0.0f;
+        particles.sizeAtEnd = 0.5f;
+        particles.velocityOverLifetimeEnabled = true;
+        particles.velocityOverLifetime = {-x / RAY_LIFETIME, 0.0f, 0.0f}; // to the paddle's centre
+        return Paddle::LightningRays{particles.refAs<ParticleSystem>()};
+    };
+    paddle.leftLightningRays = rays("LeftLightningRays", -cornerX);
+    paddle.rightLightningRays = rays("RightLightningRays", cornerX);
+    paddle.centerLightningRays = rays("CenterLightningRays", 0.0f);
+    if (ParticleSystem* centre = paddle.centerLightningRays.particles.get()) {
+        centre->shape = ParticleSystem::Shape::Circle; // along the balls' row, not up to them
+        centre->shapeRadius = 0.02f;
+        centre->startSpeed = {0.0f, 0.3f};
+    }
+
+    GameObject& catchObject = Child(root, "MagnetCatchParticles");
+    catchObject.transform().SetLocalPosition({0.0f, PADDLE_HEIGHT / 2.0f, -0.02f});
+    ParticleSystem& caught = AddSparks(catchObject, 18, {1.5f, 3.5f}, {0.2f, 0.35f}, {0.06f, 0.12f}, RAY_COLOR);
+    caught.shape = ParticleSystem::Shape::Cone;
+    caught.shapeAngle = 60.0f;
+    paddle.OnMagnetPaddleCatchBallParticles = caught.refAs<ParticleSystem>();
 }
 
 } // namespace kelvane

@@ -89,7 +89,16 @@ void DataManager::LoadSaveData()
             m_saveFileUnusable = true;
         } else if (const auto plain = Decrypt(*text); !plain) {
             m_saveFileUnusable = true;
-        } else if (!plain->empty()) {
+        } else if (plain->empty()) {
+            // An empty file beside an earlier save's leftovers was emptied by accident (a shell that
+            // truncated it, a copy cut short): not a first run, so it is kept aside like any unusable file.
+            if (storage.Exists(std::string(SaveFileName) + FileStorage::TEMPORARY_SUFFIX) ||
+                storage.AnyFileStartingWith(std::string(SaveFileName) + UNUSABLE_SAVE_FILE_INFIX)) {
+                Log::Warning("[LoadSaveData] The save file is empty beside an earlier save's leftovers; it is "
+                             "kept aside at the next save");
+                m_saveFileUnusable = true;
+            }
+        } else {
             auto parsed = SaveData::FromJson(*plain);
             if (parsed.record) {
                 m_saveData = std::make_shared<SaveData>(std::move(*parsed.record));

@@ -207,6 +207,11 @@ std::string Scramble::Encrypt(std::string_view plainUtf8, std::string_view key)
 
 std::optional<std::string> Scramble::Decrypt(std::string_view base64, std::string_view key)
 {
+    // A text editor leaves a line break (or spaces) around the text; Base64 never has them.
+    constexpr std::string_view WHITESPACE = " \t\r\n";
+    const std::size_t first = base64.find_first_not_of(WHITESPACE);
+    base64 = first == std::string_view::npos ? std::string_view{}
+                                             : base64.substr(first, base64.find_last_not_of(WHITESPACE) - first + 1);
     const auto bytes = Base64Decode(base64);
     if (!bytes) {
         return std::nullopt;

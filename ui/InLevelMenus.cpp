@@ -20,6 +20,7 @@
 #include "ui/LevelClearedMenu.h"
 #include "ui/LevelFailedMenu.h"
 #include "ui/PauseMenu.h"
+#include "ui/SystemMessageController.h"
 #include "ui/UIPauseMenuController.h"
 
 namespace kelvane {
@@ -343,6 +344,18 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     menu.rateAppButton = small("Rate", "LevelClearedMenu.rateButton", 0.0f, GOLD);
     menu.rateAppButton->transform().SetLocalPosition({0.0f, -5.2f, 0.0f});
     ui.levelClearedMenu = menu.refAs<LevelClearedMenu>();
+}
+
+bool InLevelMenus::IsSystemMessageOpen() const
+{
+    return SystemMessageController::IsInstanced() && SystemMessageController::instance()->IsActive();
+}
+
+void InLevelMenus::CloseActiveMessage()
+{
+    if (SystemMessageController::IsInstanced()) {
+        SystemMessageController::instance()->CloseActiveMessage(true);
+    }
 }
 
 bool InLevelMenus::IsContinueMenuOpen() const

@@ -15,6 +15,8 @@ public:
 
     static void Build(Scene& scene, UIController& ui);
 
+    bool IsSystemMessageOpen() const override;
+    void CloseActiveMessage() override;
     bool IsContinueMenuOpen() const override;
     void CloseContinueMenu() override;
     bool CanContinue() const override;

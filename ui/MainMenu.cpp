@@ -31,6 +31,7 @@
 #include "ui/MainMenuDecor.h"
 #include "ui/MenuStarField.h"
 #include "ui/MultiFaderItems.h"
+#include "ui/SystemMessageController.h"
 
 namespace kelvane {
 namespace {
@@ -263,7 +264,8 @@ void MainMenu::OnFadeInEnd()
     if (m_showRateButton) {
         m_rateGlow = StartSequence(RateGlow());
     }
-    // The rate-us prompt is a system message; it opens here once system messages exist.
+    // The rate-us prompt (a system message of its own) is not part of this game yet; it would open here,
+    // and never while another message is open.
 }
 
 void MainMenu::StopLoops()
@@ -279,6 +281,13 @@ void MainMenu::Update()
         icon->transform().SetLocalRotation(icon->transform().localRotation() * glm::quat(glm::radians(step)));
     }
     const Input& input = Input::Of(runtime());
+    // While a system message is open the start keys do nothing; B and Escape still reach the back key.
+    if (IsSystemMessageOpen()) {
+        if (input.GetJoystickButtonDown(PAD_B) || input.GetKeyDown(KeyCode::Escape)) {
+            OnBackKey();
+        }
+        return;
+    }
     if (!DeviceTools::isMobileDevice && input.GetKeyDown(KeyCode::Return)) {
         OpenLevelSelection();
         return;
@@ -309,8 +318,16 @@ void MainMenu::Update()
 
 bool MainMenu::AnySubMenuOpen() const { return m_activeMenu.get() != this; }
 
+bool MainMenu::IsSystemMessageOpen()
+{
+    return SystemMessageController::IsInstanced() && SystemMessageController::instance()->IsActive();
+}
+
 bool MainMenu::OpenLevelSelection()
 {
+    if (IsSystemMessageOpen()) {
+        return false;
+    }
     // Only from the main menu itself: a start key while a sub-menu has the focus would open a second one.
     if (AnySubMenuOpen()) {
         return false;
@@ -320,6 +337,10 @@ bool MainMenu::OpenLevelSelection()
 
 void MainMenu::OnBackKey()
 {
+    if (IsSystemMessageOpen()) {
+        SystemMessageController::instance()->CloseActiveMessage(true);
+        return;
+    }
     Menu* active = m_activeMenu.get();
     if (active && active != this) {
         CloseSubMenu(active, true, (active == levelSelectionMenu.get() || active == upgradesMenu.get())

@@ -102,6 +102,7 @@ private:
     void ToggleGameServicesSubMenu();
     void RateApp();
     bool AnySubMenuOpen() const;
+    static bool IsSystemMessageOpen();
     Sequence StartMessagePulse(bool sceneLoading);
     Sequence LogoShine();
     Sequence RateGlow();

@@ -5,8 +5,11 @@
 // Then, with the balls held still and every coin emitter of the pool bursting:
 //   coin_allocations_per_step   the same while the coins fall, land on the paddle and go back to the pool.
 // A wall below the paddle keeps every ball in play for the whole measurement; bricks break as usual.
+// Then it plays LEVELS shipped levels headless with the follow bot (the catalogue in turn, a new seed
+// each round) and prints the largest size the ball's hit-effect pools reached against their
+// configured sizes: pooled effects that never came back would make them grow.
 //
-//     build/bin/kelvane_bench_balls [balls] [seconds]      (12 balls, 20 simulated seconds by default)
+//     build/bin/kelvane_bench_balls [balls] [seconds] [levels]   (12 balls, 20 simulated seconds, 100 levels)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +27,9 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
+#include "foundation/EventHandler.h"
+#include "foundation/PoolManager.h"
+#include "progress/DataManager.h"
 #include "play/Ball.h"
 #include "play/BallController.h"
 #include "play/Paddle.h"
@@ -129,6 +135,70 @@ int Main(int balls, float seconds)
     return 0;
 }
 
+// The largest number of copies a ball effect pool has made in this scene (0 without the pool).
+std::size_t PoolSize(const Ref<GameObject>& effect)
+{
+    const GameObject* prototype = effect.get();
+    const ObjectPool* pool = prototype ? PoolManager::instance()->GetPool(*prototype) : nullptr;
+    return pool ? pool->allocatedCount() : 0;
+}
+
+int PlayLevels(int levels)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelvane-bench-balls-levels";
+    std::vector<std::pair<int, int>> catalogue;
+    std::size_t wallHitsMax = 0;
+    std::size_t paddleHitsMax = 0;
+    int cleared = 0;
+    int played = 0;
+    const double cpu0 = bench::ProcessCpuSeconds();
+    for (int i = 0; i < levels; ++i) {
+        CommandLine options;
+        options.headless = true;
+        options.bot = "follow";
+        options.exitOnGameOver = true;
+        options.maxSeconds = 600.0;
+        options.dataDir = (root / "save").string();
+        if (!catalogue.empty()) {
+            options.level = catalogue[static_cast<std::size_t>(i) % catalogue.size()];
+            options.seed = 1 + static_cast<std::uint64_t>(i) / catalogue.size();
+        }
+        {
+            Game game(options, [&](const std::string& line) {
+                ++played;
+                cleared += line.find("state=LevelCleared") != std::string::npos ? 1 : 0;
+            }, KELVANE_DATA_DIR);
+            Runtime& run = game.runtime();
+            game.Start();
+            if (catalogue.empty()) {
+                for (const auto& id : DataManager::instance()->levelData().GetAllLevels()) {
+                    catalogue.emplace_back(id.worldId, id.levelId);
+                }
+            }
+            const double step = run.time().fixedDeltaTime();
+            for (int frame = 0; frame < 600 * 60 && !run.quitRequested(); ++frame) {
+                run.Frame(step);
+                if (BallController::IsInstanced() && PoolManager::IsInstanced()) {
+                    if (const GameObject* prototype = BallController::instance()->ballTemplate.get()) {
+                        const Ball& ball = *prototype->GetComponent<Ball>();
+                        wallHitsMax = std::max(wallHitsMax, PoolSize(ball.hitWallParticlesTemplate));
+                        paddleHitsMax = std::max(paddleHitsMax, PoolSize(ball.highSpeedHitPaddleParticlesTemplate));
+                    }
+                }
+            }
+        }
+        EventHandler::ClearAll();
+    }
+    std::printf("levels=%d results=%d cleared=%d cpu_seconds=%.1f wall_hit_pool=%zu/%d high_speed_paddle_hit_pool=%zu/%d\n",
+                levels, played, cleared, bench::ProcessCpuSeconds() - cpu0, wallHitsMax,
+                Ball::HIT_WALL_PARTICLES_POOL_SIZE, paddleHitsMax, Ball::HIGH_SPEED_HIT_PADDLE_PARTICLES_POOL_SIZE);
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+    const bool kept = wallHitsMax <= static_cast<std::size_t>(Ball::HIT_WALL_PARTICLES_POOL_SIZE) &&
+                      paddleHitsMax <= static_cast<std::size_t>(Ball::HIGH_SPEED_HIT_PADDLE_PARTICLES_POOL_SIZE);
+    return kept ? 0 : 1;
+}
+
 } // namespace
 } // namespace kelvane
 
@@ -136,5 +206,10 @@ int main(int argc, char** argv)
 {
     const int balls = argc > 1 ? std::atoi(argv[1]) : 12;
     const float seconds = argc > 2 ? std::strtof(argv[2], nullptr) : 20.0f;
-    return kelvane::Main(balls > 0 ? balls : 12, seconds > 0.0f ? seconds : 20.0f);
+    const int levels = argc > 3 ? std::atoi(argv[3]) : 100;
+    const int status = kelvane::Main(balls > 0 ? balls : 12, seconds > 0.0f ? seconds : 20.0f);
+    if (status != 0) {
+        return status;
+    }
+    return kelvane::PlayLevels(levels > 0 ? levels : 100);
 }

@@ -17,6 +17,7 @@ Runtime::Runtime(Options options)
       m_storage(m_options.persistentDataDir),
       m_resources(m_options.resourceDir),
       m_random(m_options.seed),
+      m_effectsRandom(m_options.seed ^ 0x9E3779B97F4A7C15ull),
       m_sequences(m_time),
       m_templates(*this),
       m_scenes(*this)

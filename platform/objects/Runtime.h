@@ -57,6 +57,8 @@ public:
     bool headless() const { return m_options.headless; }
     Time& time() { return m_time; }
     Random& random() { return m_random; }
+    // Numbers for looks only (particle effects): a stream of its own, so effects never change the play.
+    Random& effectsRandom() { return m_effectsRandom; }
     SceneManager& scenes() { return m_scenes; }
     Scene& activeScene() { return m_scenes.activeScene(); }
     TemplateLibrary& templates() { return m_templates; }
@@ -119,6 +121,7 @@ private:
     DeviceServices m_services;
     Time m_time;
     Random m_random;
+    Random m_effectsRandom;
     TagsAndLayers m_tagsAndLayers;
     SequenceScheduler m_sequences;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_extensions;

@@ -32,7 +32,11 @@ public:
     // Frames per second the windowed loop aims for; -1 lets vsync decide.
     int targetFrameRate() const { return m_targetFrameRate; }
     void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
-    // Seconds without input before the screen may sleep; -1 keeps it awake (desktop ignores it).
+    // Seconds without input before the screen may sleep: NEVER_SLEEP keeps it awake (the desktop keeps
+    // its screen saver off), SYSTEM_SETTING leaves it to the device; the desktop treats any other value
+    // as the device's own setting.
+    static constexpr int NEVER_SLEEP = -1;
+    static constexpr int SYSTEM_SETTING = -2;
     int sleepTimeout() const { return m_sleepTimeout; }
     void SetSleepTimeout(int seconds) { m_sleepTimeout = seconds; }
 
@@ -51,7 +55,7 @@ private:
     float m_timeScale = 1.0f;
     bool m_inFixedStep = false;
     int m_targetFrameRate = -1;
-    int m_sleepTimeout = -1;
+    int m_sleepTimeout = SYSTEM_SETTING;
 };
 
 } // namespace kelvane

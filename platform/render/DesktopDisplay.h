@@ -33,6 +33,8 @@ public:
     // Shows the frame drawn (for callers that draw by hand, as benchmarks do).
     void SwapBuffers();
     glm::ivec2 drawableSize() const; // pixels
+    // Keeps the desktop's screen saver off while `awake` (the run's sleep timeout says never sleep).
+    void KeepScreenAwake(bool awake);
     // Adds the device input (touch, mouse, keys, game controllers) read from the window's events;
     // false when it cannot start. `beforeAdding` gets the back-end's injector before it joins the run
     // (an input script goes ahead of it).

@@ -23,6 +23,8 @@ public:
     float endWidth = 0.1f;
     Gradient colorGradient;
     TextureMode textureMode = TextureMode::Stretch;
+    // Tile: world units of line per repeat of the texture; 0 repeats it once per start width.
+    float textureTileLength = 0.0f;
     float textureScrollSpeed = 0.0f;
 
     LineRenderer() { ownMaterial.shader = "Line"; ownMaterial.transparent = true; ownMaterial.texture = "shape:Square"; }

@@ -144,7 +144,7 @@ void ParticleSystem::EmitOne()
     if (static_cast<int>(m_particles.size()) >= maxParticles) {
         return;
     }
-    Random& rng = random();
+    Random& rng = runtime().effectsRandom();
     glm::vec3 position(0.0f);
     glm::vec3 direction(0.0f, 1.0f, 0.0f);
     switch (shape) {
@@ -199,7 +199,7 @@ void ParticleSystem::Emission(float from, float to)
 {
     for (const Burst& burst : bursts) {
         if (burst.time >= from && burst.time < to) {
-            const int count = burst.maxCount > burst.minCount ? random().Range(burst.minCount, burst.maxCount + 1)
+            const int count = burst.maxCount > burst.minCount ? runtime().effectsRandom().Range(burst.minCount, burst.maxCount + 1)
                                                               : burst.minCount;
             Emit(count);
         }
@@ -264,7 +264,7 @@ void ParticleSystem::Simulate(float seconds)
         const glm::vec3 before = p.position;
         p.velocity += (gravity + p.force) * seconds;
         p.velocity *= keep;
-        p.position += p.velocity * seconds;
+        p.position += (velocityOverLifetimeEnabled ? p.velocity + velocityOverLifetime : p.velocity) * seconds;
         p.rotation += p.angularVelocity * seconds;
         if (colliding) {
             Collide(p, before);

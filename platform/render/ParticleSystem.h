@@ -98,6 +98,9 @@ public:
     bool forceOverLifetimeEnabled = false;
     MinMax forceX{0.0f};
     MinMax forceY{0.0f};
+    // A constant velocity added to every particle's own (units per second, in the simulation space).
+    bool velocityOverLifetimeEnabled = false;
+    glm::vec3 velocityOverLifetime{0.0f};
     bool sizeOverLifetimeEnabled = false;
     float sizeAtStart = 1.0f; // multipliers of the start size
     float sizeAtEnd = 0.0f;

@@ -76,6 +76,20 @@ bool FileStorage::Exists(const std::string& name) const
     return fs::is_regular_file(PathOf(name), error);
 }
 
+bool FileStorage::AnyFileStartingWith(const std::string& prefix) const
+{
+    if (!HasFolder()) {
+        return false;
+    }
+    std::error_code error;
+    for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0 && it->is_regular_file(error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> FileStorage::Read(const std::string& name, std::string* error) const
 {
     if (!HasFolder()) {

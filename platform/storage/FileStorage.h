@@ -23,6 +23,8 @@ public:
     std::string PathOf(const std::string& name) const;
 
     bool Exists(const std::string& name) const;
+    // Whether a file directly in the data folder has a name that starts with `prefix`.
+    bool AnyFileStartingWith(const std::string& prefix) const;
     // The file's bytes; nullopt when it does not exist or cannot be read (`error` says which).
     std::optional<std::string> Read(const std::string& name, std::string* error = nullptr) const;
     Result Write(const std::string& name, const std::string& bytes) const;

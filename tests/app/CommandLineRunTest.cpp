@@ -110,5 +110,15 @@ TEST(CommandLine, AClearByAnExplosionKeepsTheShownScoreInTheRecord)
     }
 }
 
+TEST(CommandLine, TheRaysToARestingBallSoundBeforeItsLaunch)
+{
+    TempFolder data;
+    const Output run = Shell(Game() + " --headless --level 1-1 --bot follow --audio-log - --max-seconds 5 --data-dir " +
+                             data.path() + " 2>/dev/null");
+    const auto electricity = run.out.find("effect Electricity");
+    ASSERT_NE(electricity, std::string::npos) << run.out;
+    EXPECT_LT(electricity, run.out.find("effect OnShootBall"));
+}
+
 } // namespace
 } // namespace kelvane::test

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "app/Game.h"
 #include "app/LevelFlow.h"
+#include "app/PlayLinks.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/VibrationManager.h"
+#include "foundation/ScreenController.h"
 #include "core/GameManager.h"
 #include "platform/objects/SceneManager.h"
 
@@ -22,6 +27,29 @@ protected:
     }
     std::vector<std::string> lines;
 };
+
+TEST_F(LevelFlowTest, ThePlaySceneStartReadiesItsServices)
+{
+    PlayLinks::SceneFlow flow;
+    EXPECT_FALSE(ScreenController::IsInstanced() || VibrationManager::IsInstanced() || LocalizationManager::IsInstanced());
+    flow.GetSceneServicesReady();
+    Frames(1);
+    EXPECT_TRUE(ScreenController::IsInstanced());
+    EXPECT_TRUE(VibrationManager::IsInstanced());
+    EXPECT_TRUE(LocalizationManager::IsInstanced());
+}
+
+TEST_F(LevelFlowTest, TheWindowPacesFramesAtTheTargetRate)
+{
+    Time& clock = run->time();
+    EXPECT_DOUBLE_EQ(Game::FrameInterval(clock), clock.fixedDeltaTime()) << "no target: one fixed step";
+    for (int fps : {30, 60, 120}) {
+        clock.SetTargetFrameRate(fps);
+        EXPECT_DOUBLE_EQ(Game::FrameInterval(clock), 1.0 / fps);
+    }
+    clock.SetTargetFrameRate(-1);
+    EXPECT_DOUBLE_EQ(Game::FrameInterval(clock), clock.fixedDeltaTime());
+}
 
 TEST_F(LevelFlowTest, OneResultLineWhenTheLevelFailsThenTheRunEnds)
 {

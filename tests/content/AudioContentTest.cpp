@@ -19,6 +19,7 @@ namespace {
 struct Level {
     double peak = 0.0; // 0..1 of full scale
     double rms = 0.0;
+    double mean = 0.0;    // the DC offset, in full scale
     int saturatedRun = 0; // longest run of samples at full scale
 };
 
@@ -26,8 +27,10 @@ Level Measure(const AudioClip& clip)
 {
     Level level;
     double sum = 0.0;
+    double total = 0.0;
     int run = 0;
     for (std::int16_t s : clip.samples()) {
+        total += static_cast<double>(s) / 32768.0;
         const double v = std::abs(static_cast<double>(s)) / 32768.0;
         level.peak = std::max(level.peak, v);
         sum += v * v;
@@ -35,6 +38,7 @@ Level Measure(const AudioClip& clip)
         level.saturatedRun = std::max(level.saturatedRun, run);
     }
     level.rms = clip.samples().empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.samples().size()));
+    level.mean = clip.samples().empty() ? 0.0 : total / static_cast<double>(clip.samples().size());
     return level;
 }
 
@@ -104,6 +108,9 @@ TEST_F(AudioContent, EveryClipIsThereSoundsAndDoesNotClip)
         EXPECT_GT(level.peak, 0.2) << e.clip->name();
         EXPECT_LT(level.peak, 0.99) << e.clip->name() << " reaches full scale";
         EXPECT_LT(level.saturatedRun, 2) << e.clip->name() << " clips";
+        if (e.maxSeconds < 120.0) { // effects and voices; the music loops' bass sits where the mix puts it
+            EXPECT_LT(std::abs(level.mean), 0.01) << e.clip->name() << " is off centre";
+        }
     }
 }
 

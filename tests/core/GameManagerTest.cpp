@@ -4,8 +4,11 @@
 
 #include "BrickFixtures.h"
 #include "core/Brick.h"
+#include "core/BrickTemplates.h"
 #include "core/GameManager.h"
 #include "core/InvisibleBricksPulse.h"
+#include "foundation/ParticleSystemPool.h"
+#include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/objects/GameObject.h"
@@ -661,6 +664,22 @@ TEST_F(GameManagerTest, AFireballBlastOfPlainBricksIsSilentAndDoesNotSpread)
     EXPECT_TRUE(Gone(row[0]) && Gone(row[1]));
     EXPECT_FALSE(Gone(row[2]));
     EXPECT_TRUE(audio->calls.empty());
+}
+
+TEST_F(GameManagerTest, BricksAFireballDestroysBurstIntoTheFireballParticles)
+{
+    GameManager& manager = StartLevel();
+    BrickTemplates::Register(run->templates());
+    manager.fireballHitParticles = run->templates().Get(BrickTemplates::FIREBALL_HIT_PARTICLES)->ref();
+    const Ref<Brick> brick = PlaceBrick(manager, "Standard", 1, 1, {0.0f, 0.0f, 0.0f});
+    brick->CreatePools();
+    const auto* pool =
+        dynamic_cast<const ParticleSystemPool*>(PoolManager::instance()->GetPool(*manager.fireballHitParticles));
+    ASSERT_NE(pool, nullptr);
+    BrickHitBall fireball{};
+    fireball.fireball = true;
+    brick->OnHit(&fireball, {}, false);
+    EXPECT_EQ(pool->pendingCount(), 1u) << "the burst plays where the brick was";
 }
 
 } // namespace

@@ -115,6 +115,24 @@ TEST_F(LevelsTool, CheckRunsTheLayoutChecksOfALevelStartOnEveryScreenShape)
     EXPECT_EQ(err, "note: the template Teleporter exists now; --pending-template Teleporter is no longer needed\n");
 }
 
+TEST_F(LevelsTool, CheckRefusesMoreRowsThanAnyScreenFits)
+{
+    auto level = [](int rows) {
+        std::string layout;
+        for (int r = 0; r < rows; ++r) {
+            layout += std::string(r ? "," : "") + "[1,1,1,1,1,1,1,1,1,1]";
+        }
+        return R"({"worlds":[{"id":1,"levels":[{"id":1,"bricks":[{"color":"Red"}],"layout":[)" + layout + "]}]}]}";
+    };
+    Write("tall.json", level(25));
+    EXPECT_EQ(Run("check tall.json"), 1);
+    EXPECT_NE(out.find("info: [LevelData] Level 1-1 has more brick rows (25) than the maximum supported ("),
+              std::string::npos)
+        << out;
+    Write("fits.json", level(12));
+    EXPECT_EQ(Run("check fits.json"), 0) << out;
+}
+
 TEST_F(LevelsTool, TextAfterANulByteIsNotIgnored)
 {
     Write("nul.json", std::string(R"({"worlds":[]})") + '\0' + R"({"worlds":[{"levels":[{"layout":[[1]]}]}]})");

@@ -90,6 +90,7 @@ protected:
     }
 
     std::string key;
+    std::string SaveFolder() const { return m_options.persistentDataDir; }
 
 private:
     Runtime::Options m_options;
@@ -172,6 +173,45 @@ TEST_F(DataManagerTest, Base64ThatIsNotARecordStartsFromDefaultsAndIsKeptToo)
     EXPECT_EQ(data.saveData().GetCoins(), 0);
     ASSERT_TRUE(data.Save());
     EXPECT_EQ(SaveFolderFiles(), (std::vector<fs::path>{"data", "data.unusable-20260314-150926"}));
+}
+
+TEST_F(DataManagerTest, WhitespaceAroundTheSaveTextIsIgnored)
+{
+    Start().RecordLevelCleared({1, 1, 3, 1200, 5, true, 40, 30});
+    const std::string text = ReadAll(SaveFile());
+    for (const std::string& edited : {text + "\n", text + "\r\n", "  " + text + " \n\n", "\t" + text}) {
+        WriteAll(SaveFile(), edited);
+        DataManager& data = Restart();
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+        EXPECT_EQ(data.saveData().GetCoins(), 40);
+        EXPECT_TRUE(data.Save());
+        EXPECT_EQ(ReadAll(SaveFile()), text) << "whitespace is never written";
+    }
+}
+
+TEST_F(DataManagerTest, AnEmptySaveBesideLeftoversIsKeptAsideNotAFirstRun)
+{
+    for (const char* leftover : {"data.tmp", "data.unusable-20260101-000000"}) {
+        fs::remove_all(SaveFolder());
+        fs::create_directories(SaveFolder());
+        WriteAll(SaveFile(), "");
+        WriteAll(fs::path(SaveFolder()) / leftover, "old");
+        DataManager& data = Restart();
+        EXPECT_EQ(log.Lines(), (std::vector<LogCapture::Line>{
+                                   {LogLevel::Warning, "[LoadSaveData] The save file is empty beside an earlier save's "
+                                                       "leftovers; it is kept aside at the next save"}}))
+            << leftover;
+        ASSERT_TRUE(data.Save());
+        const fs::path kept = fs::path(SaveFolder()) / "data.unusable-20260314-150926";
+        EXPECT_TRUE(fs::exists(kept)) << leftover;
+        EXPECT_EQ(ReadAll(kept), "") << leftover;
+    }
+    // Alone, an empty file is a first run.
+    fs::remove_all(SaveFolder());
+    fs::create_directories(SaveFolder());
+    WriteAll(SaveFile(), "");
+    Restart();
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(DataManagerTest, ASaveStoppedBeforeTheRenameLeavesTheOldFileLoadable)

@@ -53,6 +53,32 @@ TEST(SaveTool, EncodesPlainJsonAndDecodesItBack)
     std::filesystem::remove(file);
 }
 
+TEST(SaveTool, EncodesAFileIntoASaveOnlyWhenItIsARecord)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kelvane-save-tool-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string key = std::string(KELVANE_SOURCE_DIR) + "/data/scramble_key.txt";
+    const std::string in = (folder / "progress.json").string();
+    const std::string out = (folder / "data").string();
+    std::FILE* file = std::fopen(in.c_str(), "w");
+    std::fputs("{\"coins\":7}\n", file);
+    std::fclose(file);
+    EXPECT_EQ(RunTool("encode " + in + " " + out + " --key " + key).status, 0);
+    EXPECT_EQ(RunTool("decode " + out + " --key " + key).text, "{\"coins\":7}\n");
+
+    // A typo leaves the save as it was (the shell's `> data` would have emptied it first).
+    file = std::fopen(in.c_str(), "w");
+    std::fputs("{\"coins\":7,}", file);
+    std::fclose(file);
+    EXPECT_EQ(RunTool("encode " + in + " " + out + " --key " + key).status, 1);
+    EXPECT_EQ(RunTool("decode " + out + " --key " + key).text, "{\"coins\":7}\n");
+    EXPECT_EQ(RunTool("encode " + (folder / "missing.json").string() + " " + out + " --key " + key).status, 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2)
+        << "no temporary file is left";
+    std::filesystem::remove_all(folder);
+}
+
 TEST(SaveTool, RefusesWhatTheGamesReaderRefusesWithItsReason)
 {
     const std::string key = std::string(KELVANE_SOURCE_DIR) + "/data/scramble_key.txt";

@@ -279,8 +279,19 @@ std::vector<float> ChangeWorld()
 
 std::vector<float> OpenLevelSelectionMenu() { return Arpeggio({67, 72, 76, 79}, 0.045, 0.09, 1, 0.2); }
 
+// Centred, then scaled to `peak`: a one-pole DC blocker (about 20 Hz) takes out any offset the recipe
+// left, so an effect never starts or stops the speaker off its rest.
 std::vector<float> Louder(std::vector<float> samples, float peak)
 {
+    constexpr float POLE = 0.997f;
+    float previousIn = 0.0f;
+    float previousOut = 0.0f;
+    for (float& s : samples) {
+        const float out = s - previousIn + POLE * previousOut;
+        previousIn = s;
+        previousOut = out;
+        s = out;
+    }
     float current = 0.0f;
     for (float s : samples) {
         current = std::max(current, std::fabs(s));

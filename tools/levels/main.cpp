@@ -1,6 +1,6 @@
 // kelvane-levels: checks the level catalogue and scrambles or unscrambles catalogue and save texts.
 //
-//   kelvane-levels check FILE [--scrambled] [--bricks FILE] [--key FILE] [--pending-template NAME]...
+//   kelvane-levels check FILE [--scrambled] [--bricks FILE] [--key FILE] [--pending-template NAME]... [--quiet]
 //   kelvane-levels encode [--key FILE]    (standard input to standard output)
 //   kelvane-levels decode [--key FILE]
 #include <cstdio>
@@ -17,6 +17,7 @@
 
 #include "app/PlayScene.h"
 #include "progress/BrickTables.h"
+#include "core/BrickGridLayout.h"
 #include "core/LevelCatalogueCheck.h"
 #include "progress/LevelData.h"
 #include "core/LevelLayout.h"
@@ -36,7 +37,7 @@ constexpr int EXIT_UNREADABLE = 2;
 constexpr const char* TAMPERED = "Savefile has been tampered by user. Unable to decrypt.";
 
 const char* USAGE =
-    "usage: kelvane-levels check FILE [--scrambled] [--bricks FILE] [--key FILE] [--pending-template NAME]...\n"
+    "usage: kelvane-levels check FILE [--scrambled] [--bricks FILE] [--key FILE] [--pending-template NAME]... [--quiet]\n"
     "       kelvane-levels encode [--key FILE]   (standard input to standard output)\n"
     "       kelvane-levels decode [--key FILE]\n"
     "The key and the brick tables default to the game's data folder. A pending template is one the game\n"
@@ -67,6 +68,7 @@ struct Options {
     std::string bricksPath;
     std::string keyPath;
     std::vector<std::string> pendingTemplates;
+    bool quiet = false; // check: the summary only when something was logged (the build's own check)
 };
 
 std::optional<Options> ParseArguments(const std::vector<std::string>& args)
@@ -80,6 +82,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (arg == "--scrambled") {
             options.scrambled = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
         } else if (arg == "--pending-template" && i + 1 < args.size()) {
             options.pendingTemplates.push_back(args[++i]);
         } else if ((arg == "--bricks" || arg == "--key") && i + 1 < args.size()) {
@@ -194,6 +198,14 @@ int Check(const Options& options)
         return pending;
     };
     LevelCatalogueCheck::LayOutEveryLevel(*catalogue, tables, exists, LevelLayout::TELEPORTER_TEMPLATE);
+    // The rows a level may have on the reference play plane, measured as the level start measures them.
+    LevelLayout measures;
+    BrickPlayField reference;
+    reference.screenWidth = 9.0f;
+    reference.xMin = -4.5f;
+    reference.topLine = measures.GetBallAreaTopBoundaryLine();
+    reference.bricksMinY = measures.GetBricksMinY();
+    LevelCatalogueCheck::CheckRowCounts(*catalogue, reference);
 
     flush();
     for (const std::string& name : options.pendingTemplates) {
@@ -204,7 +216,9 @@ int Check(const Options& options)
             std::fprintf(stderr, "note: levels use the template %s, which the game does not have yet\n", name.c_str());
         }
     }
-    std::printf("levels=%d bricks=%d lines=%zu\n", summary.levels, summary.bricks, lines.size());
+    if (!options.quiet || !lines.empty()) {
+        std::printf("levels=%d bricks=%d lines=%zu\n", summary.levels, summary.bricks, lines.size());
+    }
     return lines.empty() ? EXIT_CLEAN : EXIT_LOGGED;
 }
 

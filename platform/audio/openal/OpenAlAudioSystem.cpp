@@ -156,6 +156,28 @@ private:
     bool m_loop = false;
 };
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// ALSA's library prints its own lines (a missing card, an unknown PCM) to stderr while OpenAL probes it.
+// OpenAL loads it at run time, so it is loaded first here with a handler that keeps quiet; the handle
+// is kept for the process, as OpenAL's own is.
+void IgnoreAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaChatter()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void* const library = SDL_LoadObject("libasound.so.2");
+    if (!library) {
+        return;
+    }
+    if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaLine);
+    }
+}
+#else
+void SilenceAlsaChatter() {}
+#endif
+
 } // namespace
 
 std::unique_ptr<OpenAlAudioSystem> OpenAlAudioSystem::Open(std::string resourceDir, const std::string& deviceName,
@@ -164,6 +186,7 @@ std::unique_ptr<OpenAlAudioSystem> OpenAlAudioSystem::Open(std::string resourceD
     // A missing device is reported once, by the caller, in the game's own log; the library keeps quiet
     // unless the user asked it to speak.
     SDL_setenv("ALSOFT_LOGLEVEL", "0", 0);
+    SilenceAlsaChatter();
     auto device = std::make_shared<OpenAlDevice>();
     device->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device->device) {

@@ -1053,7 +1053,7 @@ void GlRenderer::AddLine(const LineRenderer& line)
     const float width0 = std::max(line.startWidth, 1e-4f);
     const float uSpan = texture.uv.z - texture.uv.x;
     auto uAt = [&](float along) {
-        const float lengths = tile ? along / width0 : along / total;
+        const float lengths = tile ? along / (line.textureTileLength > 0.0f ? line.textureTileLength : width0) : along / total;
         return texture.uv.x + (lengths - line.textureOffset()) * uSpan;
     };
     float along = 0.0f;

@@ -31,6 +31,8 @@ void DesktopDisplay::SwapBuffers() { m_impl->window.SwapBuffers(); }
 
 glm::ivec2 DesktopDisplay::drawableSize() const { return m_impl->window.drawableSize(); }
 
+void DesktopDisplay::KeepScreenAwake(bool awake) { m_impl->window.KeepScreenAwake(awake); }
+
 bool DesktopDisplay::AddInput(const InputInjector::BeforeAdding& beforeAdding)
 {
     auto input = std::make_unique<SdlInput>(m_run, &m_impl->window);

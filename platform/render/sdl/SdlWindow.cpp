@@ -75,6 +75,19 @@ bool SdlWindow::Open(const Options& options)
     return true;
 }
 
+void SdlWindow::KeepScreenAwake(bool awake)
+{
+    if (!m_window || m_screenAwake == static_cast<int>(awake)) {
+        return;
+    }
+    m_screenAwake = static_cast<int>(awake);
+    if (awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 void SdlWindow::SwapBuffers()
 {
     if (m_window) {

@@ -36,6 +36,8 @@ public:
     bool isOpen() const { return m_context != nullptr; }
 
     void SwapBuffers();
+    // Keeps the desktop's screen saver off while `awake`; called every frame, changes only on a change.
+    void KeepScreenAwake(bool awake);
     glm::ivec2 drawableSize() const;
     void ToggleFullscreen();
     // Window, keyboard (F11) and quit events; the input back-end passes every event here first.
@@ -52,6 +54,7 @@ private:
     SDL_GLContext m_context = nullptr;
     std::string m_error;
     bool m_videoStarted = false;
+    int m_screenAwake = -1; // unknown until the first call, then 0 or 1
     bool m_minimised = false;
     bool m_focused = true;
 };

@@ -1,0 +1,175 @@
+#include "ui/SystemMessage.h"
+
+#include "foundation/MultilanguageField.h"
+#include "foundation/TextTable.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/TagsAndLayers.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "ui/ButtonBuilder.h"
+#include "ui/ButtonHandler.h"
+#include "ui/SystemMessageController.h"
+
+namespace kelvane {
+namespace {
+constexpr glm::vec2 PANEL_SIZE{7.2f, 5.4f};
+
+SpriteRenderer& Sliced(GameObject& object, const char* shape, glm::vec2 size, glm::vec4 color, int order)
+{
+    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape(shape, {1.6f, 1.6f});
+    sprite.drawMode = SpriteRenderer::DrawMode::Sliced;
+    sprite.size = size;
+    sprite.color = color;
+    sprite.SetSortingLayerName(SystemMessage::LAYER);
+    sprite.sortingOrder = order;
+    return sprite;
+}
+
+TextRenderer& Text(Scene& scene, Transform& parent, const char* name, glm::vec3 at, float size, int layer)
+{
+    GameObject& object = scene.CreateObject(name, &parent);
+    object.SetLayer(layer);
+    object.transform().SetLocalPosition(at);
+    TextRenderer& text = object.AddComponent<TextRenderer>();
+    text.fontSize = size;
+    text.rectSize = {PANEL_SIZE.x - 0.8f, 0.0f};
+    text.wordWrapping = true;
+    text.outlineWidth = 0.06f;
+    text.SetSortingLayerName(SystemMessage::LAYER);
+    text.sortingOrder = 3;
+    return text;
+}
+} // namespace
+
+SystemMessage& SystemMessage::Build(Scene& scene, bool closable)
+{
+    const int layer = std::max(0, scene.runtime().tagsAndLayers().FindLayer(LAYER));
+    GameObject& root = scene.CreateObject("SystemMessage");
+    root.SetActive(false);
+    root.SetLayer(layer);
+    root.transform().SetPosition({0.0f, 0.0f, DEPTH});
+    SystemMessage& message = root.AddComponent<SystemMessage>();
+
+    GameObject& dim = scene.CreateObject("Shade", &root.transform());
+    dim.SetLayer(layer);
+    dim.transform().SetLocalPosition({0.0f, 0.0f, 0.3f});
+    SpriteRenderer& shade = dim.AddComponent<SpriteRenderer>();
+    shade.sprite = Sprite::Shape("Square", {60.0f, 60.0f});
+    shade.color = {0.0f, 0.0f, 0.02f, 0.55f};
+    shade.SetSortingLayerName(LAYER);
+    shade.sortingOrder = -5;
+
+    GameObject& panel = scene.CreateObject("Panel", &root.transform());
+    panel.SetLayer(layer);
+    panel.transform().SetLocalPosition({0.0f, 0.0f, 0.2f});
+    Sliced(panel, "RoundedRect", PANEL_SIZE, {0.05f, 0.06f, 0.13f, 0.97f}, 0);
+    GameObject& frame = scene.CreateObject("Window", &root.transform());
+    frame.SetLayer(layer);
+    frame.transform().SetLocalPosition({0.0f, 0.0f, 0.19f});
+    message.window = Sliced(frame, "RoundedOutline", PANEL_SIZE, COLOR_INFORMATION, 1).refAs<SpriteRenderer>();
+
+    message.title = Text(scene, root.transform(), "Title", {0.0f, 1.9f, 0.0f}, 0.62f, layer).refAs<TextRenderer>();
+    message.message = Text(scene, root.transform(), "Message", {0.0f, 0.3f, 0.0f}, 0.4f, layer).refAs<TextRenderer>();
+    if (closable) {
+        ButtonStyle style;
+        style.id = "Close";
+        const MultilanguageString& caption = TextTable::Text("SystemMessage.CLOSE");
+        style.caption = caption.GetString();
+        style.size = {3.2f, 1.0f};
+        style.color = {0.16f, 0.55f, 0.95f, 1.0f};
+        style.sortingLayer = LAYER;
+        style.sortingOrder = 10;
+        style.layer = layer;
+        message.closeButton = ButtonBuilder::Build(scene, &root.transform(), {0.0f, -1.8f, 0.0f}, style).refAs<ButtonHandler>();
+    }
+    return message;
+}
+
+void SystemMessage::Awake()
+{
+    SetupFadeAnimations();
+    if (ButtonHandler* button = closeButton.get()) {
+        const Ref<SystemMessage> self = refAs<SystemMessage>();
+        button->SetOnClickCallback([self] {
+            SystemMessage* message = self.get();
+            if (message && SystemMessageController::instance()->GetActiveSystemMessage() == message) {
+                message->Close();
+            }
+        });
+    }
+}
+
+void SystemMessage::Open()
+{
+    if (m_isOpen) {
+        return;
+    }
+    m_isOpen = true;
+    SystemMessageController::instance()->OnOpen(*this);
+    FadeIn();
+}
+
+void SystemMessage::Open(const std::string& text)
+{
+    SetMessage(text);
+    Open();
+}
+
+void SystemMessage::Open(const glm::vec4& color, const std::string& titleText, const std::string& text)
+{
+    SetColor(color);
+    SetTitle(titleText);
+    SetMessage(text);
+    Open();
+}
+
+void SystemMessage::OpenErrorMessage(const std::string& text)
+{
+    Open(COLOR_ERROR, TextTable::Text("SystemMessage.TITLE_ERROR").GetString(), text);
+}
+
+void SystemMessage::OpenInformationMessage(const std::string& text)
+{
+    Open(COLOR_INFORMATION, TextTable::Text("SystemMessage.TITLE_INFORMATION").GetString(), text);
+}
+
+void SystemMessage::Close()
+{
+    if (!m_isOpen) {
+        return;
+    }
+    m_isOpen = false;
+    if (SystemMessageController::IsInstanced()) {
+        SystemMessageController::instance()->OnClose(*this);
+    }
+    Destroy(gameObject());
+}
+
+void SystemMessage::SetColor(const glm::vec4& color)
+{
+    if (SpriteRenderer* w = window.get()) {
+        w->color = color;
+    }
+    if (TextRenderer* t = title.get()) {
+        t->color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.0f), 0.55f), 1.0f);
+    }
+}
+
+void SystemMessage::SetMessage(const std::string& text)
+{
+    if (TextRenderer* m = message.get()) {
+        m->SetText(text);
+    }
+}
+
+void SystemMessage::SetTitle(const std::string& text)
+{
+    if (TextRenderer* t = title.get()) {
+        t->SetText(text);
+    }
+}
+
+} // namespace kelvane

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/objects/Ref.h"
+#include "ui/Menu.h"
+
+namespace kelvane {
+
+class ButtonHandler;
+class Scene;
+class SpriteRenderer;
+class TextRenderer;
+
+// A modal note over any menu: an error or an information, with a title, a text and (unless it cannot be
+// closed by the player) a close button. Made when needed and destroyed when closed; the scene's
+// SystemMessageController keeps the open ones as a stack, shows only the top one and sends the pointer to
+// the messages' layer while any is open.
+class SystemMessage : public Cloneable<SystemMessage, Menu> {
+public:
+    static constexpr glm::vec4 COLOR_ERROR{0.8509f, 0.0f, 0.0f, 1.0f};
+    static constexpr glm::vec4 COLOR_INFORMATION{0.0f, 0.6705f, 1.0f, 1.0f};
+    static constexpr const char* LAYER = "UI - SystemMessage";
+    static constexpr float DEPTH = -4.0f; // world units in front of the play plane
+
+    // Scene data.
+    Ref<TextRenderer> message;
+    Ref<TextRenderer> title;
+    Ref<ButtonHandler> closeButton; // none: the player cannot close it
+    Ref<SpriteRenderer> window;     // its colour is the message's
+
+    // A generic message in `scene` (the run's active scene when none), closed by its button when
+    // `closable`; inactive until opened.
+    static SystemMessage& Build(Scene& scene, bool closable);
+
+    bool IsOpen() const { return m_isOpen; }
+    void Open();
+    void Open(const std::string& text);
+    void Open(const glm::vec4& color, const std::string& titleText, const std::string& text);
+    void OpenErrorMessage(const std::string& text);
+    void OpenInformationMessage(const std::string& text);
+    void Close();
+    bool CanBeClosedByUser() const { return static_cast<bool>(closeButton); }
+    void SetColor(const glm::vec4& color);
+    void SetMessage(const std::string& text);
+    void SetTitle(const std::string& text);
+
+    std::string screenName() const override { return "Message"; }
+    void Awake() override;
+
+private:
+    bool m_isOpen = false;
+};
+
+} // namespace kelvane
