@@ -19,6 +19,8 @@
 #include "ui/LevelSlot.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenuInterface.h"
+#include "ui/SystemMessage.h"
+#include "ui/SystemMessageController.h"
 #include "ui/UiLog.h"
 
 namespace kelvane::test {
@@ -200,6 +202,21 @@ TEST_F(MainMenuScene, TheBackKeyClosesLevelSelectionThenEndsTheRunFromTheMainMen
     EXPECT_FALSE(run->quitRequested());
     main->OnBackKey(); // no quit menu in this game yet: the back key on the main menu ends the run
     EXPECT_TRUE(run->quitRequested());
+}
+
+TEST_F(MainMenuScene, AnOpenMessageTakesTheBackKeyFirstAndTheStartWaits)
+{
+    Open({});
+    SystemMessage::Build(scene(), true).OpenErrorMessage("Saved game could not be read");
+    Frames(60);
+    ASSERT_TRUE(SystemMessageController::instance()->IsActive());
+    EXPECT_FALSE(main->OpenLevelSelection()) << "no level selection under an open message";
+    main->OnBackKey();
+    Frames(60);
+    EXPECT_FALSE(SystemMessageController::instance()->IsActive()) << "the back key closed the message";
+    EXPECT_FALSE(run->quitRequested()) << "and nothing else";
+    EXPECT_EQ(main->activeMenu(), main);
+    EXPECT_TRUE(main->OpenLevelSelection());
 }
 
 } // namespace
