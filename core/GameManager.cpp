@@ -301,6 +301,7 @@ void GameManager::SetGameOver(GameOver state)
     }
     Link<Links::Audio>().StopMusic();
     Link<Links::PowerUps>().FreezeTimers();
+    Link<Links::Paddle>().OnGameOver();
 
     Links::UI& ui = Link<Links::UI>();
     if (state == GameOver::LevelCleared) {

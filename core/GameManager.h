@@ -97,6 +97,9 @@ public:
     float largestBrickScale() const { return m_bricks.largestScale(); }
     bool isGamePaused() const { return m_pauseClock.isPaused(); }
     bool isGameStarted() const { return m_isGameStarted; }
+    // The level is under way: set when the fly-in ends and the first ball is served (tests without a
+    // fly-in set it themselves).
+    void SetGameStarted() { m_isGameStarted = true; }
     bool IsApplicationPauseExecution = false; // set by the UI controller while it handles an app pause
     float paddleTouchAreaMinimumPosY = 0.0f;   // world units; set by the boundary walls
 

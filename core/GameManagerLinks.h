@@ -118,6 +118,8 @@ struct GameManagerLinks {
         virtual bool HasAttachedBall() const { return false; }
         virtual float CenterX() const { return 0.0f; }
         virtual void RemoveAllPowerUps() {}
+        // The game is over: the laser cannons go in.
+        virtual void OnGameOver() {}
     };
 
     // The power-up controller and its timers.

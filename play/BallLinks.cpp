@@ -154,6 +154,13 @@ void BallLinks::Paddle::RemoveAllPowerUps()
     }
 }
 
+void BallLinks::Paddle::OnGameOver()
+{
+    if (::kelvane::Paddle* paddle = Controller().paddle()) {
+        paddle->OnGameOver();
+    }
+}
+
 BrickHitBall BallLinks::BrickBalls::Describe(const Ball& ball) const
 {
     return BrickHitBall{ball.isFireball(), ball.IsGiantBall(), ball.IsStuck()};

@@ -37,6 +37,7 @@ public:
         bool HasAttachedBall() const override;
         float CenterX() const override;
         void RemoveAllPowerUps() override;
+        void OnGameOver() override;
     };
 
     // What a brick asks of the ball that hit it.

@@ -21,9 +21,23 @@
 #include "play/PaddleInput.h"
 #include "play/PaddleServices.h"
 #include "play/TrailMesh.h"
+#include "play/PowerUp.h"
+#include "play/PowerUpController.h"
+#include "foundation/PoolManager.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "foundation/VibrationManager.h"
 
 namespace kelvane {
+namespace {
+
+SpriteRenderer* RendererOf(const Ref<GameObject>& target)
+{
+    GameObject* object = target.get();
+    return object ? object->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+} // namespace
 
 void Paddle::RemapReferences(const CloneMap& map)
 {
@@ -35,6 +49,27 @@ void Paddle::RemapReferences(const CloneMap& map)
     OnMagnetPaddleCatchBallParticles = map.Map(OnMagnetPaddleCatchBallParticles);
     for (LightningRays* rays : {&leftLightningRays, &centerLightningRays, &rightLightningRays}) {
         rays->particles = map.Map(rays->particles);
+    }
+    for (LaserCanon* canon : {&leftLaserCanon, &rightLaserCanon}) {
+        canon->container = map.Map(canon->container);
+        canon->barrel = map.Map(canon->barrel);
+        canon->shotFireParticles = map.Map(canon->shotFireParticles);
+    }
+    for (ConditionalColor& entry : conditionalColors) {
+        entry.target = map.Map(entry.target);
+    }
+    for (GlowFloatParameter& parameter : glowTaskShaderFloatParameters) {
+        parameter.target = map.Map(parameter.target);
+    }
+    centerAnimationParameters.target = map.Map(centerAnimationParameters.target);
+    for (ShaderAnimation& animation : shaderAnimations) {
+        animation.target = map.Map(animation.target);
+    }
+    for (ShaderColorAnimation& animation : shaderColorAnimations) {
+        animation.target = map.Map(animation.target);
+    }
+    for (GlowColorParameter& parameter : glowTaskShaderColorParameters) {
+        parameter.target = map.Map(parameter.target);
     }
 }
 
@@ -55,12 +90,49 @@ void Paddle::Awake()
         }
     }
     ComputeSize();
+    m_centerRenderers.clear();
+    if (GameObject* c = center.get()) {
+        // The centre's own look, not the corners hanging below it.
+        for (SpriteRenderer* renderer : c->GetComponentsInChildren<SpriteRenderer>(true)) {
+            if (!renderer->transform().IsChildOf(*m_piecesContainer)) {
+                m_centerRenderers.push_back(renderer);
+            }
+        }
+    }
+    m_centerWidthAtStart = CenterWidth();
+    m_widthAtStart = std::max(m_cacheWidth, 0.01f);
+    m_glow = transform().Find("Glow");
+    m_capsuleHeightAtStart = m_capsule ? m_capsule->height : 0.0f;
+    m_leftCornerStartX = leftCorner ? leftCorner->transform().localPosition().x : 0.0f;
+    m_rightCornerStartX = rightCorner ? rightCorner->transform().localPosition().x : 0.0f;
+    for (LaserCanon* canon : {&leftLaserCanon, &rightLaserCanon}) {
+        if (GameObject* container = canon->container.get()) {
+            canon->defaultContainerPosition = container->transform().localPosition();
+            canon->defaultContainerRotation = container->transform().localRotation();
+            container->SetActive(false);
+        }
+        if (GameObject* barrel = canon->barrel.get()) {
+            canon->defaultBarrelPosition = barrel->transform().localPosition();
+        }
+    }
     const float step = time().fixedDeltaTime();
     m_maxTiltPerFixedFrame = maxTiltPerSecond * step;
     m_maxTouchMovementPerFixedFrame = MAX_TOUCH_MOVEMENT_PER_SECOND * step;
     m_motion.Reset();
     m_powerUpFlags = 0;
     m_magnetPaddleUsesLeft = 0;
+    m_laserAmmo = 0;
+    m_laserMode = false;
+    m_leftCanonTurn = true;
+    ApplyLaserAppearance();
+    SetUpGlow();
+    m_levelStartTime = time().time();
+    if (SpriteRenderer* renderer = RendererOf(centerAnimationParameters.target)) {
+        const auto& vectors = renderer->ownMaterial.colors;
+        if (auto it = vectors.find(centerAnimationParameters.attributeName); it != vectors.end()) {
+            centerAnimationParameters.direction = it->second;
+        }
+    }
     m_defaultPosition = GetPosition();
     m_bounceTaskPosY = m_defaultPosition.y;
     for (LightningRays* rays : {&leftLightningRays, &centerLightningRays, &rightLightningRays}) {
@@ -92,6 +164,11 @@ void Paddle::OnEnable()
             mesh->Play();
         }
     }
+    // Disabling stopped every task.
+    m_widthTaskRunning = false;
+    m_barrelRotating = false;
+    m_bounceState = BounceTaskState::Idle;
+    m_glowState = GlowTaskState::Idle;
 }
 
 void Paddle::OnDisable()
@@ -165,7 +242,19 @@ bool Paddle::AcceptsInput() const
 
 void Paddle::Update()
 {
-    if (time().timeScale() == 0.0f || staticMode) {
+    if (time().timeScale() == 0.0f) {
+        return;
+    }
+    UpdateShaderAnimations();
+    if (m_barrelRotating) {
+        const LaserCanon& canon = m_leftCanonTurn ? leftLaserCanon : rightLaserCanon;
+        if (GameObject* barrel = canon.barrel.get()) {
+            Transform& t = barrel->transform();
+            const float degrees = BARREL_ROTATION_SPEED * time().deltaTime();
+            t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+        }
+    }
+    if (staticMode) {
         return;
     }
     ReadInput();
@@ -211,7 +300,13 @@ void Paddle::FixedUpdate()
             ShootAttachedBallsAiming();
         }
     }
-    if (enableTilting) {
+    // The bounce only sets the height; a step without a sideways move still has to reach it.
+    const glm::vec3 position = GetPosition();
+    if (!m_isMoving && std::abs(position.y - m_bounceTaskPosY) > 1e-5f) {
+        MovePosition({position.x, m_bounceTaskPosY, position.z});
+    }
+    // The tilt stands still while the width changes.
+    if (enableTilting && !m_widthTaskRunning) {
         UpdateTilt();
     }
 }
@@ -392,6 +487,532 @@ void Paddle::OnHitBall(bool isHighSpeedBall)
     VibrationManager::instance()->Vibrate(
         isHighSpeedBall ? ON_HIT_HIGHSPEED_BALL_VIBRATION_MILISECONDS : ON_HIT_NORMAL_BALL_VIBRATION_MILISECONDS,
         ON_HIT_VIBRATION_AMPLITUDE);
+    CheckBounceTask();
+    CheckGlowTask();
+}
+
+// ---- power-ups ----
+
+void Paddle::AddPowerUp(PowerUps powerUp)
+{
+    if (HasPowerUp(powerUp)) {
+        return;
+    }
+    m_powerUpFlags |= static_cast<int>(powerUp);
+    OnAddPowerUp(powerUp);
+}
+
+void Paddle::RemovePowerUp(PowerUps powerUp)
+{
+    if (!HasPowerUp(powerUp)) {
+        return;
+    }
+    m_powerUpFlags &= ~static_cast<int>(powerUp);
+    OnRemovePowerUp(powerUp);
+}
+
+void Paddle::TogglePowerUp(PowerUps powerUp)
+{
+    const bool wasSet = HasPowerUp(powerUp);
+    m_powerUpFlags ^= static_cast<int>(powerUp);
+    if (wasSet) {
+        OnRemovePowerUp(powerUp);
+    } else {
+        OnAddPowerUp(powerUp);
+    }
+}
+
+void Paddle::RemoveAllPowerUps()
+{
+    for (PowerUps powerUp : {PowerUps::Magnet, PowerUps::Laser}) {
+        if (HasPowerUp(powerUp)) {
+            m_powerUpFlags &= ~static_cast<int>(powerUp);
+            OnRemovePowerUp(powerUp);
+        }
+    }
+    m_powerUpFlags = 0;
+    RestoreDefaultWidth();
+}
+
+void Paddle::OnAddPowerUp(PowerUps powerUp)
+{
+    if (powerUp == PowerUps::Laser) {
+        m_laserMode = true;
+        ApplyLaserAppearance();
+        StartCanonSequence(true);
+    }
+}
+
+void Paddle::OnRemovePowerUp(PowerUps powerUp)
+{
+    if (powerUp == PowerUps::Laser) {
+        m_laserMode = false;
+        ApplyLaserAppearance();
+        StartCanonSequence(false);
+    }
+}
+
+void Paddle::OnGameOver()
+{
+    if (HasPowerUp(PowerUps::Laser)) {
+        StartCanonSequence(false);
+    }
+}
+
+void Paddle::ApplyLaserAppearance()
+{
+    for (const ConditionalColor& entry : conditionalColors) {
+        if (GameObject* target = entry.target.get()) {
+            if (SpriteRenderer* renderer = target->GetComponent<SpriteRenderer>()) {
+                renderer->color = m_laserMode ? entry.laserColor : entry.defaultColor;
+            }
+        }
+    }
+}
+
+Paddle::LaserTiming Paddle::ComputeLaserTiming(float interval)
+{
+    LaserTiming timing;
+    timing.interval = interval;
+    if (interval < 2.0f * LASER_RECOIL_TIME) {
+        timing.recoil = interval / 2.0f;
+        timing.back = interval / 2.0f;
+    } else {
+        timing.recoil = LASER_RECOIL_TIME;
+        timing.back = interval - LASER_RECOIL_TIME;
+    }
+    return timing;
+}
+
+void Paddle::StartCanonSequence(bool extend)
+{
+    if (!isActiveAndEnabled()) {
+        return;
+    }
+    StopSequence(m_canonSequence);
+    m_barrelRotating = false;
+    m_canonSequence = StartSequence(extend ? ExtendAndFire() : Retract());
+}
+
+bool Paddle::AnyBallMoving() const { return BallController::IsInstanced() && BallController::instance()->HasActiveBalls(); }
+
+Sequence Paddle::MoveCanons(bool containers, bool out)
+{
+    // Both cannons together, linearly on frame time; the pose is written from scratch each frame.
+    float elapsed = 0.0f;
+    while (true) {
+        const float u = std::min(elapsed / CANON_MOVE_DURATION, 1.0f);
+        for (const LaserCanon* canon : {&leftLaserCanon, &rightLaserCanon}) {
+            GameObject* piece = containers ? canon->container.get() : canon->barrel.get();
+            if (!piece) {
+                continue;
+            }
+            glm::vec3 p = containers ? canon->defaultContainerPosition : canon->defaultBarrelPosition;
+            const float retractedY = p.y;
+            p.y = out ? retractedY + (0.0f - retractedY) * u : retractedY * u;
+            piece->transform().SetLocalPosition(p);
+        }
+        if (u >= 1.0f) {
+            break;
+        }
+        co_await NextFrame();
+        elapsed += time().deltaTime();
+    }
+}
+
+Sequence Paddle::MoveBarrel(Ref<GameObject> barrel, float fromY, float toY, float duration)
+{
+    float elapsed = 0.0f;
+    while (true) {
+        const float u = duration > 0.0f ? std::min(elapsed / duration, 1.0f) : 1.0f;
+        if (GameObject* b = barrel.get()) {
+            glm::vec3 p = b->transform().localPosition();
+            p.y = fromY + (toY - fromY) * u;
+            b->transform().SetLocalPosition(p);
+        }
+        if (u >= 1.0f) {
+            break;
+        }
+        co_await NextFrame();
+        elapsed += time().deltaTime();
+    }
+}
+
+Sequence Paddle::ExtendAndFire()
+{
+    for (const LaserCanon* canon : {&leftLaserCanon, &rightLaserCanon}) {
+        if (GameObject* container = canon->container.get()) {
+            container->SetActive(true);
+            container->transform().SetLocalPosition(canon->defaultContainerPosition);
+            container->transform().SetLocalRotation(canon->defaultContainerRotation);
+        }
+        if (GameObject* barrel = canon->barrel.get()) {
+            barrel->transform().SetLocalPosition(canon->defaultBarrelPosition);
+        }
+    }
+    co_await MoveCanons(true, true);
+    co_await MoveCanons(false, true);
+    co_await Until([] { return !GameManager::IsInstanced() || GameManager::instance()->isGameStarted(); });
+    const LaserTiming timing =
+        ComputeLaserTiming(PowerUp::GetValueWithUpgradesInverse(LASER_FIRE_INTERVAL, UpgradeTypes::LaserFireRate));
+    m_leftCanonTurn = true;
+    while (m_laserAmmo > 0) {
+        if (!AnyBallMoving()) {
+            m_barrelRotating = false;
+            co_await Until([this] { return AnyBallMoving(); });
+        }
+        m_barrelRotating = true;
+        --m_laserAmmo;
+        if (PowerUpController::IsInstanced()) {
+            PowerUpController::instance()->UpdateAmmoTimer(PowerUp::Type::LASER_PADDLE, m_laserAmmo);
+        }
+        const LaserCanon& canon = m_leftCanonTurn ? leftLaserCanon : rightLaserCanon;
+        Shoot(canon);
+        const float retractedY = canon.defaultBarrelPosition.y;
+        co_await MoveBarrel(canon.barrel, 0.0f, retractedY, timing.recoil);
+        co_await MoveBarrel(canon.barrel, retractedY, 0.0f, timing.back);
+        m_leftCanonTurn = !m_leftCanonTurn;
+    }
+    // Out of ammunition: the laser ends by itself and the cannons go in.
+    m_barrelRotating = false;
+    if (HasPowerUp(PowerUps::Laser)) {
+        m_powerUpFlags &= ~static_cast<int>(PowerUps::Laser);
+        m_laserMode = false;
+        ApplyLaserAppearance();
+        co_await Retract();
+    }
+}
+
+Sequence Paddle::Retract()
+{
+    co_await MoveCanons(true, false);
+    co_await MoveCanons(false, false);
+    for (const LaserCanon* canon : {&leftLaserCanon, &rightLaserCanon}) {
+        if (GameObject* container = canon->container.get()) {
+            container->SetActive(false);
+        }
+    }
+}
+
+void Paddle::Shoot(const LaserCanon& canon)
+{
+    ++m_laserShots;
+    if (AudioController::IsInstanced()) {
+        AudioController::instance()->Play(GameSound::LaserBeam);
+    }
+    GameObject* from = canon.barrel ? canon.barrel.get() : canon.container.get();
+    const glm::vec3 at = from ? from->transform().position() : GetPosition();
+    if (PowerUpController::IsInstanced() && PoolManager::IsInstanced()) {
+        if (GameObject* beamTemplate = PowerUpController::instance()->laserBeamTemplate.get()) {
+            PoolManager::instance()->GetInstance(*beamTemplate, {at.x, at.y + LASER_BEAM_SPAWN_OFFSET_Y, 0.0f},
+                                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+    }
+    if (GameObject* particles = canon.shotFireParticles.get()) {
+        if (ParticleSystem* system = particles->GetComponent<ParticleSystem>()) {
+            system->Play();
+        }
+    }
+}
+
+// ---- width ----
+
+float Paddle::CenterWidth() const
+{
+    const GameObject* c = center.get();
+    return c ? c->transform().localScale().x : CENTER_WIDTH_MINIMUM;
+}
+
+void Paddle::ChangeWidth(float change, float taskDuration)
+{
+    const float w = CenterWidth();
+    const float applied = std::clamp(w + change, CENTER_WIDTH_MINIMUM, CENTER_WIDTH_MAXIMUM) - w;
+    if (std::abs(applied) < MINIMUM_WIDTH_CHANGE || !isActiveAndEnabled()) {
+        return;
+    }
+    StopSequence(m_widthSequence);
+    // A change cut short by a limit takes proportionally less time.
+    m_widthSequence = StartSequence(WidthTask(applied, std::abs(applied * taskDuration / change)));
+}
+
+void Paddle::RestoreDefaultWidth()
+{
+    const float w = CenterWidth();
+    if (w == CENTER_WIDTH_MINIMUM) {
+        return;
+    }
+    StopSequence(m_widthSequence);
+    if (!isActiveAndEnabled()) {
+        ApplyWidth(CENTER_WIDTH_MINIMUM);
+        m_widthTaskRunning = false;
+        return;
+    }
+    m_widthSequence = StartSequence(WidthTask(CENTER_WIDTH_MINIMUM - w, DEFAULT_WIDTH_TASK_DURATION));
+}
+
+Sequence Paddle::WidthTask(float change, float duration)
+{
+    m_widthTaskRunning = true;
+    co_await NextFixedStep();
+    if (enableTilting) {
+        m_smoothedRotationY = 0.0f;
+        if (GameObject* c = center.get()) {
+            c->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        co_await NextFixedStep();
+    }
+    const float from = CenterWidth();
+    const float to = from + change;
+    const float step = time().fixedDeltaTime();
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        ApplyWidth(from + (to - from) * elapsed / duration);
+        elapsed += step;
+        co_await NextFixedStep();
+    }
+    ApplyWidth(to);
+    co_await NextFixedStep();
+    m_widthTaskRunning = false;
+}
+
+void Paddle::ApplyWidth(float centerWidth)
+{
+    GameObject* c = center.get();
+    if (!c) {
+        return;
+    }
+    const float w = std::clamp(centerWidth, CENTER_WIDTH_MINIMUM, CENTER_WIDTH_MAXIMUM);
+    glm::vec3 scale = c->transform().localScale();
+    scale.x = w;
+    c->transform().SetLocalScale(scale);
+    // At the minimum only the corners show.
+    for (SpriteRenderer* renderer : m_centerRenderers) {
+        renderer->SetEnabled(w > CENTER_WIDTH_MINIMUM);
+    }
+    if (m_piecesContainer) {
+        // The corners keep their own size whatever the centre's scale.
+        m_piecesContainer->SetLocalScale({1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z});
+    }
+    if (m_capsule) {
+        m_capsule->height = m_capsuleHeightAtStart + (w - m_centerWidthAtStart);
+    }
+    ComputeSize();
+    const float spread = (w - m_centerWidthAtStart) / 2.0f;
+    if (GameObject* left = leftCorner.get()) {
+        glm::vec3 p = left->transform().localPosition();
+        p.x = m_leftCornerStartX - spread;
+        left->transform().SetLocalPosition(p);
+    }
+    if (GameObject* right = rightCorner.get()) {
+        glm::vec3 p = right->transform().localPosition();
+        p.x = m_rightCornerStartX + spread;
+        right->transform().SetLocalPosition(p);
+    }
+    if (m_glow) {
+        // The glow under the paddle spans its width.
+        glm::vec3 glowScale = m_glow->localScale();
+        glowScale.x = m_cacheWidth / m_widthAtStart;
+        m_glow->SetLocalScale(glowScale);
+    }
+    if (m_body && BallController::IsInstanced()) {
+        CheckPositionBoundaries();
+    }
+}
+
+// ---- the bounce of a ball hit ----
+
+void Paddle::CheckBounceTask()
+{
+    if (!isActiveAndEnabled() || !m_body) {
+        return;
+    }
+    if (m_bounceState == BounceTaskState::Begin) {
+        return; // a hit during the dip itself is ignored
+    }
+    StopSequence(m_bounceSequence);
+    m_bounceSequence = StartSequence(BounceTask());
+}
+
+Sequence Paddle::BounceTask()
+{
+    co_await BounceHalf(BounceTaskState::Begin);
+    co_await BounceHalf(BounceTaskState::Restore);
+    m_bounceState = BounceTaskState::Idle;
+}
+
+Sequence Paddle::BounceHalf(BounceTaskState state)
+{
+    m_bounceState = state;
+    co_await NextFixedStep();
+    const float top = m_defaultPosition.y;
+    const float bottom = top - BOUNCE_TASK_AMOUNT;
+    const float to = state == BounceTaskState::Begin ? bottom : top;
+    // The half resumes from the current height: the rest of the way in the rest of the time.
+    const float from = m_bounceTaskPosY;
+    const float f = std::clamp(std::abs(to - from) / BOUNCE_TASK_AMOUNT, 0.0f, 1.0f);
+    const float duration = BOUNCE_TASK_DURATION * f;
+    const float step = time().fixedDeltaTime();
+    for (float elapsed = step; elapsed < duration; elapsed += step) {
+        m_bounceTaskPosY = from + (to - from) * std::clamp(elapsed / duration, 0.0f, 1.0f);
+        co_await NextFixedStep();
+    }
+    m_bounceTaskPosY = to;
+}
+
+} // namespace kelvane
+
+namespace kelvane {
+
+// ---- the glow of a ball hit ----
+
+void Paddle::SetUpGlow()
+{
+    m_glowState = GlowTaskState::Idle;
+    if (enableGlowTask && glowTaskShaderFloatParameters.empty()) {
+        Log::Warning("[Paddle] Glow disabled: no float glow parameter");
+        enableGlowTask = false;
+    }
+    ApplyGlow(0.0f, true);
+}
+
+float Paddle::GlowFloatValue(std::size_t index) const
+{
+    if (index >= glowTaskShaderFloatParameters.size()) {
+        return 0.0f;
+    }
+    const GlowFloatParameter& parameter = glowTaskShaderFloatParameters[index];
+    const SpriteRenderer* renderer = RendererOf(parameter.target);
+    return renderer ? renderer->ownMaterial.GetFloat(parameter.name, parameter.defaultValue) : parameter.defaultValue;
+}
+
+void Paddle::CheckGlowTask()
+{
+    if (!enableGlowTask || !isActiveAndEnabled()) {
+        return;
+    }
+    switch (m_glowState) {
+    case GlowTaskState::GlowIn: return;
+    case GlowTaskState::Waiting:
+        // Still lit: the wait starts again.
+        StopSequence(m_glowSequence);
+        m_glowSequence = StartSequence(GlowTask(true));
+        return;
+    case GlowTaskState::GlowOut:
+    case GlowTaskState::Idle:
+        StopSequence(m_glowSequence);
+        m_glowSequence = StartSequence(GlowTask(false));
+        return;
+    }
+}
+
+Sequence Paddle::GlowTask(bool skipGlowIn)
+{
+    if (!skipGlowIn) {
+        co_await GlowHalf(true);
+    }
+    m_glowState = GlowTaskState::Waiting;
+    if (glowTaskWaitGlowing > 0.0f) {
+        co_await Seconds(glowTaskWaitGlowing);
+    }
+    co_await GlowHalf(false);
+    m_glowState = GlowTaskState::Idle;
+}
+
+Sequence Paddle::GlowHalf(bool glowIn)
+{
+    m_glowState = glowIn ? GlowTaskState::GlowIn : GlowTaskState::GlowOut;
+    // Resume from the level the first float parameter shows now.
+    const GlowFloatParameter& first = glowTaskShaderFloatParameters.front();
+    const float span = first.glowValue - first.defaultValue;
+    float progress = span != 0.0f ? (GlowFloatValue(0) - first.defaultValue) / span : (glowIn ? 0.0f : 1.0f);
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    if (glowIn) {
+        progress = 1.0f - progress;
+    }
+    const float duration = glowTaskDuration;
+    float t = duration - duration * progress;
+    while (t < duration) {
+        ApplyGlow(t / duration, glowIn);
+        co_await NextFrame();
+        t += time().deltaTime();
+    }
+    ApplyGlow(1.0f, glowIn);
+}
+
+void Paddle::ApplyGlow(float u, bool glowIn)
+{
+    const float k = glowIn ? u : 1.0f - u; // 0 = default, 1 = glowing
+    for (const GlowFloatParameter& parameter : glowTaskShaderFloatParameters) {
+        if (SpriteRenderer* renderer = RendererOf(parameter.target)) {
+            renderer->ownMaterial.SetFloat(parameter.name,
+                                           parameter.defaultValue + (parameter.glowValue - parameter.defaultValue) * k);
+        }
+    }
+    for (const GlowColorParameter& parameter : glowTaskShaderColorParameters) {
+        SpriteRenderer* renderer = RendererOf(parameter.target);
+        if (!renderer) {
+            continue;
+        }
+        const glm::vec4 from = m_laserMode ? parameter.laserDefaultValue : parameter.defaultValue;
+        const glm::vec4 to = m_laserMode ? parameter.laserGlowValue : parameter.glowValue;
+        const glm::vec4 color = from + (to - from) * k;
+        renderer->ownMaterial.SetColor(parameter.name, color);
+        if (parameter.name == "_Color") {
+            renderer->color = color;
+        }
+    }
+}
+
+} // namespace kelvane
+
+namespace kelvane {
+
+// ---- shader animations ----
+
+float Paddle::EvaluateShaderAnimation(const ShaderAnimation& animation, float seconds)
+{
+    float s = std::sin(seconds * animation.speed);
+    if (animation.absoluteValue) {
+        s = std::abs(s);
+    }
+    float v = animation.modifier + s * animation.amplitude;
+    if (animation.setMinValue) {
+        v = std::max(v, animation.minValue);
+    }
+    if (animation.setMaxValue) {
+        v = std::min(v, animation.maxValue);
+    }
+    return v;
+}
+
+void Paddle::UpdateShaderAnimations()
+{
+    const float t = time().time() - m_levelStartTime;
+    const CenterAnimationParameters& center = centerAnimationParameters;
+    if (SpriteRenderer* renderer = RendererOf(center.target)) {
+        glm::vec4 direction = center.direction;
+        direction.x = m_smoothedRotationY * center.rotationRatio;
+        direction.y = center.amplitude * std::tan(t * center.speed);
+        // tan runs off near its poles: only finite values reach the material.
+        if (std::isfinite(direction.x) && std::isfinite(direction.y)) {
+            renderer->ownMaterial.SetColor(center.attributeName, direction);
+        }
+    }
+    for (const ShaderAnimation& animation : shaderAnimations) {
+        if (SpriteRenderer* renderer = RendererOf(animation.target)) {
+            const float v = EvaluateShaderAnimation(animation, t);
+            if (std::isfinite(v)) {
+                renderer->ownMaterial.SetFloat(animation.attributeName, v);
+            }
+        }
+    }
+    for (const ShaderColorAnimation& animation : shaderColorAnimations) {
+        if (SpriteRenderer* renderer = RendererOf(animation.target)) {
+            const glm::vec4 from = m_laserMode ? animation.laserFrom : animation.defaultFrom;
+            const glm::vec4 to = m_laserMode ? animation.laserTo : animation.defaultTo;
+            renderer->ownMaterial.SetColor(animation.attributeName, from + (to - from) * (std::sin(t * animation.speed) * 0.5f + 0.5f));
+        }
+    }
 }
 
 } // namespace kelvane

@@ -15,7 +15,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "play/Aimer.h"
 #include "play/Ball.h"
+#include "play/LaserBeam.h"
 #include "play/Paddle.h"
+#include "platform/physics/BoxCollider.h"
 #include "play/TrailMesh.h"
 
 namespace kelvane {
@@ -35,7 +37,7 @@ GameObject& Child(GameObject& parent, const char* name)
 }
 
 // Balls, paddle and their effects are drawn on the "Game" sorting layer, in this order.
-enum class DrawOrder : int { PaddleGlow = 0, PaddleOutline = 1, Paddle = 2, PaddleCorners = 3, Trail = 10,
+enum class DrawOrder : int { PaddleGlow = 0, PaddleOutline = 1, Paddle = 2, PaddleCorners = 3, CanonBarrel = -2, CanonBody = -1, Trail = 10,
                              BallGlow = 11, Ball = 12, Aimer = 13 };
 
 SpriteRenderer& AddSprite(GameObject& object, const char* shape, glm::vec2 size, glm::vec4 color, DrawOrder order,
@@ -54,6 +56,13 @@ constexpr glm::vec4 PADDLE_BODY{0.82f, 0.93f, 1.00f, 1.0f};    // pale steel
 constexpr glm::vec4 PADDLE_CORNER{1.00f, 0.42f, 0.62f, 1.0f};  // coral pink
 constexpr glm::vec4 OUTLINE{0.04f, 0.05f, 0.12f, 0.85f};       // keeps the light pieces apart from light backgrounds
 constexpr glm::vec4 PADDLE_GLOW{0.45f, 0.75f, 1.00f, 0.45f};
+// Laser mode: a hot red body, dark gunmetal cannons with glowing muzzles.
+constexpr glm::vec4 LASER_BODY{1.00f, 0.80f, 0.78f, 1.0f};
+constexpr glm::vec4 LASER_CORNER{0.94f, 0.20f, 0.22f, 1.0f};
+constexpr glm::vec4 CANON_BODY{0.22f, 0.25f, 0.32f, 1.0f};
+constexpr glm::vec4 CANON_BARREL{0.55f, 0.60f, 0.70f, 1.0f};
+constexpr glm::vec4 LASER_GLOW{1.00f, 0.30f, 0.25f, 0.9f};
+constexpr float LASER_BEAM_LENGTH = 0.7f; // world units
 
 // Soft additive sparks on the "Game" sorting layer above the balls, shrinking and fading out.
 ParticleSystem& AddSparks(GameObject& object, int count, MinMax speed, MinMax lifetime,
@@ -153,6 +162,7 @@ void PlayTemplates::Register(TemplateLibrary& templates)
     }
     if (!templates.IsRegistered(PADDLE)) {
         templates.Register(PADDLE, BuildPaddle);
+        templates.Register(LASER_BEAM, BuildLaserBeam);
     }
 }
 
@@ -250,23 +260,48 @@ void PlayTemplates::BuildPaddle(GameObject& root)
     // The centre piece's y-scale is the paddle's height; its x-scale the variable middle of the width.
     GameObject& glow = Child(root, "Glow");
     AddSprite(glow, "Glow", {PADDLE_WIDTH * 1.6f, PADDLE_HEIGHT * 5.0f}, PADDLE_GLOW, DrawOrder::PaddleGlow, true);
-    // A bar between two round corners, each with a dark rim: it reads on light and dark backgrounds.
-    const float middle = PADDLE_WIDTH - PADDLE_HEIGHT;
+    // A ball hit lights the glow up for a moment (red in laser mode).
+    paddle.glowTaskShaderFloatParameters.push_back({glow.ref(), "_GlowAmount", 0.0f, 1.0f});
+    Paddle::GlowColorParameter glowColor;
+    glowColor.target = glow.ref();
+    glowColor.defaultValue = PADDLE_GLOW;
+    glowColor.glowValue = {0.7f, 0.9f, 1.0f, 0.95f};
+    glowColor.laserDefaultValue = {1.0f, 0.35f, 0.3f, 0.45f};
+    glowColor.laserGlowValue = {1.0f, 0.55f, 0.45f, 0.95f};
+    paddle.glowTaskShaderColorParameters.push_back(glowColor);
+    // A bar between two round ends, each with a dark rim: it reads on light and dark backgrounds. At the
+    // default width the centre is hidden and the two corner pieces, each half a paddle, meet in the
+    // middle; a wider paddle shows the centre between them.
+    const float w0 = Paddle::CENTER_WIDTH_MINIMUM;
     GameObject& center = Child(root, "Center");
-    center.transform().SetLocalScale({middle, PADDLE_HEIGHT, PADDLE_HEIGHT});
-    AddSprite(center, "Square", glm::vec2(1.0f), PADDLE_BODY, DrawOrder::Paddle);
+    center.transform().SetLocalScale({w0, PADDLE_HEIGHT, PADDLE_HEIGHT});
+    SpriteRenderer& centerLook = AddSprite(center, "Square", glm::vec2(1.0f), PADDLE_BODY, DrawOrder::Paddle);
+    centerLook.SetEnabled(false);
     GameObject& rim = Child(center, "Outline");
     rim.transform().SetLocalScale({1.0f, 1.35f, 1.0f});
-    AddSprite(rim, "Square", glm::vec2(1.0f), OUTLINE, DrawOrder::PaddleOutline);
+    AddSprite(rim, "Square", glm::vec2(1.0f), OUTLINE, DrawOrder::PaddleOutline).SetEnabled(false);
     paddle.center = center.ref();
-    const float cornerSize = PADDLE_HEIGHT * 1.15f;
+    paddle.conditionalColors.push_back({center.ref(), PADDLE_BODY, LASER_BODY});
+    const float half = PADDLE_WIDTH / 2.0f;
+    const float bar = half - PADDLE_HEIGHT / 2.0f; // the straight part of a corner piece
     const char* names[2] = {"LeftCorner", "RightCorner"};
     for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.0f : 1.0f;
         GameObject& corner = Child(root, names[side]);
-        corner.transform().SetLocalPosition({(side == 0 ? -0.5f : 0.5f) * middle, 0.0f, 0.0f});
-        AddSprite(corner, "Circle", glm::vec2(cornerSize), PADDLE_CORNER, DrawOrder::PaddleCorners);
-        GameObject& cornerRim = Child(corner, "Outline");
-        AddSprite(cornerRim, "Circle", glm::vec2(cornerSize * 1.3f), OUTLINE, DrawOrder::PaddleOutline);
+        corner.transform().SetLocalPosition({sign * w0 / 2.0f, 0.0f, 0.0f});
+        GameObject& barRim = Child(corner, "Outline");
+        barRim.transform().SetLocalPosition({sign * bar / 2.0f, 0.0f, 0.0f});
+        AddSprite(barRim, "Square", {bar + 0.02f, PADDLE_HEIGHT * 1.35f}, OUTLINE, DrawOrder::PaddleOutline);
+        GameObject& barBody = Child(corner, "Bar");
+        barBody.transform().SetLocalPosition({sign * bar / 2.0f, 0.0f, 0.0f});
+        AddSprite(barBody, "Square", {bar + 0.02f, PADDLE_HEIGHT}, PADDLE_BODY, DrawOrder::Paddle);
+        paddle.conditionalColors.push_back({barBody.ref(), PADDLE_BODY, LASER_BODY});
+        GameObject& cap = Child(corner, "Cap");
+        cap.transform().SetLocalPosition({sign * bar, 0.0f, 0.0f});
+        AddSprite(cap, "Circle", glm::vec2(PADDLE_HEIGHT * 1.15f), PADDLE_CORNER, DrawOrder::PaddleCorners);
+        paddle.conditionalColors.push_back({cap.ref(), PADDLE_CORNER, LASER_CORNER});
+        GameObject& capRim = Child(cap, "Outline");
+        AddSprite(capRim, "Circle", glm::vec2(PADDLE_HEIGHT * 1.15f * 1.3f), OUTLINE, DrawOrder::PaddleOutline);
         (side == 0 ? paddle.leftCorner : paddle.rightCorner) = corner.ref();
         // A short streak behind each corner while the paddle slides.
         GameObject& trailObject = Child(corner, "Trail");
@@ -283,13 +318,29 @@ void PlayTemplates::BuildPaddle(GameObject& root)
         ribbon.SetSortingLayerName("Game");
         ribbon.sortingOrder = static_cast<int>(DrawOrder::PaddleGlow);
         (side == 0 ? paddle.leftTrailTransform : paddle.rightTrailTransform) = trailObject.ref();
+
+        // The laser cannon rides on the corner's cap: hidden inside the paddle until the laser is on.
+        Paddle::LaserCanon& canon = side == 0 ? paddle.leftLaserCanon : paddle.rightLaserCanon;
+        GameObject& container = Child(cap, "LaserCanon");
+        container.transform().SetLocalPosition({0.0f, -0.3f, 0.0f});
+        AddSprite(container, "RoundedRect", {0.36f, 0.34f}, CANON_BODY, DrawOrder::CanonBody);
+        GameObject& barrel = Child(container, "Barrel");
+        barrel.transform().SetLocalPosition({0.0f, -0.25f, 0.0f});
+        GameObject& tube = Child(barrel, "Tube");
+        tube.transform().SetLocalPosition({0.0f, 0.28f, 0.0f});
+        AddSprite(tube, "RoundedRect", {0.16f, 0.42f}, CANON_BARREL, DrawOrder::CanonBarrel);
+        GameObject& muzzle = Child(barrel, "Muzzle");
+        muzzle.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+        AddSprite(muzzle, "Glow", glm::vec2(0.34f), LASER_GLOW, DrawOrder::CanonBarrel, true);
+        canon.container = container.ref();
+        canon.barrel = barrel.ref();
     }
 
     // Lightning from the paddle to the balls resting on it: the side emitters aim at the outermost
     // balls, the centre one joins them. Particles rise from the paddle's top to a ball's centre over
     // their life; the sideways speed is set when balls come and go.
     const float rise = paddle.ballAndPaddleSpacer + BALL_RADIUS;
-    const float cornerX = 0.5f * middle;
+    const float cornerX = 0.5f * (PADDLE_WIDTH - PADDLE_HEIGHT); // the corners' caps at the default width
     auto rays = [&](const char* name, float x) -> Paddle::LightningRays {
         GameObject& emitter = Child(root, name);
         emitter.transform().SetLocalPosition({x, PADDLE_HEIGHT / 2.0f, -0.01f});
@@ -322,6 +373,25 @@ void PlayTemplates::BuildPaddle(GameObject& root)
     caught.shape = ParticleSystem::Shape::Cone;
     caught.shapeAngle = 60.0f;
     paddle.OnMagnetPaddleCatchBallParticles = caught.refAs<ParticleSystem>();
+}
+
+void PlayTemplates::BuildLaserBeam(GameObject& root)
+{
+    root.SetTag("Laser");
+    root.SetLayer(LayerOr("Balls", 0));
+    Rigidbody& body = root.AddComponent<Rigidbody>();
+    body.SetBodyType(Rigidbody::BodyType::Simulated);
+    body.SetGravityScale(0.0f);
+    body.SetFreezeRotation(true);
+    BoxCollider& box = root.AddComponent<BoxCollider>();
+    box.size = {0.14f, LASER_BEAM_LENGTH, 0.2f};
+    box.isTrigger = true;
+    GameObject& glow = Child(root, "Glow");
+    AddSprite(glow, "Glow", {0.55f, LASER_BEAM_LENGTH * 1.6f}, LASER_GLOW, DrawOrder::BallGlow, true);
+    GameObject& core = Child(root, "Core");
+    AddSprite(core, "RoundedRect", {0.1f, LASER_BEAM_LENGTH}, glm::vec4(1.0f, 0.93f, 0.9f, 1.0f), DrawOrder::Ball);
+    LaserBeam& beam = root.AddComponent<LaserBeam>();
+    beam.halfHeight = LASER_BEAM_LENGTH / 2.0f;
 }
 
 } // namespace kelvane

@@ -20,6 +20,7 @@ public:
     static constexpr const char* TEXTURE_LOADER = "TextureLoader";
     static constexpr const char* BALL_HIT_WALL_PARTICLES = "BallHitWallParticles";
     static constexpr const char* BALL_HIGH_SPEED_HIT_PADDLE_PARTICLES = "BallHighSpeedHitPaddleParticles";
+    static constexpr const char* LASER_BEAM = "LaserBeam";
     // Collider sizes of the prototypes.
     static constexpr float BALL_RADIUS = LevelLayoutLinks::PlayTemplates::BALL_RADIUS;
     static constexpr float PADDLE_WIDTH = 1.8f;
@@ -31,6 +32,7 @@ public:
     static void Register(TemplateLibrary& templates);
     static void BuildBall(GameObject& root);
     static void BuildPaddle(GameObject& root);
+    static void BuildLaserBeam(GameObject& root);
 };
 
 } // namespace kelvane

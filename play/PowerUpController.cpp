@@ -7,6 +7,7 @@
 #include "foundation/AudioController.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
+#include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Log.h"
@@ -23,8 +24,6 @@ int Index(Type type) { return static_cast<int>(type); }
 
 bool IsKnown(int type) { return type >= -1 && type < PowerUp::TypeSize; }
 
-PowerUpController::PaddleEffects& PaddleEffectsLink() { return ServiceSlot<PowerUpController::PaddleEffects>::Get(); }
-PowerUpController::Timers& TimersLink() { return ServiceSlot<PowerUpController::Timers>::Get(); }
 
 // 2^a x 3^b for the ball multipliers already falling: what the balls will be multiplied by once they land.
 int FallingBallMultiplier(const PowerUpController::SpawnState& state)
@@ -102,7 +101,14 @@ void PowerUpController::SetUp()
     const glm::vec4 white(1.0f);
     m_gradientBlue->colorGradient = VertexGradient::Vertical(white, glm::vec4(glm::vec3(scoreColorBlue), 1.0f));
     m_gradientRed->colorGradient = VertexGradient::Vertical(white, glm::vec4(glm::vec3(scoreColorRed), 1.0f));
-    // The timers themselves are made by the timers' own part, behind Timers.
+    m_timers.clear();
+    if (timersContainer.get()) {
+        for (int i = 0; i < TIMER_POOL_SIZE; ++i) {
+            if (PowerUpTimer* timer = AllocateNewTimer()) {
+                timer->gameObject().SetActive(false);
+            }
+        }
+    }
 }
 
 void PowerUpController::CreatePools()
@@ -119,7 +125,15 @@ void PowerUpController::CreatePools()
             pools->CreatePoolIfNotExists<ObjectPool>(*object, POWER_UP_POOL_SIZE);
         }
     }
-    // The laser's beams and their hit particles are pooled by the laser's own part.
+    if (GameObject* container = timersContainer.get(); container && ScreenController::IsInstanced()) {
+        // A row from the top left of the field, clear of the in-level interface above it.
+        const ScreenController& screen = *ScreenController::instance();
+        container->transform().SetPosition({screen.GetScreenBoundaryXMin() + TIMERS_MARGIN_X,
+                                            screen.GetScreenBoundaryYMax() - TIMERS_MARGIN_TOP, TIMERS_POSITION_Z});
+    }
+    if (GameObject* beam = laserBeamTemplate.get()) {
+        pools->CreatePoolIfNotExists<ObjectPool>(*beam, LASER_BEAM_POOL_SIZE);
+    }
 }
 
 const PowerUpController::PowerUpTemplate* PowerUpController::GetTemplate(Type type) const
@@ -216,8 +230,9 @@ PowerUpController::SpawnState PowerUpController::CurrentSpawnState() const
         state.speedRate = balls.GetSpeedRate();
         paddle = balls.paddle();
     }
-    state.paddleCanBeExpanded = PaddleEffectsLink().CanBeExpanded(paddle);
-    state.paddleCanBeShrinked = PaddleEffectsLink().CanBeShrinked(paddle);
+    // No paddle yet: the default width, which can grow and not shrink.
+    state.paddleCanBeExpanded = paddle ? paddle->CanBeExpanded() : true;
+    state.paddleCanBeShrinked = paddle ? paddle->CanBeShrinked() : false;
     if (GameManager::IsInstanced()) {
         const GameManager& game = *GameManager::instance();
         state.showingInvisibleBricks = game.IsShowingInvisibleBricks();
@@ -284,13 +299,19 @@ void PowerUpController::ApplyEffect(PowerUp& powerUp, Paddle& paddle)
 
 void PowerUpController::ApplyPaddleEffect(Type type, const PowerUp& powerUp, Paddle& paddle)
 {
-    PaddleEffects& effects = PaddleEffectsLink();
     const float widthChange = PowerUp::GetValueWithUpgrades(PowerUp::PADDLE_WIDTH_CHANGE, UpgradeTypes::ExpandPaddleBoost);
     switch (type) {
-    case Type::MAGNET_PADDLE: effects.AddMagnet(paddle, powerUp.GetEffectAmmoCount()); break;
-    case Type::LASER_PADDLE: effects.AddLaser(paddle, powerUp.GetEffectAmmoCount()); break;
-    case Type::LARGER_PADDLE: effects.ChangeWidth(paddle, widthChange, PowerUp::PADDLE_WIDTH_CHANGE_TASK_DURATION); break;
-    case Type::SMALLER_PADDLE: effects.ChangeWidth(paddle, -widthChange, PowerUp::PADDLE_WIDTH_CHANGE_TASK_DURATION); break;
+    case Type::MAGNET_PADDLE:
+        paddle.AddPowerUp(Paddle::PowerUps::Magnet);
+        paddle.SetMagnetPaddleUsesLeft(powerUp.GetEffectAmmoCount());
+        break;
+    case Type::LASER_PADDLE:
+        // Set first: a laser already on only gets its ammunition refilled.
+        paddle.SetLaserAmmo(powerUp.GetEffectAmmoCount());
+        paddle.AddPowerUp(Paddle::PowerUps::Laser);
+        break;
+    case Type::LARGER_PADDLE: paddle.ChangeWidth(widthChange, PowerUp::PADDLE_WIDTH_CHANGE_TASK_DURATION); break;
+    case Type::SMALLER_PADDLE: paddle.ChangeWidth(-widthChange, PowerUp::PADDLE_WIDTH_CHANGE_TASK_DURATION); break;
     default: break;
     }
 }
@@ -357,9 +378,142 @@ const std::shared_ptr<TextGradientPreset>& PowerUpController::GetVertexGradient(
 
 // ---- timers ----
 
-void PowerUpController::StartTimer(Type type, float time) { TimersLink().StartTimer(type, time); }
-void PowerUpController::UpdateAmmoTimer(Type type, int value) { TimersLink().UpdateAmmoTimer(type, value); }
-void PowerUpController::StopTimers() { TimersLink().StopTimers(); }
-void PowerUpController::FreezeTimers() { TimersLink().FreezeTimers(); }
+PowerUpTimer* PowerUpController::AllocateNewTimer()
+{
+    GameObject* container = timersContainer.get();
+    GameObject* prototype = timerTemplate.get();
+    if (!container || !prototype) {
+        Log::Error("[AllocateNewTimer] Unable to allocate because timersContainer is null");
+        return nullptr;
+    }
+    GameObject& copy = Instantiate(*prototype, &container->transform());
+    copy.transform().SetLocalPosition(glm::vec3(0.0f));
+    PowerUpTimer* timer = copy.GetComponent<PowerUpTimer>();
+    if (!timer) {
+        Log::Error("[AllocateNewTimer] The timer template has no PowerUpTimer");
+        return nullptr;
+    }
+    m_timers.push_back(timer);
+    return timer;
+}
+
+PowerUpTimer* PowerUpController::GetRunningTimer(Type type) const
+{
+    for (PowerUpTimer* timer : m_timers) {
+        if (timer->IsRunning() && timer->GetPowerUpType() == type) {
+            return timer;
+        }
+    }
+    return nullptr;
+}
+
+const PowerUpTimer::Configuration* PowerUpController::GetTimerConfiguration(Type type) const
+{
+    for (const PowerUpTimer::Configuration& configuration : timersConfiguration) {
+        if (configuration.type == type) {
+            return &configuration;
+        }
+    }
+    Log::Error(std::string("[GetTimerConfiguration] Configuration not found for type ") + PowerUp::TypeName(type));
+    return nullptr;
+}
+
+void PowerUpController::StartTimer(Type type, float time)
+{
+    if (PowerUpTimer* running = GetRunningTimer(type)) {
+        running->Reset(time);
+        return;
+    }
+    // The fireball and the energy ball exclude each other.
+    const Type rival = type == Type::FIRE_BALL ? Type::ENERGY_BALL : type == Type::ENERGY_BALL ? Type::FIRE_BALL : Type::NONE;
+    if (rival != Type::NONE) {
+        if (PowerUpTimer* other = GetRunningTimer(rival)) {
+            other->Stop();
+        }
+    }
+    PowerUpTimer* timer = nullptr;
+    for (PowerUpTimer* candidate : m_timers) {
+        if (!candidate->IsRunning()) {
+            timer = candidate;
+            break;
+        }
+    }
+    if (!timer) {
+        timer = AllocateNewTimer();
+    }
+    if (!timer) {
+        // No icon can show, but the effect must still end: count it here, out of sight.
+        timer = &gameObject().AddComponent<PowerUpTimer>();
+        timer->ownsObject = false;
+        m_timers.push_back(timer);
+    }
+    timer->Execute(GetTimerConfiguration(type), type, time);
+    ArrangeTimers();
+}
+
+void PowerUpController::UpdateAmmoTimer(Type type, int value)
+{
+    PowerUpTimer* timer = GetRunningTimer(type);
+    if (!timer) {
+        Log::Error(std::string("[UpdateAmmoTimer] timer not found! type:") + PowerUp::TypeName(type) +
+                   " ammo:" + std::to_string(value));
+        return;
+    }
+    timer->UpdateAmmo(value);
+}
+
+void PowerUpController::OnPowerUpTimeExpires(Type type)
+{
+    ArrangeTimers();
+    switch (type) {
+    case Type::FIRE_BALL:
+    case Type::ENERGY_BALL:
+        if (BallController::IsInstanced()) {
+            BallController::instance()->SetSpawnedBallsMode(Ball::ModeType::Default);
+        }
+        break;
+    case Type::MAGNET_PADDLE:
+        if (BallController::IsInstanced()) {
+            if (Paddle* paddle = BallController::instance()->paddle()) {
+                paddle->RemovePowerUp(Paddle::PowerUps::Magnet);
+            }
+        }
+        break;
+    case Type::LASER_PADDLE: break; // the cannons go in by themselves when the ammunition is spent
+    default: Log::Error("[PowerUpController.OnPowerUpTimeExpires] Unhandled type"); break;
+    }
+}
+
+void PowerUpController::ArrangeTimers()
+{
+    int shown = 0;
+    for (PowerUpTimer* timer : m_timers) {
+        if (!timer->ownsObject) {
+            continue;
+        }
+        if (!timer->IsRunning()) {
+            timer->gameObject().SetActive(false);
+            continue;
+        }
+        {
+            timer->transform().SetLocalPosition({static_cast<float>(shown) * TIMERS_SEPARATION_X, 0.0f, 0.0f});
+        }
+        ++shown;
+    }
+}
+
+void PowerUpController::StopTimers()
+{
+    for (PowerUpTimer* timer : m_timers) {
+        timer->Stop();
+    }
+}
+
+void PowerUpController::FreezeTimers()
+{
+    for (PowerUpTimer* timer : m_timers) {
+        timer->Freeze();
+    }
+}
 
 } // namespace kelvane

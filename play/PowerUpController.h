@@ -13,6 +13,7 @@
 #include "platform/objects/Ref.h"
 #include "platform/text/TextGradient.h"
 #include "play/PowerUp.h"
+#include "play/PowerUpTimer.h"
 
 namespace kelvane {
 
@@ -22,10 +23,8 @@ class Paddle;
 // what a caught one does to the balls, the paddle and the level, with its sound, caption and particles.
 // One per play scene.
 //
-// The parts it drives that are built elsewhere sit behind the narrow interfaces below, each in a
-// ServiceSlot whose base is the honest answer while that part is missing: the timers of timed and
-// counted effects and the paddle's magnet, laser and width. The caption is the in-level interface's
-// floating power-up text.
+// It also keeps the timer icons of the timed and counted effects (allocated, arranged in a row and
+// expired here) and pools the laser beams. The caption is the in-level interface's floating power-up text.
 class PowerUpController : public Singleton<PowerUpController> {
 public:
     using Type = PowerUp::Type;
@@ -33,11 +32,15 @@ public:
 
     static constexpr int TIMER_POOL_SIZE = 3;
     static constexpr float TIMERS_SEPARATION_X = 1.25f;
+    static constexpr float TIMERS_MARGIN_X = 0.8f;     // world units from the left edge of the screen
+    static constexpr float TIMERS_MARGIN_TOP = 2.8f;   // world units below its top edge
+    static constexpr float TIMERS_POSITION_Z = -1.2f;  // in front of the field
     static constexpr int SPAWN_TRIES_MAX = 10;
     static constexpr float SPAWN_CHANCE_PERCENT = 2.0f;
     static constexpr float SPAWN_POSITION_Z = -1.05f;
     static constexpr int PICKUP_EFFECT_POOL_SIZE = 3;
     static constexpr int POWER_UP_POOL_SIZE = 2;
+    static constexpr int LASER_BEAM_POOL_SIZE = 12;
 
     // One entry of the random pick: a power-up template (a type listed twice is picked twice as often).
     struct PowerUpTemplate {
@@ -45,31 +48,6 @@ public:
         // Cached at set-up.
         PowerUp* powerUp = nullptr;
         Type type = Type::NONE;
-    };
-
-    // The timers of the timed and counted effects (fireball, energy ball, magnet catches, laser shots).
-    // Until they are built a timed effect simply lasts until the life ends.
-    class Timers {
-    public:
-        virtual ~Timers() = default;
-        // Seconds for a countdown, a count for the magnet and the laser; a running timer of the type
-        // starts over.
-        virtual void StartTimer(Type /*type*/, float /*time*/) {}
-        virtual void UpdateAmmoTimer(Type /*type*/, int /*value*/) {}
-        virtual void StopTimers() {}
-        virtual void FreezeTimers() {}
-    };
-
-    // The paddle's power-up side: magnet, laser cannons and width changes. Until it is built the paddle
-    // keeps its default width, where it can be expanded and not shrunk, and these effects do nothing.
-    class PaddleEffects {
-    public:
-        virtual ~PaddleEffects() = default;
-        virtual void AddMagnet(Paddle& /*paddle*/, int /*catches*/) {}
-        virtual void AddLaser(Paddle& /*paddle*/, int /*ammo*/) {}
-        virtual void ChangeWidth(Paddle& /*paddle*/, float /*change*/, float /*duration*/) {}
-        virtual bool CanBeExpanded(const Paddle* /*paddle*/) const { return true; }
-        virtual bool CanBeShrinked(const Paddle* /*paddle*/) const { return false; }
     };
 
     // The random draws of a drop (the run's generator; tests script them).
@@ -107,6 +85,10 @@ public:
     glm::vec4 scoreColorBlue{0.3f, 0.75f, 1.0f, 1.0f};
     glm::vec4 scoreColorRed{1.0f, 0.35f, 0.35f, 1.0f};
     std::shared_ptr<Draws> draws = std::make_shared<Draws>();
+    Ref<GameObject> timersContainer;
+    Ref<GameObject> timerTemplate;
+    std::vector<PowerUpTimer::Configuration> timersConfiguration;
+    Ref<GameObject> laserBeamTemplate;
 
     void Awake() override;
 
@@ -142,11 +124,27 @@ public:
     // The caption gradient of a pickup colour: white at the top, the colour below.
     const std::shared_ptr<TextGradientPreset>& GetVertexGradient(PowerUp::PickupEffectColor color) const;
 
-    // ---- timers (through Timers) ----
+    // ---- timers ----
+    // A timed (seconds) or counted (uses) power-up starts; a running timer of the type starts over.
     void StartTimer(Type type, float time);
+    // The paddle: a magnet catch or a laser shot left `value`.
     void UpdateAmmoTimer(Type type, int value);
+    // Called by a timer that ran out: what ends with it.
+    void OnPowerUpTimeExpires(Type type);
+    // The last ball is lost: every timer hides, nothing expires.
     void StopTimers();
+    // Game over: the countdowns stand still and the icons stay.
     void FreezeTimers();
+    // Shown timers in a row, in list order.
+    void ArrangeTimers();
+    const std::vector<PowerUpTimer*>& timers() const { return m_timers; }
+    PowerUpTimer* GetRunningTimer(Type type) const;
+    const PowerUpTimer::Configuration* GetTimerConfiguration(Type type) const;
+
+    // ---- laser beams ----
+    // World y above which a beam has left the screen: 0 until the first beam wakes, then kept for the scene.
+    float laserBeamOffscreenY() const { return m_laserBeamOffscreenY; }
+    void SetLaserBeamOffscreenY(float y) { m_laserBeamOffscreenY = y; }
 
 private:
     void SetUp();
@@ -164,6 +162,9 @@ private:
     std::shared_ptr<TextGradientPreset> m_gradientBlue = std::make_shared<TextGradientPreset>();
     std::shared_ptr<TextGradientPreset> m_gradientRed = std::make_shared<TextGradientPreset>();
     bool m_isAwake = false;
+    std::vector<PowerUpTimer*> m_timers; // in creation order
+    float m_laserBeamOffscreenY = 0.0f;   // world units
+    PowerUpTimer* AllocateNewTimer();
 };
 
 } // namespace kelvane

@@ -1,5 +1,8 @@
 #include "play/PowerUpTemplates.h"
 
+#include "play/PlayTemplates.h"
+#include "play/PowerUpTimer.h"
+
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -260,6 +263,9 @@ void PowerUpTemplates::Register(TemplateLibrary& templates)
             templates.Register(name, [type](GameObject& root) { BuildPowerUp(root, type); });
         }
     }
+    if (!templates.IsRegistered(TIMER)) {
+        templates.Register(TIMER, BuildTimer);
+    }
     if (!templates.IsRegistered(PICKUP_BLUE)) {
         templates.Register(PICKUP_BLUE, [](GameObject& root) {
             BuildPickupParticles(root, glm::vec4(glm::vec3(CurrentLooks().scoreColorBlue), 1.0f));
@@ -313,6 +319,47 @@ void PowerUpTemplates::BuildPowerUp(GameObject& root, PowerUp::Type type)
     powerUp.pickupSound = look.pickupSound;
 }
 
+void PowerUpTemplates::BuildTimer(GameObject& root)
+{
+    root.SetLayer(LayerOr("PowerUps", 0));
+    // A dark plate with the type's token on it and a bar below that drains as the effect wears off.
+    const auto onTop = [](SpriteRenderer& renderer) -> SpriteRenderer& {
+        renderer.SetSortingLayerName("Effects");
+        return renderer;
+    };
+    GameObject& plate = Child(root, "Plate");
+    plate.transform().SetLocalPosition({0.0f, -0.08f, 0.0f});
+    onTop(AddSprite(plate, "RoundedRect", {1.1f, 1.26f}, glm::vec4(0.03f, 0.04f, 0.1f, 0.72f), DrawOrder::Glow));
+    GameObject& icons = Child(root, "Icons");
+    for (int i = 0; i < PowerUp::TypeSize; ++i) {
+        const auto type = static_cast<Type>(i);
+        const Look& look = CurrentLooks().types[static_cast<std::size_t>(i)];
+        GameObject& token = Child(icons, PowerUp::TypeName(type));
+        token.transform().SetLocalPosition({0.0f, 0.06f, 0.0f});
+        token.transform().SetLocalScale(glm::vec3(0.9f));
+        onTop(AddSprite(token, "Circle", glm::vec2(TOKEN_DIAMETER), DARK, DrawOrder::Rim));
+        onTop(AddSprite(Child(token, "Body"), "Circle", glm::vec2(TOKEN_DIAMETER * 0.86f), look.color, DrawOrder::Body));
+        for (const Piece& piece : Icon(type)) {
+            GameObject& part = Child(token, piece.shape);
+            part.transform().SetLocalPosition({piece.position.x, piece.position.y, 0.0f});
+            part.transform().SetLocalRotation(glm::angleAxis(glm::radians(piece.rotation), glm::vec3(0.0f, 0.0f, 1.0f)));
+            const glm::vec4 ink = piece.ink == Ink::White ? WHITE : piece.ink == Ink::Dark ? DARK : look.color;
+            onTop(AddSprite(part, piece.shape, piece.size, ink, piece.order));
+        }
+        token.SetActive(false);
+    }
+    constexpr float BAR_WIDTH = 0.86f;
+    GameObject& track = Child(root, "Track");
+    track.transform().SetLocalPosition({0.0f, -0.56f, 0.0f});
+    onTop(AddSprite(track, "RoundedRect", {BAR_WIDTH + 0.06f, 0.17f}, glm::vec4(0.0f, 0.0f, 0.0f, 0.8f), DrawOrder::Body));
+    GameObject& fill = Child(track, "TimeLeft");
+    onTop(AddSprite(fill, "Square", {BAR_WIDTH, 0.1f}, glm::vec4(1.0f), DrawOrder::IconOver));
+    PowerUpTimer& timer = root.AddComponent<PowerUpTimer>();
+    timer.icons = icons.ref();
+    timer.timeLeft = fill.ref();
+    timer.timeLeftWidth = BAR_WIDTH;
+}
+
 void PowerUpTemplates::Configure(PowerUpController& controller, TemplateLibrary& templates)
 {
     const Looks& looks = CurrentLooks();
@@ -333,6 +380,23 @@ void PowerUpTemplates::Configure(PowerUpController& controller, TemplateLibrary&
     }
     controller.scoreColorBlue = looks.scoreColorBlue;
     controller.scoreColorRed = looks.scoreColorRed;
+    if (GameObject* timer = templates.Get(TIMER)) {
+        controller.timerTemplate = timer->ref();
+    }
+    controller.timersConfiguration.clear();
+    for (Type type : {Type::FIRE_BALL, Type::ENERGY_BALL, Type::MAGNET_PADDLE, Type::LASER_PADDLE}) {
+        controller.timersConfiguration.push_back(
+            {type, PowerUp::TypeName(type), glm::vec4(glm::vec3(looks.types[static_cast<std::size_t>(type)].color), 1.0f)});
+    }
+    if (!controller.timersContainer.get()) {
+        // Top left of the field, below the in-level interface; the controller places it at level start.
+        GameObject& container = controller.gameObject().scene()->CreateObject("PowerUpTimers");
+        container.SetLayer(LayerOr("PowerUps", 0));
+        controller.timersContainer = container.ref();
+    }
+    if (GameObject* beam = templates.Get(PlayTemplates::LASER_BEAM)) {
+        controller.laserBeamTemplate = beam->ref();
+    }
 }
 
 } // namespace kelvane

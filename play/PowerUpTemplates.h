@@ -21,6 +21,7 @@ public:
     static constexpr const char* RESOURCE = "powerups.json";
     static constexpr const char* PICKUP_BLUE = "PowerUpPickupBlue";
     static constexpr const char* PICKUP_RED = "PowerUpPickupRed";
+    static constexpr const char* TIMER = "PowerUpTimer";
     static constexpr float TOKEN_DIAMETER = 0.92f;  // world units
     static constexpr float COLLIDER_RADIUS = 0.42f; // world units
 
@@ -44,8 +45,11 @@ public:
     // Registers every builder (once per run).
     static void Register(TemplateLibrary& templates);
     static void BuildPowerUp(GameObject& root, PowerUp::Type type);
+    // A timer icon: a plate, one token per type (the configured one shown) and the draining bar.
+    static void BuildTimer(GameObject& root);
     // Fills a controller's scene data: one template entry per type (the random pick list), the pickup
-    // particles and the caption colours.
+    // particles, the caption colours, the timers (template, one configuration per timed type, a container)
+    // and the laser beam.
     static void Configure(PowerUpController& controller, TemplateLibrary& templates);
 };
 

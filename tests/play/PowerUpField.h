@@ -36,14 +36,8 @@ private:
     std::size_t m_flip = 0;
 };
 
-class RecordingTimers : public PowerUpController::Timers {
-public:
-    void StartTimer(PowerUp::Type type, float time) override { started.emplace_back(type, time); }
-    std::vector<std::pair<PowerUp::Type, float>> started;
-};
-
 // The play field with the game's power-up templates, a configured controller with its pools, scripted
-// draws and recording timers, read from the game's data folder.
+// draws and the game's timers, read from the game's data folder.
 class PowerUpField : public PlayField {
 protected:
     PowerUpField() : PlayField(ShippedData()) {}
@@ -61,7 +55,6 @@ protected:
         PlayField::SetUp();
         PowerUpTemplates::Register(run->templates());
         PowerUpLinks::Plug();
-        ServiceSlot<PowerUpController::Timers>::Set(timers);
         GameObject& object = Make("PowerUpController");
         object.SetActive(false);
         powerUps = &object.AddComponent<PowerUpController>();
@@ -87,7 +80,8 @@ protected:
 
     PowerUpController* powerUps = nullptr;
     std::shared_ptr<ScriptedDraws> draws = std::make_shared<ScriptedDraws>();
-    std::shared_ptr<RecordingTimers> timers = std::make_shared<RecordingTimers>();
+    // The running timer of a type, or null.
+    PowerUpTimer* Timer(PowerUp::Type type) const { return powerUps->GetRunningTimer(type); }
 };
 
 } // namespace kelvane::test

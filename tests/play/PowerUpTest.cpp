@@ -204,15 +204,17 @@ TEST_F(PowerUpCatch, AFireballNeedsABallAndASecondOneRestartsItsTimer)
 {
     ASSERT_EQ(controller().GetSpawnedBalls(), 0);
     Drop(Type::FIRE_BALL)->OnTriggerEnter(PaddleCollider());
-    EXPECT_TRUE(timers->started.empty()) << "no ball: nothing happens and no timer starts";
+    EXPECT_EQ(Timer(Type::FIRE_BALL), nullptr) << "no ball: nothing happens and no timer starts";
 
     Frames(2);
     ASSERT_EQ(controller().GetSpawnedBalls(), 1);
     Drop(Type::FIRE_BALL)->OnTriggerEnter(PaddleCollider());
+    PowerUpTimer* first = Timer(Type::FIRE_BALL);
+    ASSERT_NE(first, nullptr);
     Drop(Type::FIRE_BALL)->OnTriggerEnter(PaddleCollider());
     EXPECT_TRUE(controller().HasFireball());
-    using Started = std::vector<std::pair<Type, float>>;
-    EXPECT_EQ(timers->started, (Started{{Type::FIRE_BALL, PowerUp::FIREBALL_LIFETIME}, {Type::FIRE_BALL, PowerUp::FIREBALL_LIFETIME}}));
+    EXPECT_EQ(Timer(Type::FIRE_BALL), first) << "the second pickup restarts the same timer";
+    EXPECT_EQ(first->elapsed(), 0.0f);
 }
 
 TEST_F(PowerUpCatch, BallEffectsReachTheBallsAndCountedEffectsTheirTimers)
@@ -225,8 +227,8 @@ TEST_F(PowerUpCatch, BallEffectsReachTheBallsAndCountedEffectsTheirTimers)
     Frames(90);
     EXPECT_TRUE(controller().HasGiantBall());
     Drop(Type::LASER_PADDLE)->OnTriggerEnter(PaddleCollider());
-    using Started = std::vector<std::pair<Type, float>>;
-    EXPECT_EQ(timers->started, (Started{{Type::LASER_PADDLE, static_cast<float>(PowerUp::LASER_AMMO)}}));
+    ASSERT_NE(Timer(Type::LASER_PADDLE), nullptr);
+    EXPECT_EQ(Timer(Type::LASER_PADDLE)->currentAmmo(), PowerUp::LASER_AMMO);
 }
 
 } // namespace
