@@ -5,10 +5,11 @@
 
 #include "app/PlayLinks.h"
 #include "app/PlayScene.h"
-#include "app/StraightToPlay.h"
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
+#include "foundation/LoadingIndicatorStop.h"
+#include "foundation/SceneLoader.h"
 #include "foundation/TextTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Graphics.h"
@@ -21,6 +22,7 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Time.h"
 #include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/render/Screen.h"
 #include "platform/render/DesktopDisplay.h"
 #include "platform/services/DesktopServices.h"
@@ -28,6 +30,8 @@
 #include "play/PaddleInput.h"
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
+#include "ui/MainMenuInterface.h"
+#include "ui/MenuScreens.h"
 #include "ui/UiLog.h"
 
 namespace kelvane {
@@ -98,6 +102,7 @@ void Game::ApplyStartOptions()
     }
     if (m_options.level) {
         GameManager::SetCurrentLevel(m_options.level->first, m_options.level->second);
+        SceneLoader::state(*m_runtime).sceneBuildIndex = SceneIndexes::PLAY;
     }
 }
 
@@ -232,17 +237,28 @@ void Game::AddSystems()
 
 void Game::RegisterScenes()
 {
-    // The intro makes the run-wide services; they move to the persistent scene as they wake. Until the
-    // menus exist the run goes from there straight to the level chosen on the command line (1-1).
-    m_runtime->scenes().Register(SceneIndexes::INTRO, "Intro", [](Scene& scene) {
+    // The intro makes the run-wide services; they move to the persistent scene as they wake. It shows the
+    // logo and goes on to the main menu, or, with --level, straight to that level.
+    SceneManager& scenes = m_runtime->scenes();
+    const bool straightToLevel = m_options.level.has_value();
+    scenes.Register(SceneIndexes::INTRO, "Intro", [straightToLevel](Scene& scene) {
         BuildAudioController(scene);
-        scene.CreateObject("StraightToPlay").AddComponent<StraightToPlay>().playSceneIndex = PlayScene::BUILD_INDEX;
+        MenuScreens::BuildIntro(scene, straightToLevel);
+    });
+    scenes.Register(SceneIndexes::LOADER, "Loader", [](Scene& scene) { MenuScreens::BuildLoader(scene); });
+    // Every scene the loader can show stops the busy indicator it leaves running.
+    scenes.Register(SceneIndexes::MAIN_MENU, "MainMenu", [](Scene& scene) {
+        scene.CreateObject("LoadingIndicatorStop").AddComponent<LoadingIndicatorStop>();
+        MainMenuInterface::Build(scene);
     });
     PlayLinks::Plug();
     // The bot, when there is one, puts its own finger in place of the device.
     PaddleInput::Set(*m_runtime, std::make_shared<DeviceInput>(*m_runtime));
     PlayScene play{m_options.bot, m_options.exitOnGameOver, m_writeResult};
-    m_runtime->scenes().Register(PlayScene::BUILD_INDEX, "Play", [play](Scene& scene) { play.Build(scene); });
+    scenes.Register(PlayScene::BUILD_INDEX, "Play", [play](Scene& scene) {
+        scene.CreateObject("LoadingIndicatorStop").AddComponent<LoadingIndicatorStop>();
+        play.Build(scene);
+    });
 }
 
 bool Game::WriteScreenshot()

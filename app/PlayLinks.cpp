@@ -7,6 +7,7 @@
 #include "core/LevelCameras.h"
 #include "core/LevelLayoutService.h"
 #include "foundation/LocalizationManager.h"
+#include "foundation/SceneLoader.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Runtime.h"
 #include "foundation/VibrationManager.h"
@@ -20,13 +21,9 @@
 
 namespace kelvane {
 
-void PlayLinks::SceneFlow::LoadDefaultScene() { Runtime::Current().Quit(); }
+void PlayLinks::SceneFlow::LoadDefaultScene() { SceneLoader::LoadDefaultScene(); }
 
-void PlayLinks::SceneFlow::ReloadCurrentScene()
-{
-    Runtime& run = Runtime::Current();
-    run.scenes().LoadScene(run.scenes().activeSceneIndex());
-}
+void PlayLinks::SceneFlow::ReloadCurrentScene() { SceneLoader::Reload(); }
 
 void PlayLinks::SceneFlow::GetSceneServicesReady()
 {

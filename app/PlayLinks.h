@@ -3,16 +3,15 @@
 
 namespace kelvane {
 
-// The seams this app fills until parts of their own exist: the reload of the play scene for a restart or
-// the next level and quitting a level (there is no main menu yet); and the level's own links (layout,
-// screen measures, fly-in cameras).
+// The seams this app fills: scene flow (quitting a level goes to the main menu through the loader; a
+// restart or the next level reloads the play scene directly), the in-level UI, and the level's own links
+// (layout, screen measures, fly-in cameras).
 class PlayLinks {
 public:
     PlayLinks() = delete;
 
     class SceneFlow final : public GameManagerLinks::SceneFlow {
     public:
-        // The main menu does not exist yet: quitting a level ends the run.
         void LoadDefaultScene() override;
         void ReloadCurrentScene() override;
         // The play scene's start: the screen controller, vibration manager and localization manager.

@@ -8,7 +8,7 @@ namespace kelvane {
 class Scene;
 class TemplateLibrary;
 
-// The play scene (build index 3) as this app builds it until the menus exist: the game manager, the
+// The play scene (build index 3) as this app builds it: the game manager, the
 // ball controller with its ball template, the level flow and, with --bot, the built-in player.
 struct PlayScene {
     static constexpr int BUILD_INDEX = SceneIndexes::PLAY;

@@ -6,7 +6,10 @@ namespace kelvane {
 struct SceneIndexes {
     SceneIndexes() = delete;
     static constexpr int INTRO = 0;
+    static constexpr int LOADER = 1;
+    static constexpr int MAIN_MENU = 2;
     static constexpr int PLAY = 3;
+    static constexpr int COUNT = 4;
 };
 
 } // namespace kelvane

@@ -1,5 +1,6 @@
-// How long the game takes from process start to its first frame and to the first frame of a playable
-// level (the play scene of 1-1 drawn), with a 1080x1920 window on SDL's offscreen driver, against an
+// How long the game takes from process start to its first frame, to the first frame of a playable
+// level (the play scene of 1-1 drawn, started with --level) and to the first main-menu frame of a plain
+// start (through the intro, whose logo takes 3 s of game time, drawn as fast as fixed frames go), with a 1080x1920 window on SDL's offscreen driver, against an
 // empty SDL window's first frame (open, clear, swap) measured in the same run. Each is a fresh child
 // process of this program, timed from just before it is spawned, so loading and linking count too.
 //
@@ -65,15 +66,18 @@ int EmptyWindow()
     return 0;
 }
 
-// Child: the game, drawing every frame as a window would, until the play scene has been drawn.
-int GameWindow()
+// Child: the game, drawing every frame as a window would, until the play scene (or, for a plain start,
+// the main menu) has been drawn.
+int GameWindow(bool toMainMenu)
 {
     CommandLine options;
     options.headless = true;           // fixed frames; the window below is drawn by hand
     options.screenshot = "unused.png"; // opens the offscreen window and the renderer
     options.width = WIDTH;
     options.height = HEIGHT;
-    options.level = std::make_pair(1, 1);
+    if (!toMainMenu) {
+        options.level = std::make_pair(1, 1);
+    }
     options.dataDir = (std::filesystem::temp_directory_path() / "kelvane-bench-startup").string();
     Game game(options, [](const std::string&) {});
     Runtime& run = game.runtime();
@@ -82,7 +86,8 @@ int GameWindow()
         return 1;
     }
     game.Start();
-    for (int frame = 0; frame < 600; ++frame) {
+    const int target = toMainMenu ? SceneIndexes::MAIN_MENU : PlayScene::BUILD_INDEX;
+    for (int frame = 0; frame < 900; ++frame) {
         run.Frame(run.time().fixedDeltaTime());
         graphics.DrawFrame();
         glFinish();
@@ -90,8 +95,9 @@ int GameWindow()
         if (frame == 0) {
             std::printf("first_frame %.6f %.6f\n", bench::MonotonicNow(), bench::ProcessCpuSeconds());
         }
-        if (run.activeScene().buildIndex() == PlayScene::BUILD_INDEX) {
-            std::printf("level_frame %.6f %.6f\n", bench::MonotonicNow(), bench::ProcessCpuSeconds());
+        if (run.activeScene().buildIndex() == target) {
+            std::printf(toMainMenu ? "menu_frame %.6f %.6f\n" : "level_frame %.6f %.6f\n", bench::MonotonicNow(),
+                        bench::ProcessCpuSeconds());
             std::fflush(stdout);
             return 0;
         }
@@ -104,6 +110,8 @@ struct Times {
     double level = -1.0;
     double firstCpu = -1.0; // CPU seconds of the child (every thread) until then
     double levelCpu = -1.0;
+    double menu = -1.0;
+    double menuCpu = -1.0;
 };
 
 // Spawns this program with `mode` and reads its stamps, as seconds since the spawn.
@@ -146,6 +154,9 @@ Times Spawn(const char* self, const char* mode)
         } else if (std::sscanf(line, "level_frame %lf %lf", &stamp, &cpu) == 2) {
             times.level = stamp - start;
             times.levelCpu = cpu;
+        } else if (std::sscanf(line, "menu_frame %lf %lf", &stamp, &cpu) == 2) {
+            times.menu = stamp - start;
+            times.menuCpu = cpu;
         }
     }
     return times;
@@ -170,10 +181,13 @@ int Parent(const char* self, int runs)
     std::vector<double> emptyCpu;
     std::vector<double> firstCpu;
     std::vector<double> levelCpu;
+    std::vector<double> menu;
+    std::vector<double> menuCpu;
     for (int i = 0; i < runs; ++i) {
         const Times e = Spawn(self, "--empty-window");
         const Times g = Spawn(self, "--game");
-        if (e.first < 0.0 || g.first < 0.0 || g.level < 0.0) {
+        const Times m = Spawn(self, "--game-menu");
+        if (e.first < 0.0 || g.first < 0.0 || g.level < 0.0 || m.menu < 0.0) {
             std::fprintf(stderr, "kelvane_bench_startup: a child did not report its frames\n");
             return 1;
         }
@@ -183,6 +197,8 @@ int Parent(const char* self, int runs)
         emptyCpu.push_back(e.firstCpu);
         firstCpu.push_back(g.firstCpu);
         levelCpu.push_back(g.levelCpu);
+        menu.push_back(m.menu);
+        menuCpu.push_back(m.menuCpu);
     }
     std::printf("startup benchmark: %dx%d window on the offscreen driver, %d runs, seconds from spawn\n", WIDTH,
                 HEIGHT, runs);
@@ -196,6 +212,9 @@ int Parent(const char* self, int runs)
                 "frame %.3f (ratio %.2f)\n",
                 Median(emptyCpu), Median(firstCpu), Median(firstCpu) / Median(emptyCpu), Median(levelCpu),
                 Median(levelCpu) / Median(emptyCpu));
+    std::printf("  game, first main-menu frame    best %.3f  median %.3f  ratio to empty %.2f  (cpu %.3f, ratio %.2f)\n",
+                Best(menu), Median(menu), Median(menu) / Median(empty), Median(menuCpu),
+                Median(menuCpu) / Median(emptyCpu));
     return 0;
 }
 
@@ -209,7 +228,10 @@ int main(int argc, char** argv)
         return kelvane::EmptyWindow();
     }
     if (argc > 1 && std::strcmp(argv[1], "--game") == 0) {
-        return kelvane::GameWindow();
+        return kelvane::GameWindow(false);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--game-menu") == 0) {
+        return kelvane::GameWindow(true);
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

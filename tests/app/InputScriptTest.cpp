@@ -87,6 +87,7 @@ Ran RunScript(int width, int height, const std::string& script)
     options.height = height;
     options.dataDir = folder.path();
     options.maxSeconds = 10.0;
+    options.level = std::make_pair(1, 1); // the run goes straight to the play scene, here the test screen
     options.inputScript = folder / "script.txt";
     options.uiLog = folder / "ui.log";
     Ran ran;

@@ -211,7 +211,7 @@ TEST(OffscreenCommandLine, HeadlessScreenshotIsARealRender)
     // A folder of its own for the picture and the run's data: test runs of other checkouts may run at once.
     const test::TempFolder folder;
     const std::filesystem::path out = folder / "shot.png";
-    const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane --headless --max-seconds 3 --resolution 270x480" +
+    const std::string command = std::string(KELVANE_BIN_DIR) + "/kelvane --headless --level 1-1 --max-seconds 3 --resolution 270x480" +
                                 " --data-dir " + folder.path() + " --screenshot " + out.string() + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     if (status != 0 && !std::filesystem::exists(out)) {

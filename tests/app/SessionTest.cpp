@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "foundation/EventHandler.h"
+#include "platform/objects/Log.h"
+#include "platform/objects/Runtime.h"
+#include "platform/storage/Preferences.h"
+#include "progress/DataManager.h"
+#include "progress/SettingsManager.h"
+
+namespace kelvane::test {
+namespace {
+
+struct Session {
+    int status = -1;
+    std::vector<std::string> uiLog;
+    std::vector<std::string> results;
+    std::vector<std::string> errors;
+
+    bool Logged(const std::string& line) const { return std::find(uiLog.begin(), uiLog.end(), line) != uiLog.end(); }
+    // The "button ID ..." line of a button, or empty.
+    std::string Button(const std::string& id) const
+    {
+        for (const std::string& line : uiLog) {
+            if (line.rfind("button " + id + " ", 0) == 0) {
+                return line;
+            }
+        }
+        return {};
+    }
+};
+
+// The whole game from its intro, headless at 1080x1920, through the real input path of a script.
+Session Play(const TempFolder& data, const std::string& script, const std::string& bot)
+{
+    TempFolder folder;
+    folder.WriteFile("script.txt", script);
+    CommandLine options;
+    options.headless = true;
+    options.width = 1080;
+    options.height = 1920;
+    options.dataDir = data.path();
+    options.maxSeconds = 600.0;
+    options.bot = bot;
+    options.inputScript = folder / "script.txt";
+    options.uiLog = folder / "ui.log";
+    Session session;
+    {
+        LogCapture log;
+        Game game(options, [&session](const std::string& line) { session.results.push_back(line); });
+        session.status = game.Run();
+        session.errors = log.Texts(LogLevel::Error);
+    }
+    EventHandler::ClearAll();
+    std::istringstream lines(folder.ReadFile("ui.log"));
+    for (std::string line; std::getline(lines, line);) {
+        session.uiLog.push_back(line);
+    }
+    return session;
+}
+
+int TimesRun(const TempFolder& data)
+{
+    Runtime::Options options;
+    options.resourceDir = KELVANE_DATA_DIR;
+    options.persistentDataDir = data.path();
+    Runtime run(options);
+    return run.preferences().GetInt(SettingsManager::PrefsKey_TimesRun, -1);
+}
+
+// The intro and the main menu's first fade-in are over by 5.5 s; level selection has opened by 7.5 s.
+constexpr const char* OPEN_LEVEL_SELECTION = "5.5 tap 540 960\n";
+
+TEST(Session, FromTheIntroThroughTheMainMenuAndLevelSelectionIntoALevelAndBack)
+{
+    TempFolder data;
+    std::string script = std::string("# the start area covers the middle of the screen\n") + OPEN_LEVEL_SELECTION +
+                         "7.5 tap-button Level-1-2\n"
+                         "7.8 tap-button Level-1-1\n"
+                         "# the bot clears 1-1; the level-cleared menu's Menu button, once it is there\n";
+    for (int t = 60; t <= 240; t += 5) {
+        script += std::to_string(t) + " tap-button Menu\n";
+    }
+    script += "250 quit\n";
+    const Session first = Play(data, script, "follow");
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(first.Logged("screen LevelSelection open"));
+    EXPECT_NE(first.Button("Level-1-1"), "");
+    for (int level = 2; level <= 10; ++level) {
+        EXPECT_EQ(first.Button("Level-1-" + std::to_string(level)), "") << "1-" << level << " is locked on a fresh save";
+    }
+    ASSERT_FALSE(first.errors.empty());
+    EXPECT_EQ(first.errors.front(), "[InputScript] tap-button Level-1-2 (line 3): no visible button with that id");
+    ASSERT_EQ(first.results.size(), 1u);
+    EXPECT_EQ(first.results[0].rfind("result level=1-1 difficulty=easy state=LevelCleared", 0), 0u) << first.results[0];
+    // The screens in order: the main menu, level selection, the level cleared, and the main menu again.
+    std::vector<std::string> screens;
+    for (const std::string& line : first.uiLog) {
+        if (line.rfind("screen ", 0) == 0 && line.find(" open") != std::string::npos) {
+            screens.push_back(line);
+        }
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"screen Main open", "screen LevelSelection open", "screen LevelCleared open",
+                                                 "screen Main open"}));
+    EXPECT_EQ(TimesRun(data), 1);
+
+    // The next start counts again, and the cleared level opened the next one.
+    const Session second = Play(data, std::string(OPEN_LEVEL_SELECTION) + "8 quit\n", "");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.Button("Level-1-2"), "");
+    EXPECT_EQ(second.Button("Level-1-3"), "");
+    EXPECT_EQ(TimesRun(data), 2);
+}
+
+TEST(Session, ReleasingOnTheWorldBarTravelsToThatWorld)
+{
+    // The bar of the two worlds lies 6.4 units below the middle: 120 pixels a unit at 1080x1920.
+    TempFolder data;
+    const Session session = Play(data, std::string(OPEN_LEVEL_SELECTION) +
+                                           "7.5 tap 480 1730\n"  // the shown world's segment: nothing changes
+                                           "8.5 tap 600 1730\n"  // world 2's segment
+                                           "10 quit\n",
+                                 "");
+    EXPECT_EQ(session.status, 0);
+    int worldTwoLists = 0;
+    for (const std::string& line : session.uiLog) {
+        worldTwoLists += line.rfind("button PreviousWorld ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(worldTwoLists, 1) << "one change, to world 2, after the second release only";
+}
+
+} // namespace
+} // namespace kelvane::test
