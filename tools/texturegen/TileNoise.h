@@ -15,7 +15,7 @@ public:
     // `octaves` octaves, each with twice the cells of the one before and half its weight.
     float Fractal(float u, float v, int period, int octaves, std::uint32_t salt = 0) const;
 
-    // A 32-bit hash of three integers and the seed; also the generators' source of placement and dither.
+    // A 32-bit hash of three integers and the layer's seed; also the generators' source of placement and dither.
     std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) const;
     // Hash as a float in [0, 1).
     float Unit(std::uint32_t a, std::uint32_t b, std::uint32_t c) const;
