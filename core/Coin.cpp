@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/LevelLayout.h"
 #include "core/LevelLayoutLinks.h"
+#include "core/SparkBurst.h"
 #include "foundation/AudioController.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
@@ -94,27 +95,7 @@ void BuildCoin(GameObject& root, TemplateLibrary& templates)
 
 ParticleSystem& AddBurst(GameObject& object, int count, MinMax speed, MinMax lifetime, MinMax size, glm::vec4 color)
 {
-    auto& particles = object.AddComponent<ParticleSystem>();
-    particles.duration = 0.1f;
-    particles.rateOverTime = 0.0f;
-    particles.bursts = {{0.0f, count, count}};
-    particles.shape = ParticleSystem::Shape::Circle;
-    particles.shapeRadius = 0.05f;
-    particles.startSpeed = speed;
-    particles.startLifetime = lifetime;
-    particles.startSize = size;
-    particles.startColor = color;
-    particles.drag = 3.0f;
-    particles.sizeOverLifetimeEnabled = true;
-    particles.sizeAtStart = 1.0f;
-    particles.sizeAtEnd = 0.2f;
-    particles.colorOverLifetimeEnabled = true;
-    particles.colorOverLifetime.alphaKeys = {{1.0f, 0.0f}, {0.0f, 1.0f}};
-    particles.ownMaterial.texture = "shape:Glow";
-    particles.ownMaterial.additive = true;
-    particles.SetSortingLayerName("Effects");
-    particles.sortingOrder = 6;
-    return particles;
+    return AddSparkBurst(object, count, speed, lifetime, size, color, "Effects", 6);
 }
 
 // A small golden sparkle where a coin meets the paddle.

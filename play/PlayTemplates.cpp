@@ -13,6 +13,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/objects/TemplateLibrary.h"
 #include "platform/render/ParticleSystem.h"
+#include "core/SparkBurst.h"
 #include "play/Aimer.h"
 #include "play/Ball.h"
 #include "play/LaserBeam.h"
@@ -64,30 +65,14 @@ constexpr glm::vec4 CANON_BARREL{0.55f, 0.60f, 0.70f, 1.0f};
 constexpr glm::vec4 LASER_GLOW{1.00f, 0.30f, 0.25f, 0.9f};
 constexpr float LASER_BEAM_LENGTH = 0.7f; // world units
 
-// Soft additive sparks on the "Game" sorting layer above the balls, shrinking and fading out.
+// Soft additive sparks on the "Game" sorting layer above the balls, holding their light a little before
+// they fade.
 ParticleSystem& AddSparks(GameObject& object, int count, MinMax speed, MinMax lifetime,
                           MinMax size, glm::vec4 color)
 {
-    auto& particles = object.AddComponent<ParticleSystem>();
-    particles.duration = 0.1f;
-    particles.rateOverTime = 0.0f;
-    particles.bursts = {{0.0f, count, count}};
-    particles.shape = ParticleSystem::Shape::Circle;
-    particles.shapeRadius = 0.05f;
-    particles.startSpeed = speed;
-    particles.startLifetime = lifetime;
-    particles.startSize = size;
-    particles.startColor = color;
-    particles.drag = 3.0f;
-    particles.sizeOverLifetimeEnabled = true;
-    particles.sizeAtStart = 1.0f;
-    particles.sizeAtEnd = 0.2f;
-    particles.colorOverLifetimeEnabled = true;
+    ParticleSystem& particles = AddSparkBurst(object, count, speed, lifetime, size, color, "Game",
+                                              static_cast<int>(DrawOrder::Aimer) + 1);
     particles.colorOverLifetime.alphaKeys = {{1.0f, 0.0f}, {0.8f, 0.4f}, {0.0f, 1.0f}};
-    particles.ownMaterial.texture = "shape:Glow";
-    particles.ownMaterial.additive = true;
-    particles.SetSortingLayerName("Game");
-    particles.sortingOrder = static_cast<int>(DrawOrder::Aimer) + 1;
     return particles;
 }
 
