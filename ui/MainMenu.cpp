@@ -14,6 +14,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/objects/Time.h"
 #include "platform/objects/Transform.h"
@@ -31,6 +32,8 @@
 #include "ui/MainMenuDecor.h"
 #include "ui/MenuStarField.h"
 #include "ui/MultiFaderItems.h"
+#include "ui/QuitMenu.h"
+#include "ui/RateUsMessage.h"
 #include "ui/SystemMessageController.h"
 
 namespace kelvane {
@@ -138,6 +141,13 @@ void MainMenu::BindButtons()
     });
     bind(powerUpsButton, [](MainMenu& menu) { menu.OpenSubMenu(menu.powerUpsMenu.get(), true, GameSound::None); });
     bind(rateAppButton, [](MainMenu& menu) { menu.RateApp(); });
+    if (auto* quit = dynamic_cast<QuitMenu*>(quitMenu.get())) {
+        quit->SetBackButtonCallback([self] {
+            if (MainMenu* menu = self.get()) {
+                menu->CloseSubMenu(menu->quitMenu.get(), true, GameSound::None);
+            }
+        });
+    }
     bind(googlePlayGamesButton, [](MainMenu& menu) { menu.ToggleGameServicesSubMenu(); });
     bind(leaderboardsButton, [](MainMenu&) { GPGManager::instance()->ShowLeaderboardUI(); });
     bind(achievementsButton, [](MainMenu&) { GPGManager::instance()->ShowAchievementsUI(); });
@@ -264,8 +274,12 @@ void MainMenu::OnFadeInEnd()
     if (m_showRateButton) {
         m_rateGlow = StartSequence(RateGlow());
     }
-    // The rate-us prompt (a system message of its own) is not part of this game yet; it would open here,
-    // and never while another message is open.
+    // The rate-us prompt, when the rate data allows it, and never over another message.
+    DataManager* data = DataManager::instance();
+    Scene* here = gameObject().scene();
+    if (data && here && !IsSystemMessageOpen() && data->saveData().CanAskUserToRateUs()) {
+        RateUsMessage::Create(*here).Open();
+    }
 }
 
 void MainMenu::StopLoops()
@@ -349,13 +363,11 @@ void MainMenu::OnBackKey()
         return;
     }
     if (quitMenu) {
-        if (OpenSubMenu(quitMenu.get(), true, GameSound::OnClickButton)) {
-            return;
-        }
+        OpenSubMenu(quitMenu.get(), true, GameSound::OnClickButton);
         return;
     }
     if (!IsAnimationRunning()) {
-        runtime().Quit(); // no quit menu yet: the back key on the main menu ends the run
+        runtime().Quit(); // a scene without a quit menu: the back key on the main menu ends the run
     }
 }
 

@@ -28,8 +28,9 @@ class TextRenderer;
 // level selection. It owns the scene's back key.
 //
 // The settings, upgrades, power-ups and quit menus are scene data like the level selection; while one is
-// not set, its button (or the back key on the main menu) does nothing but log it. Without a quit menu the
-// back key on the main menu ends the run, as a desktop player expects of Escape.
+// not set, its button does nothing but log it. The back key on the main menu opens the quit menu ("Quit the
+// game?"); a scene built without one ends the run at once. At the end of each fade-in the rate-us prompt
+// opens when the rate data allows it and no system message is open.
 class MainMenu : public Cloneable<MainMenu, Menu> {
 public:
     static constexpr float LOGO_SHINE_DURATION = 0.6f;  // seconds of game time, one sweep

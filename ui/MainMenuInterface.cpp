@@ -29,6 +29,7 @@
 #include "ui/MainMenuDecor.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuStarField.h"
+#include "ui/QuitMenu.h"
 
 namespace kelvane {
 namespace {
@@ -276,6 +277,33 @@ void BuildHud(Scene& scene, MainMenu& main, int uiLayer)
     hud.container = container.ref();
     main.HUDcontainer = container.ref();
 }
+
+// "Quit the game?" with no and yes, over the main menu's overlay.
+void BuildQuitMenu(Scene& scene, MainMenu& main)
+{
+    const std::string sorting = "UI - Menu";
+    GameObject& root = scene.CreateObject("Quit");
+    root.SetActive(false); // wakes when the main menu opens it
+    root.SetLayer(MS::Layer(scene, "UI - Menu"));
+    QuitMenu& menu = root.AddComponent<QuitMenu>();
+    GameObject& panel = MS::Child(scene, root.transform(), "Panel", {0.0f, 0.0f, 0.0f});
+    SpriteRenderer& back = MS::AddSprite(panel, Sprite::Shape("RoundedRect", {1.6f, 1.6f}), {0.05f, 0.06f, 0.13f, 0.97f}, 8, sorting);
+    back.drawMode = SpriteRenderer::DrawMode::Sliced;
+    back.size = {7.2f, 4.0f};
+    GameObject& frame = MS::Child(scene, root.transform(), "Frame", {0.0f, 0.0f, -0.01f});
+    SpriteRenderer& rim = MS::AddSprite(frame, Sprite::Shape("RoundedOutline", {1.6f, 1.6f}), BLUE, 9, sorting);
+    rim.drawMode = SpriteRenderer::DrawMode::Sliced;
+    rim.size = {7.2f, 4.0f};
+    GameObject& title = MS::Child(scene, root.transform(), "Title", {0.0f, 0.8f, -0.02f});
+    MS::AddBilingualText(title, TextTable::Text("QuitMenu.title"), 20.0f, WHITE, 12, TextRenderer::Alignment::Center, sorting);
+    menu.noButton = Button(scene, root.transform(), {-1.75f, -0.8f, -0.02f}, "No", TextTable::Text("QuitMenu.no"),
+                           {3.0f, 1.0f}, SLATE, 0.4f, sorting)
+                        .refAs<ButtonHandler>();
+    menu.yesButton = Button(scene, root.transform(), {1.75f, -0.8f, -0.02f}, "Yes", TextTable::Text("QuitMenu.yes"),
+                            {3.0f, 1.0f}, ORANGE, 0.4f, sorting)
+                         .refAs<ButtonHandler>();
+    main.quitMenu = menu.refAs<Menu>();
+}
 } // namespace
 
 void MainMenuInterface::RegisterTemplates(TemplateLibrary& templates)
@@ -395,6 +423,7 @@ void MainMenuInterface::Build(Scene& scene)
     BuildDecor(scene, main, uiLayer);
     BuildHud(scene, main, uiLayer);
     BuildLevelSelection(scene, main, stars);
+    BuildQuitMenu(scene, main);
     root.SetActive(true);
 }
 

@@ -44,15 +44,36 @@ TextRenderer& Text(Scene& scene, Transform& parent, const char* name, glm::vec3 
 }
 } // namespace
 
-SystemMessage& SystemMessage::Build(Scene& scene, bool closable)
+SystemMessage& SystemMessage::Build(Scene& scene, bool closable) { return BuildAs<SystemMessage>(scene, closable); }
+
+GameObject& SystemMessage::BuildRoot(Scene& scene)
 {
     const int layer = std::max(0, scene.runtime().tagsAndLayers().FindLayer(LAYER));
     GameObject& root = scene.CreateObject("SystemMessage");
     root.SetActive(false);
     root.SetLayer(layer);
     root.transform().SetPosition({0.0f, 0.0f, DEPTH});
-    SystemMessage& message = root.AddComponent<SystemMessage>();
+    return root;
+}
 
+ButtonHandler& SystemMessage::AddButton(Scene& scene, SystemMessage& owner, const char* id, const std::string& caption,
+                                        glm::vec3 at, glm::vec2 size, glm::vec4 color)
+{
+    ButtonStyle style;
+    style.id = id;
+    style.caption = caption;
+    style.size = size;
+    style.color = color;
+    style.sortingLayer = LAYER;
+    style.sortingOrder = 10;
+    style.layer = owner.gameObject().layer();
+    return ButtonBuilder::Build(scene, &owner.transform(), at, style);
+}
+
+void SystemMessage::BuildWindow(Scene& scene, SystemMessage& message, bool closable)
+{
+    GameObject& root = message.gameObject();
+    const int layer = root.layer();
     GameObject& dim = scene.CreateObject("Shade", &root.transform());
     dim.SetLayer(layer);
     dim.transform().SetLocalPosition({0.0f, 0.0f, 0.3f});
@@ -74,18 +95,10 @@ SystemMessage& SystemMessage::Build(Scene& scene, bool closable)
     message.title = Text(scene, root.transform(), "Title", {0.0f, 1.9f, 0.0f}, 0.62f, layer).refAs<TextRenderer>();
     message.message = Text(scene, root.transform(), "Message", {0.0f, 0.3f, 0.0f}, 0.4f, layer).refAs<TextRenderer>();
     if (closable) {
-        ButtonStyle style;
-        style.id = "Close";
-        const MultilanguageString& caption = TextTable::Text("SystemMessage.CLOSE");
-        style.caption = caption.GetString();
-        style.size = {3.2f, 1.0f};
-        style.color = {0.16f, 0.55f, 0.95f, 1.0f};
-        style.sortingLayer = LAYER;
-        style.sortingOrder = 10;
-        style.layer = layer;
-        message.closeButton = ButtonBuilder::Build(scene, &root.transform(), {0.0f, -1.8f, 0.0f}, style).refAs<ButtonHandler>();
+        message.closeButton = AddButton(scene, message, "Close", TextTable::Text("SystemMessage.CLOSE").GetString(),
+                                        {0.0f, -1.8f, 0.0f}, {3.2f, 1.0f}, {0.16f, 0.55f, 0.95f, 1.0f})
+                                  .refAs<ButtonHandler>();
     }
-    return message;
 }
 
 void SystemMessage::Awake()

@@ -3,6 +3,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Ref.h"
 #include "ui/Menu.h"
 
@@ -33,6 +34,15 @@ public:
     // A generic message in `scene` (the run's active scene when none), closed by its button when
     // `closable`; inactive until opened.
     static SystemMessage& Build(Scene& scene, bool closable);
+    // The same window carrying a message of kind M (derived from SystemMessage).
+    template <class M>
+    static M& BuildAs(Scene& scene, bool closable)
+    {
+        GameObject& root = BuildRoot(scene);
+        M& built = root.template AddComponent<M>();
+        BuildWindow(scene, built, closable);
+        return built;
+    }
 
     bool IsOpen() const { return m_isOpen; }
     void Open();
@@ -49,7 +59,15 @@ public:
     std::string screenName() const override { return "Message"; }
     void Awake() override;
 
+protected:
+    // A button on the message's layer, in front of its window.
+    static ButtonHandler& AddButton(Scene& scene, SystemMessage& owner, const char* id, const std::string& caption,
+                                    glm::vec3 at, glm::vec2 size, glm::vec4 color);
+
 private:
+    static GameObject& BuildRoot(Scene& scene);
+    static void BuildWindow(Scene& scene, SystemMessage& message, bool closable);
+
     bool m_isOpen = false;
 };
 

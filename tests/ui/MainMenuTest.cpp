@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,15 +13,19 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/SceneLoader.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/DataManager.h"
+#include "progress/ProgressLinks.h"
 #include "progress/SettingsManager.h"
 #include "ui/ButtonHandler.h"
 #include "ui/LevelSelectionMenu.h"
 #include "ui/LevelSlot.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenuInterface.h"
+#include "ui/QuitMenu.h"
+#include "ui/RateUsMessage.h"
 #include "ui/SystemMessage.h"
 #include "ui/SystemMessageController.h"
 #include "ui/UiLog.h"
@@ -37,6 +44,19 @@ struct Clear {
 };
 
 // Made before the run, which keeps its files there.
+// Keeps the store links the game asked to open instead of opening them.
+class RecordingUrlOpener : public UrlOpener {
+public:
+    std::vector<std::string> opened;
+
+protected:
+    bool OpenAllowed(const std::string& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+};
+
 struct DataFolder {
     TempFolder m_folder;
 };
@@ -45,7 +65,13 @@ struct DataFolder {
 // save made of `clears`.
 class MainMenuScene : private DataFolder, public RunFixture {
 protected:
-    MainMenuScene() : RunFixture(Options(m_folder)) {}
+    MainMenuScene() : RunFixture(Options(m_folder))
+    {
+        urls = &run->services().Install(std::make_unique<RecordingUrlOpener>());
+        ProgressLinks::Current().sendAnalytics = [this](const std::string& name, const ProgressLinks::AnalyticsParameters&) {
+            events.push_back(name);
+        };
+    }
 
     static Runtime::Options Options(const TempFolder& folder)
     {
@@ -55,7 +81,8 @@ protected:
         return options;
     }
 
-    void Open(const std::vector<Clear>& clears)
+    // `beforeFadeIn` runs once the scene is built, before its first fade-in ends.
+    void Open(const std::vector<Clear>& clears, const std::function<void()>& beforeFadeIn = {})
     {
         run->tagsAndLayers().LoadFromJson(*run->resources().LoadText("project.json"));
         for (int index : {1, 3}) {
@@ -75,6 +102,9 @@ protected:
         }
         MainMenuInterface::Build(scene());
         main = scene().FindObjectsOfType<MainMenu>().front();
+        if (beforeFadeIn) {
+            beforeFadeIn();
+        }
         Frames(100); // past the first fade-in (1.5 s)
     }
 
@@ -86,10 +116,32 @@ protected:
     }
 
     int Count(const std::string& line) const { return static_cast<int>(std::count(uiLog.begin(), uiLog.end(), line)); }
+    int CountStarting(const std::string& start) const
+    {
+        return static_cast<int>(
+            std::count_if(uiLog.begin(), uiLog.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
+    }
+
+    RateUsMessage* OpenRatePrompt() const
+    {
+        return dynamic_cast<RateUsMessage*>(SystemMessageController::instance()->GetActiveSystemMessage());
+    }
+    std::string SaveFile() const
+    {
+        std::ifstream in(DataManager::instance()->SaveFilePath(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    RateData& rateData() { return DataManager::instance()->saveData().rateData; }
 
     MainMenu* main = nullptr;
     std::vector<std::string> uiLog;
+    std::vector<std::string> events;
+    RecordingUrlOpener* urls = nullptr;
 };
+
+const Clear RATE_LEVEL{Difficulty::Easy, 1, 10, 3, false}; // the level that unlocks the prompt
 
 TEST_F(MainMenuScene, TheStartPressedTwiceOpensLevelSelectionOnce)
 {
@@ -151,6 +203,10 @@ TEST_F(MainMenuScene, AnotherDifficultyWhoseNewestLevelIsInWorldTwoSlidesThere)
         clears.push_back({Difficulty::Normal, 1, level, 3, false});
     }
     Open(clears);
+    RateUsMessage* prompt = OpenRatePrompt();
+    ASSERT_NE(prompt, nullptr) << "1-10 is cleared: the rate prompt asks first";
+    prompt->OnRemindLater();
+    Frames(2);
     LevelSelectionMenu& menu = OpenLevelSelection();
     EXPECT_EQ(menu.worldId(), 1);
     menu.OnPressDifficultyButton();
@@ -189,7 +245,7 @@ TEST_F(MainMenuScene, ARequiredLevelClearedShowsTheRateButton)
               uiLog.end());
 }
 
-TEST_F(MainMenuScene, TheBackKeyClosesLevelSelectionThenEndsTheRunFromTheMainMenu)
+TEST_F(MainMenuScene, TheBackKeyClosesLevelSelectionThenAsksBeforeQuitting)
 {
     Open({});
     LevelSelectionMenu& menu = OpenLevelSelection();
@@ -199,9 +255,119 @@ TEST_F(MainMenuScene, TheBackKeyClosesLevelSelectionThenEndsTheRunFromTheMainMen
     EXPECT_FALSE(menu.gameObject().activeSelf());
     EXPECT_EQ(Count("screen LevelSelection closed"), 1);
     EXPECT_EQ(Count("screen Main open"), 2);
+
+    auto* quit = dynamic_cast<QuitMenu*>(main->quitMenu.get());
+    ASSERT_NE(quit, nullptr);
+    main->OnBackKey();
+    Frames(100);
+    EXPECT_EQ(main->activeMenu(), quit);
+    EXPECT_EQ(Count("screen Quit open"), 1);
+    EXPECT_EQ(CountStarting("button No "), 1);
+    EXPECT_EQ(CountStarting("button Yes "), 1);
+    quit->noButton->OnGamepadClick();
+    Frames(100);
+    EXPECT_EQ(main->activeMenu(), main) << "no closes the question";
+    EXPECT_FALSE(quit->gameObject().activeSelf());
     EXPECT_FALSE(run->quitRequested());
-    main->OnBackKey(); // no quit menu in this game yet: the back key on the main menu ends the run
+
+    main->OnBackKey();
+    Frames(100);
+    main->OnBackKey(); // the back key answers no as well
+    Frames(100);
+    EXPECT_EQ(main->activeMenu(), main);
+    EXPECT_FALSE(run->quitRequested());
+
+    main->OnBackKey();
+    Frames(100);
+    ASSERT_EQ(main->activeMenu(), quit);
+    quit->yesButton->OnGamepadClick();
     EXPECT_TRUE(run->quitRequested());
+}
+
+TEST_F(MainMenuScene, ThePromptOpensAtTheEndOfTheFadeInAndRecordsTheShowing)
+{
+    Open({RATE_LEVEL});
+    RateUsMessage* prompt = OpenRatePrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_NE(rateData().lastShownTimeTicks, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"RateUsMessageDisplay"}));
+    EXPECT_EQ(SystemMessageController::instance()->GetOpenMessagesCount(), 1);
+}
+
+TEST_F(MainMenuScene, NoPromptOpensWhileAMessageIsOpen)
+{
+    Open({RATE_LEVEL}, [this] { SystemMessage::Build(scene(), true).OpenErrorMessage("Saved game could not be read"); });
+    EXPECT_EQ(OpenRatePrompt(), nullptr);
+    EXPECT_EQ(SystemMessageController::instance()->GetOpenMessagesCount(), 1);
+    EXPECT_EQ(rateData().lastShownTimeTicks, 0);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MainMenuScene, NoPromptBeforeTheRequiredLevelIsCleared)
+{
+    Open({{Difficulty::Easy, 1, 9, 3, false}});
+    EXPECT_FALSE(SystemMessageController::instance()->IsActive());
+}
+
+TEST_F(MainMenuScene, EachAnswerToThePromptIsStoredAndSaved)
+{
+    struct Case {
+        const char* button;
+        RateData::RateStatus status;
+        int timesClosed;
+        int timesAskLater;
+        const char* event;
+        std::size_t storeLinks;
+    };
+    Open({});
+    for (const Case& c : {Case{"RateNow", RateData::RateStatus::Rated, 0, 0, "RateUsMessageAccept", 1},
+                          Case{"RemindLater", RateData::RateStatus::AskLater, 0, 1, "RateUsMessageAskLater", 0},
+                          Case{"Close", RateData::RateStatus::ClosedWindow, 1, 0, "RateUsMessageClose", 0}}) {
+        SCOPED_TRACE(c.button);
+        rateData() = RateData{};
+        events.clear();
+        urls->opened.clear();
+        RateUsMessage& prompt = RateUsMessage::Create(scene());
+        prompt.Open();
+        Frames(60);
+        const std::string before = SaveFile();
+        ButtonHandler* button = ButtonHandler::FindClickable(*run, c.button);
+        ASSERT_NE(button, nullptr);
+        button->OnGamepadClick();
+        Frames(2);
+        EXPECT_FALSE(SystemMessageController::instance()->IsActive()) << "the prompt closed";
+        EXPECT_EQ(rateData().status, c.status);
+        EXPECT_EQ(rateData().timesClosed, c.timesClosed);
+        EXPECT_EQ(rateData().timesAskLater, c.timesAskLater);
+        EXPECT_EQ(events, (std::vector<std::string>{"RateUsMessageDisplay", c.event}));
+        EXPECT_EQ(urls->opened.size(), c.storeLinks);
+        EXPECT_NE(SaveFile(), before) << "the answer was saved";
+    }
+}
+
+TEST_F(MainMenuScene, ACoveredPromptIgnoresItsButtons)
+{
+    Open({});
+    RateUsMessage& prompt = RateUsMessage::Create(scene());
+    prompt.Open();
+    SystemMessage& error = SystemMessage::Build(scene(), true);
+    error.OpenErrorMessage("Saved game could not be read");
+    Frames(60);
+    const std::string before = SaveFile();
+    prompt.OnRateNow();
+    prompt.OnRemindLater();
+    prompt.OnManualClose();
+    EXPECT_TRUE(prompt.IsOpen());
+    EXPECT_EQ(rateData().status, RateData::RateStatus::None);
+    EXPECT_TRUE(urls->opened.empty()) << "no store page under another message";
+    EXPECT_EQ(SaveFile(), before);
+
+    error.Close();
+    Frames(2);
+    prompt.OnRemindLater(); // on top again: it answers
+    EXPECT_FALSE(prompt.IsOpen());
+    EXPECT_EQ(rateData().status, RateData::RateStatus::AskLater);
+    EXPECT_NE(SaveFile(), before);
 }
 
 TEST_F(MainMenuScene, AnOpenMessageTakesTheBackKeyFirstAndTheStartWaits)

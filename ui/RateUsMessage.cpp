@@ -1,0 +1,116 @@
+#include "ui/RateUsMessage.h"
+
+#include "foundation/TextTable.h"
+#include "foundation/Tools.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/Transform.h"
+#include "platform/text/TextRenderer.h"
+#include "progress/DataManager.h"
+#include "ui/ButtonHandler.h"
+#include "ui/SystemMessageController.h"
+
+namespace kelvane {
+namespace {
+constexpr glm::vec4 RATE_GREEN{0.20f, 0.78f, 0.42f, 1.0f};
+constexpr glm::vec4 LATER_SLATE{0.30f, 0.36f, 0.55f, 1.0f};
+constexpr glm::vec4 CLOSE_BLUE{0.16f, 0.55f, 0.95f, 1.0f};
+
+// Stores the player's answer and saves it.
+void Answer(RateData::RateStatus status)
+{
+    DataManager* data = DataManager::instance();
+    if (!data) {
+        return;
+    }
+    data->saveData().rateData.UpdateStatus(status);
+    data->Save();
+}
+} // namespace
+
+RateUsMessage& RateUsMessage::Create(Scene& scene)
+{
+    RateUsMessage& prompt = BuildAs<RateUsMessage>(scene, true);
+    prompt.SetColor(COLOR_INFORMATION);
+    prompt.SetTitle(TextTable::Text("RateUsMessage.title").GetString());
+    prompt.SetMessage(TextTable::Text("RateUsMessage.message").GetString());
+    prompt.rateNowButton = AddButton(scene, prompt, "RateNow", TextTable::Text("RateUsMessage.rateNow").GetString(),
+                                     {-1.75f, -0.95f, 0.0f}, {3.2f, 1.0f}, RATE_GREEN)
+                               .refAs<ButtonHandler>();
+    prompt.remindLaterButton = AddButton(scene, prompt, "RemindLater", TextTable::Text("RateUsMessage.remindLater").GetString(),
+                                         {1.75f, -0.95f, 0.0f}, {3.2f, 1.0f}, LATER_SLATE)
+                                   .refAs<ButtonHandler>();
+    if (ButtonHandler* close = prompt.closeButton.get()) {
+        close->transform().SetLocalPosition({0.0f, -2.1f, 0.0f});
+        close->transform().SetLocalScale(glm::vec3(0.8f));
+        prompt.manualCloseButton = prompt.closeButton;
+    }
+    if (TextRenderer* text = prompt.message.get()) {
+        text->transform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+    }
+    if (DataManager* data = DataManager::instance()) {
+        data->saveData().rateData.UpdateRateMessageLastShownTime(); // sends "RateUsMessageDisplay"
+    }
+    return prompt;
+}
+
+void RateUsMessage::Awake()
+{
+    SystemMessage::Awake();
+    const Ref<RateUsMessage> self = refAs<RateUsMessage>();
+    const auto bind = [&self](const Ref<ButtonHandler>& button, void (RateUsMessage::*action)()) {
+        if (ButtonHandler* handler = button.get()) {
+            handler->SetOnClickCallback([self, action] {
+                if (RateUsMessage* prompt = self.get()) {
+                    (prompt->*action)();
+                }
+            });
+        }
+    };
+    bind(rateNowButton, &RateUsMessage::OnRateNow);
+    bind(remindLaterButton, &RateUsMessage::OnRemindLater);
+    bind(manualCloseButton, &RateUsMessage::OnManualClose); // in place of the plain close
+}
+
+bool RateUsMessage::IsActiveMessage() const
+{
+    return IsOpen() && SystemMessageController::IsInstanced() &&
+           SystemMessageController::instance()->GetActiveSystemMessage() == this;
+}
+
+void RateUsMessage::OnRateNow()
+{
+    if (!IsActiveMessage()) {
+        return;
+    }
+    Tools::RateApplication();
+    Close();
+    Answer(RateData::RateStatus::Rated);
+}
+
+void RateUsMessage::OnRemindLater()
+{
+    if (!IsActiveMessage()) {
+        return;
+    }
+    Close();
+    Answer(RateData::RateStatus::AskLater);
+}
+
+void RateUsMessage::OnManualClose()
+{
+    if (!IsActiveMessage()) {
+        return;
+    }
+    Close();
+    Answer(RateData::RateStatus::ClosedWindow);
+}
+
+void RateUsMessage::RemapReferences(const CloneMap& map)
+{
+    SystemMessage::RemapReferences(map);
+    rateNowButton = map.Map(rateNowButton);
+    remindLaterButton = map.Map(remindLaterButton);
+    manualCloseButton = map.Map(manualCloseButton);
+}
+
+} // namespace kelvane
