@@ -40,12 +40,23 @@ RateUsMessage& RateUsMessage::Create(Scene& scene)
                                          {1.75f, -0.95f, 0.0f}, {3.2f, 1.0f}, LATER_SLATE)
                                    .refAs<ButtonHandler>();
     if (ButtonHandler* close = prompt.closeButton.get()) {
-        close->transform().SetLocalPosition({0.0f, -2.1f, 0.0f});
+        close->transform().SetLocalPosition({0.0f, -2.15f, 0.0f});
         close->transform().SetLocalScale(glm::vec3(0.8f));
         prompt.manualCloseButton = prompt.closeButton;
     }
+    // A longer text than a note's: a smaller title and text, the answers below them.
+    if (TextRenderer* text = prompt.title.get()) {
+        text->fontSize = 0.5f;
+        text->transform().SetLocalPosition({0.0f, 2.05f, 0.0f});
+    }
     if (TextRenderer* text = prompt.message.get()) {
-        text->transform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+        text->fontSize = 0.36f;
+        text->transform().SetLocalPosition({0.0f, 0.7f, 0.0f});
+    }
+    for (const Ref<ButtonHandler>& button : {prompt.rateNowButton, prompt.remindLaterButton}) {
+        if (TextRenderer* caption = button ? button->textMesh.get() : nullptr) {
+            caption->fontSize *= 0.85f;
+        }
     }
     if (DataManager* data = DataManager::instance()) {
         data->saveData().rateData.UpdateRateMessageLastShownTime(); // sends "RateUsMessageDisplay"
