@@ -92,8 +92,8 @@ void SystemMessage::BuildWindow(Scene& scene, SystemMessage& message, bool closa
     frame.transform().SetLocalPosition({0.0f, 0.0f, 0.19f});
     message.window = Sliced(frame, "RoundedOutline", PANEL_SIZE, COLOR_INFORMATION, 1).refAs<SpriteRenderer>();
 
-    message.title = Text(scene, root.transform(), "Title", {0.0f, 1.9f, 0.0f}, 0.62f, layer).refAs<TextRenderer>();
-    message.message = Text(scene, root.transform(), "Message", {0.0f, 0.3f, 0.0f}, 0.4f, layer).refAs<TextRenderer>();
+    message.title = Text(scene, root.transform(), "Title", {0.0f, 1.95f, 0.0f}, 0.5f, layer).refAs<TextRenderer>();
+    message.message = Text(scene, root.transform(), "Message", {0.0f, 0.35f, 0.0f}, 0.38f, layer).refAs<TextRenderer>();
     if (closable) {
         message.closeButton = AddButton(scene, message, "Close", TextTable::Text("SystemMessage.CLOSE").GetString(),
                                         {0.0f, -1.8f, 0.0f}, {3.2f, 1.0f}, {0.16f, 0.55f, 0.95f, 1.0f})
