@@ -295,7 +295,7 @@ void BuildQuitMenu(Scene& scene, MainMenu& main)
     rim.drawMode = SpriteRenderer::DrawMode::Sliced;
     rim.size = {7.2f, 4.0f};
     GameObject& title = MS::Child(scene, root.transform(), "Title", {0.0f, 0.8f, -0.02f});
-    MS::AddBilingualText(title, TextTable::Text("QuitMenu.title"), 20.0f, WHITE, 12, TextRenderer::Alignment::Center, sorting);
+    MS::AddBilingualText(title, TextTable::Text("QuitMenu.title"), 18.0f, WHITE, 12, TextRenderer::Alignment::Center, sorting);
     menu.noButton = Button(scene, root.transform(), {-1.75f, -0.8f, -0.02f}, "No", TextTable::Text("QuitMenu.no"),
                            {3.0f, 1.0f}, SLATE, 0.4f, sorting)
                         .refAs<ButtonHandler>();
