@@ -24,6 +24,8 @@ public:
     void OnRateNow();
     void OnRemindLater();
     void OnManualClose();
+    // The back key answers as the close button does.
+    void CloseByPlayer() override { OnManualClose(); }
 
     std::string screenName() const override { return "RateUsMessage"; }
     void Awake() override;

@@ -51,6 +51,8 @@ public:
     void OpenErrorMessage(const std::string& text);
     void OpenInformationMessage(const std::string& text);
     void Close();
+    // The player closed it (the back key): a plain message just closes; a prompt records the answer.
+    virtual void CloseByPlayer() { Close(); }
     bool CanBeClosedByUser() const { return static_cast<bool>(closeButton); }
     void SetColor(const glm::vec4& color);
     void SetMessage(const std::string& text);

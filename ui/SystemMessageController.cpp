@@ -60,7 +60,11 @@ void SystemMessageController::CloseActiveMessage(bool pressedBackKey)
     if (!active || (pressedBackKey && !active->CanBeClosedByUser())) {
         return;
     }
-    active->Close();
+    if (pressedBackKey) {
+        active->CloseByPlayer();
+    } else {
+        active->Close();
+    }
 }
 
 void SystemMessageController::ShowOnlyTheTop()

@@ -322,8 +322,9 @@ TEST_F(MainMenuScene, EachAnswerToThePromptIsStoredAndSaved)
     Open({});
     for (const Case& c : {Case{"RateNow", RateData::RateStatus::Rated, 0, 0, "RateUsMessageAccept", 1},
                           Case{"RemindLater", RateData::RateStatus::AskLater, 0, 1, "RateUsMessageAskLater", 0},
-                          Case{"Close", RateData::RateStatus::ClosedWindow, 1, 0, "RateUsMessageClose", 0}}) {
-        SCOPED_TRACE(c.button);
+                          Case{"Close", RateData::RateStatus::ClosedWindow, 1, 0, "RateUsMessageClose", 0},
+                          Case{"", RateData::RateStatus::ClosedWindow, 1, 0, "RateUsMessageClose", 0}}) {
+        SCOPED_TRACE(*c.button ? c.button : "back key");
         rateData() = RateData{};
         events.clear();
         urls->opened.clear();
@@ -331,9 +332,13 @@ TEST_F(MainMenuScene, EachAnswerToThePromptIsStoredAndSaved)
         prompt.Open();
         Frames(60);
         const std::string before = SaveFile();
-        ButtonHandler* button = ButtonHandler::FindClickable(*run, c.button);
-        ASSERT_NE(button, nullptr);
-        button->OnGamepadClick();
+        if (*c.button) {
+            ButtonHandler* button = ButtonHandler::FindClickable(*run, c.button);
+            ASSERT_NE(button, nullptr);
+            button->OnGamepadClick();
+        } else {
+            main->OnBackKey();
+        }
         Frames(2);
         EXPECT_FALSE(SystemMessageController::instance()->IsActive()) << "the prompt closed";
         EXPECT_EQ(rateData().status, c.status);
