@@ -71,8 +71,8 @@ SystemMessage& SystemMessage::Build(Scene& scene, bool closable)
     frame.transform().SetLocalPosition({0.0f, 0.0f, 0.19f});
     message.window = Sliced(frame, "RoundedOutline", PANEL_SIZE, COLOR_INFORMATION, 1).refAs<SpriteRenderer>();
 
-    message.title = Text(scene, root.transform(), "Title", {0.0f, 1.9f, 0.0f}, 0.62f, layer).refAs<TextRenderer>();
-    message.message = Text(scene, root.transform(), "Message", {0.0f, 0.3f, 0.0f}, 0.4f, layer).refAs<TextRenderer>();
+    message.title = Text(scene, root.transform(), "Title", {0.0f, 1.95f, 0.0f}, 0.5f, layer).refAs<TextRenderer>();
+    message.message = Text(scene, root.transform(), "Message", {0.0f, 0.35f, 0.0f}, 0.38f, layer).refAs<TextRenderer>();
     if (closable) {
         ButtonStyle style;
         style.id = "Close";

@@ -413,10 +413,15 @@ TEST_F(PaddlePowerUps, ABeamHitsOneBrickOnlyStillOrMovingAndLeavesAtTheTop)
     PoolManager::instance()->GetInstance(beamTemplate, {0.0f, -3.0f, 0.0f}, glm::quat(1, 0, 0, 0));
     PoolManager::instance()->GetInstance(beamTemplate, {2.0f, -3.0f, 0.0f}, glm::quat(1, 0, 0, 0));
     GameObject* free = PoolManager::instance()->GetInstance(beamTemplate, {-3.0f, -3.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+    // Handles: a destroyed brick is freed at the end of its frame.
+    const Ref<Brick> lowRef = low.refAs<Brick>();
+    const Ref<Brick> highRef = high.refAs<Brick>();
+    const Ref<Brick> movingRef = moving.refAs<Brick>();
+    const auto gone = [](const Ref<Brick>& brick) { return !brick || brick->IsBeingDestroyed(); };
     Frames(40);
-    EXPECT_TRUE(low.IsBeingDestroyed());
-    EXPECT_FALSE(high.IsBeingDestroyed()) << "one brick a beam";
-    EXPECT_TRUE(moving.IsBeingDestroyed());
+    EXPECT_TRUE(gone(lowRef));
+    EXPECT_FALSE(gone(highRef)) << "one brick a beam";
+    EXPECT_TRUE(gone(movingRef));
     Frames(60);
     EXPECT_FALSE(free->activeSelf()) << "back in the pool past the top";
     EXPECT_TRUE(FlyingBeams().empty());
