@@ -233,15 +233,9 @@ SettingsMenu& SettingsMenu::Build(Scene& scene, bool inGame)
     menu.backButton = BilingualButton(scene, back.transform(), "Back", TextTable::Text("SettingsMenu.backButton"),
                                       {0.0f, 0.0f, 0.0f}, {3.2f, 0.9f}, SLATE, 0.38f)
                           .refAs<ButtonHandler>();
-    // The panel fits the rows with every row shown.
-    const float topEdge = top + 0.95f;
-    const float bottomEdge = back.transform().localPosition().y - 0.85f;
-    for (SpriteRenderer* frame : {&sprite, &outline}) {
-        frame->size.y = topEdge - bottomEdge;
-        glm::vec3 p = frame->transform().localPosition();
-        p.y = (topEdge + bottomEdge) * 0.5f;
-        frame->transform().SetLocalPosition(p);
-    }
+    menu.panel = sprite.refAs<SpriteRenderer>();
+    menu.panelRim = outline.refAs<SpriteRenderer>();
+    menu.panelTop = top + 0.95f;
     for (GameObject* o : {&cloud, &sign, &back}) {
         rowsBelowVibration.push_back(o->ref());
         rowsBelowSensitivity.push_back(o->ref());
@@ -250,7 +244,26 @@ SettingsMenu& SettingsMenu::Build(Scene& scene, bool inGame)
     menu.movementsOnNoVibrator.movementY = row;
     menu.movementsOnOneHandedToggle.objects = rowsBelowSensitivity;
     menu.movementsOnOneHandedToggle.movementY = row * 1.1f;
+    menu.FitPanel();
     return menu;
+}
+
+void SettingsMenu::FitPanel()
+{
+    ButtonHandler* back = backButton.get();
+    const Transform* row = back ? back->transform().parent() : nullptr;
+    if (!row) {
+        return;
+    }
+    const float bottom = row->localPosition().y - 0.85f;
+    for (const Ref<SpriteRenderer>& frame : {panel, panelRim}) {
+        if (SpriteRenderer* f = frame.get()) {
+            f->size.y = panelTop - bottom;
+            glm::vec3 p = f->transform().localPosition();
+            p.y = (panelTop + bottom) * 0.5f;
+            f->transform().SetLocalPosition(p);
+        }
+    }
 }
 
 void SettingsMenu::Awake()
@@ -439,6 +452,7 @@ void SettingsMenu::UpdateOneHandedVisibility()
         container->SetActive(show);
     }
     movementsOnOneHandedToggle.Move();
+    FitPanel();
     if (m_navigationData) {
         BuildNavigation();
     }
@@ -456,6 +470,7 @@ void SettingsMenu::UpdateVibrationVisibility()
         container->SetActive(has);
     }
     movementsOnNoVibrator.Move();
+    FitPanel();
     if (m_navigationData) {
         BuildNavigation();
     }
@@ -529,6 +544,8 @@ void SettingsMenu::RemapReferences(const CloneMap& map)
     for (Ref<ButtonHandler>* button : {&backButton, &languageButton, &cloudSaveButton, &cloudLoadButton, &googlePlaySignInOutButton}) {
         *button = map.Map(*button);
     }
+    panel = map.Map(panel);
+    panelRim = map.Map(panelRim);
     for (ObjectMovements* movements : {&movementsOnNoVibrator, &movementsOnOneHandedToggle}) {
         for (Ref<GameObject>& object : movements->objects) {
             object = map.Map(object);

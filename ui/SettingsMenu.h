@@ -60,6 +60,9 @@ public:
     ObjectMovements movementsOnNoVibrator; // the rows below the vibration row
     ObjectMovements movementsOnOneHandedToggle; // the rows below the one-handed sensitivity
     float barUnit = 0.3f; // width of one sensitivity level, world units
+    Ref<SpriteRenderer> panel;    // the body and the rim, fitted to the rows shown
+    Ref<SpriteRenderer> panelRim;
+    float panelTop = 7.0f;        // the panel's top edge, local y
 
     // Builds the menu (inactive) in the scene; inGame gives the compact layout of a level's pause.
     static SettingsMenu& Build(Scene& scene, bool inGame);
@@ -93,6 +96,7 @@ private:
     void UpdateSensitivityBar(SensitivityRow& row, int level);
     void UpdateOneHandedVisibility();
     void BuildNavigation();
+    void FitPanel();
 
     bool m_vibrationShown = true;
     bool m_oneHandedShown = true;
