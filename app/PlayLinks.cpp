@@ -15,6 +15,7 @@
 #include "play/BallLinks.h"
 #include "play/PowerUpLinks.h"
 #include "ui/InLevelMenus.h"
+#include "ui/PauseSettings.h"
 #include "foundation/ScreenController.h"
 #include "ui/SystemMessageLinks.h"
 #include "ui/UIControllerLink.h"
@@ -44,6 +45,7 @@ void PlayLinks::Plug()
     PowerUpLinks::Plug();
     ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
     ServiceSlot<UIController::Menus>::Set(std::make_shared<InLevelMenus>());
+    PauseSettings::Plug();
     PlugSystemMessages();
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();

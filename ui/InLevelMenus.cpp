@@ -20,6 +20,7 @@
 #include "ui/LevelClearedMenu.h"
 #include "ui/LevelFailedMenu.h"
 #include "ui/PauseMenu.h"
+#include "ui/PauseSettings.h"
 #include "ui/SystemMessageController.h"
 #include "ui/UIPauseMenuController.h"
 
@@ -249,6 +250,9 @@ void InLevelMenus::BuildPauseMenu(Scene& scene, int menuLayer)
     menu.shareButton = next("Share", "LevelClearedMenu.shareButton", BLUE);
     menu.quitButton = next("Quit", "PauseMenu.quitButton", GREY);
     controller.pauseMenu = menu.refAs<PauseMenu>();
+    if (settings && dynamic_cast<PauseSettings*>(&UIPauseMenuController::settings())) {
+        PauseSettings::Build(scene);
+    }
 }
 
 void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int menuLayer)

@@ -24,6 +24,7 @@
 #include "ui/ButtonInvisible.h"
 #include "ui/HUD.h"
 #include "ui/LevelSelectionMenu.h"
+#include "ui/SettingsMenu.h"
 #include "ui/LevelSlot.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenuDecor.h"
@@ -424,6 +425,13 @@ void MainMenuInterface::Build(Scene& scene)
     BuildHud(scene, main, uiLayer);
     BuildLevelSelection(scene, main, stars);
     BuildQuitMenu(scene, main);
+    SettingsMenu& settings = SettingsMenu::Build(scene, false);
+    main.settingsMenu = settings.refAs<Menu>();
+    settings.SetBackButtonCallback([owner = main.refAs<MainMenu>()] {
+        if (MainMenu* menu = owner.get()) {
+            menu->CloseSubMenu(menu->settingsMenu.get(), false, GameSound::None);
+        }
+    });
     root.SetActive(true);
 }
 

@@ -1,0 +1,556 @@
+#include "ui/SettingsMenu.h"
+
+#include "foundation/AudioController.h"
+#include "foundation/EventHandler.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/MultilanguageField.h"
+#include "foundation/TextTable.h"
+#include "foundation/VibrationManager.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/Transform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/text/TextRenderer.h"
+#include "progress/CloudQuery.h"
+#include "progress/GPGManager.h"
+#include "progress/SettingsManager.h"
+#include "ui/ButtonBuilder.h"
+#include "ui/ButtonHandler.h"
+#include "ui/MenuScreens.h"
+
+namespace kelvane {
+namespace {
+constexpr const char* SORTING = "UI - Menu";
+constexpr glm::vec4 PANEL{0.06f, 0.07f, 0.16f, 0.96f};
+constexpr glm::vec4 PANEL_RIM{0.55f, 0.65f, 1.0f, 0.55f};
+constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 LABEL{0.82f, 0.87f, 1.0f, 1.0f};
+constexpr glm::vec4 ON_COLOR{0.20f, 0.78f, 0.42f, 1.0f};
+constexpr glm::vec4 OFF_COLOR{0.45f, 0.47f, 0.56f, 1.0f};
+constexpr glm::vec4 BLUE{0.16f, 0.55f, 0.95f, 1.0f};
+constexpr glm::vec4 VIOLET{0.55f, 0.35f, 0.95f, 1.0f};
+constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
+constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
+constexpr glm::vec4 BAR_OFF{0.16f, 0.18f, 0.30f, 1.0f};
+constexpr int MAX_LEVEL = SettingsManager::TouchSensitivityLevelMax;
+
+constexpr const char* TOGGLE_IDS[SettingsMenu::TOGGLE_COUNT] = {"Sound", "Voices", "Music", "Vibration", "OneHandedMode"};
+constexpr const char* TOGGLE_TEXTS[SettingsMenu::TOGGLE_COUNT] = {"SettingsMenu.soundLabel", "SettingsMenu.voicesLabel",
+                                                                  "SettingsMenu.musicLabel", "SettingsMenu.vibrationLabel",
+                                                                  "SettingsMenu.oneHandedModeLabel"};
+
+SettingsManager* Settings() { return SettingsManager::instance(); }
+
+GameObject& Part(Scene& scene, Transform& parent, const std::string& name, glm::vec3 position)
+{
+    GameObject& object = scene.CreateObject(name, &parent);
+    object.SetLayer(parent.gameObject().layer());
+    object.transform().SetLocalPosition(position);
+    return object;
+}
+
+ButtonHandler& MakeButton(Scene& scene, Transform& parent, const std::string& id, const std::string& caption,
+                          glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize)
+{
+    ButtonStyle style;
+    style.id = id;
+    style.caption = caption;
+    style.size = size;
+    style.color = color;
+    style.fontSize = fontSize;
+    style.glow = false;
+    style.sortingLayer = SORTING;
+    style.sortingOrder = 10;
+    style.layer = parent.gameObject().layer();
+    return ButtonBuilder::Build(scene, &parent, position, style);
+}
+
+// A button whose caption follows the language; it is built with the longer of the two, so its fitted size
+// holds for both.
+ButtonHandler& BilingualButton(Scene& scene, Transform& parent, const std::string& id, const MultilanguageString& caption,
+                               glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize)
+{
+    const std::string english = SettingsMenu::PlainText(caption.english());
+    const std::string spanish = SettingsMenu::PlainText(caption.spanish());
+    ButtonHandler& button =
+        MakeButton(scene, parent, id, spanish.size() > english.size() ? spanish : english, position, size, color, fontSize);
+    if (TextRenderer* text = button.textMesh.get()) {
+        text->SetText(english);
+        text->gameObject().AddComponent<MultilanguageField>().spanish.text = spanish;
+        button.Reset();
+    }
+    return button;
+}
+
+void Label(Scene& scene, Transform& parent, const char* textId, glm::vec3 position, float points)
+{
+    GameObject& object = Part(scene, parent, "Label", position);
+    MenuScreens::AddBilingualText(object, TextTable::Text(textId), points, LABEL, 12, TextRenderer::Alignment::Left, SORTING);
+}
+
+bool IsOn(SettingsMenu::Toggle toggle)
+{
+    const SettingsManager* s = Settings();
+    if (!s) {
+        return false;
+    }
+    switch (toggle) {
+    case SettingsMenu::Toggle::Sound: return s->enableSoundFX();
+    case SettingsMenu::Toggle::Voices: return s->enableVoices();
+    case SettingsMenu::Toggle::Music: return s->enableMusic();
+    case SettingsMenu::Toggle::Vibration: return s->enableVibration();
+    case SettingsMenu::Toggle::OneHandedMode: return s->useOneHandedMode();
+    }
+    return false;
+}
+} // namespace
+
+void SettingsMenu::ObjectMovements::Move()
+{
+    for (const Ref<GameObject>& object : objects) {
+        if (GameObject* o = object.get()) {
+            glm::vec3 p = o->transform().localPosition();
+            p.y += positive ? movementY : -movementY;
+            o->transform().SetLocalPosition(p);
+        }
+    }
+    positive = !positive;
+}
+
+std::string SettingsMenu::PlainText(const std::string& text)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            const std::size_t end = text.find('>', i);
+            if (end != std::string::npos) {
+                i = end;
+                continue;
+            }
+        }
+        plain += text[i];
+    }
+    const std::size_t first = plain.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : plain.substr(first);
+}
+
+SettingsMenu& SettingsMenu::Build(Scene& scene, bool inGame)
+{
+    GameObject& root = scene.CreateObject("SettingsMenu");
+    root.SetActive(false);
+    root.SetLayer(MenuScreens::Layer(scene, "UI - Menu"));
+    root.transform().SetPosition({0.0f, inGame ? 0.2f : 0.0f, inGame ? -2.5f : -1.0f});
+    Transform& m = root.transform();
+    SettingsMenu& menu = root.AddComponent<SettingsMenu>();
+    root.AddComponent<CloudQuery>();
+
+    // The compact layout of a level's pause: closer rows and smaller captions on a smaller panel.
+    const float row = inGame ? 0.95f : 1.1f;
+    const float points = inGame ? 10.0f : 11.0f;
+    const glm::vec2 panel{8.2f, inGame ? 14.4f : 15.4f};
+    const float top = inGame ? 6.2f : 6.7f;
+
+    GameObject& body = Part(scene, m, "Panel", {0.0f, 0.0f, 0.2f});
+    SpriteRenderer& sprite = MenuScreens::AddSprite(body, Sprite::Shape("RoundedRect", {1.6f, 1.6f}), PANEL, -20, SORTING);
+    sprite.drawMode = SpriteRenderer::DrawMode::Sliced;
+    sprite.size = panel;
+    GameObject& rim = Part(scene, m, "Rim", {0.0f, 0.0f, 0.19f});
+    SpriteRenderer& outline = MenuScreens::AddSprite(rim, Sprite::Shape("RoundedOutline", {1.6f, 1.6f}), PANEL_RIM, -19, SORTING);
+    outline.drawMode = SpriteRenderer::DrawMode::Sliced;
+    outline.size = panel;
+
+    GameObject& title = Part(scene, m, "Title", {0.0f, top, 0.0f});
+    MenuScreens::AddBilingualText(title, TextTable::Text("SettingsMenu.title"), inGame ? 22.0f : 26.0f, WHITE, 12,
+                                  TextRenderer::Alignment::Center, SORTING);
+
+    float y = top - row * 1.25f;
+    const float labelX = -3.6f;
+    menu.languageButton = BilingualButton(scene, m, "Language", TextTable::Text("SettingsMenu.languageButton"),
+                                          {0.0f, y, 0.0f}, {5.2f, 0.85f}, VIOLET, 0.36f)
+                              .refAs<ButtonHandler>();
+    y -= row;
+
+    std::vector<Ref<GameObject>> rowsBelowVibration;
+    std::vector<Ref<GameObject>> rowsBelowSensitivity;
+    for (int i = 0; i < TOGGLE_COUNT; ++i) {
+        GameObject& line = Part(scene, m, std::string(TOGGLE_IDS[i]) + "Row", {0.0f, y, 0.0f});
+        Label(scene, line.transform(), TOGGLE_TEXTS[i], {labelX, 0.0f, 0.0f}, points);
+        ButtonHandler& button = MakeButton(scene, line.transform(), TOGGLE_IDS[i], "OFF", {2.6f, 0.0f, 0.0f}, {1.8f, 0.8f},
+                                           ON_COLOR, 0.36f);
+        menu.toggles[i].container = line.ref();
+        menu.toggles[i].button = button.refAs<ButtonHandler>();
+        if (i > static_cast<int>(Toggle::Vibration)) {
+            rowsBelowVibration.push_back(line.ref());
+        }
+        y -= row;
+    }
+
+    const auto sensitivity = [&](SensitivityRow& target, const std::string& id, const char* textId) {
+        GameObject& line = Part(scene, m, id + "Row", {0.0f, y, 0.0f});
+        Label(scene, line.transform(), textId, {labelX, 0.28f, 0.0f}, points * 0.8f);
+        Transform& l = line.transform();
+        const float barY = -0.2f;
+        target.lowerSensitivityButton =
+            MakeButton(scene, l, id + "Lower", "-", {-3.1f, barY, 0.0f}, {0.8f, 0.6f}, BLUE, 0.4f).refAs<ButtonHandler>();
+        target.increaseSensitivityButton =
+            MakeButton(scene, l, id + "Increase", "+", {3.1f, barY, 0.0f}, {0.8f, 0.6f}, BLUE, 0.4f).refAs<ButtonHandler>();
+        const float left = -menu.barUnit * static_cast<float>(MAX_LEVEL) * 0.5f;
+        GameObject& inactive = Part(scene, l, "BarInactive", {0.0f, barY, 0.0f});
+        SpriteRenderer& off = MenuScreens::AddSprite(inactive, Sprite::Shape("RoundedRect", {0.3f, 0.3f}), BAR_OFF, 11, SORTING);
+        off.drawMode = SpriteRenderer::DrawMode::Sliced;
+        off.size = {menu.barUnit * static_cast<float>(MAX_LEVEL), 0.3f};
+        GameObject& active = Part(scene, l, "Bar", {left, barY, -0.01f});
+        SpriteRenderer& on = MenuScreens::AddSprite(active, Sprite::Shape("RoundedRect", {0.3f, 0.3f}), GOLD, 12, SORTING);
+        on.drawMode = SpriteRenderer::DrawMode::Sliced;
+        on.size = {0.0f, 0.3f};
+        target.container = line.ref();
+        target.sensitivityBarInactive = off.refAs<SpriteRenderer>();
+        target.sensitivityBar = on.refAs<SpriteRenderer>();
+        rowsBelowVibration.push_back(line.ref());
+        y -= row * 1.1f;
+        return line.ref();
+    };
+    sensitivity(menu.oneHandedSensitivity, "OneHandedSensitivity", "SettingsMenu.oneHandedSensitivityLabel");
+    sensitivity(menu.gamepadSensitivity, "GamepadSensitivity", "SettingsMenu.gamepadSensitivityLabel");
+    rowsBelowSensitivity.push_back(menu.gamepadSensitivity.container);
+
+    GameObject& cloud = Part(scene, m, "CloudRow", {0.0f, y - 0.1f, 0.0f});
+    menu.cloudSaveButton = BilingualButton(scene, cloud.transform(), "CloudSave", TextTable::Text("SettingsMenu.cloudSaveButton"),
+                                           {-1.95f, 0.0f, 0.0f}, {3.6f, 0.85f}, BLUE, 0.32f)
+                               .refAs<ButtonHandler>();
+    menu.cloudLoadButton = BilingualButton(scene, cloud.transform(), "CloudLoad", TextTable::Text("SettingsMenu.cloudLoadButton"),
+                                           {1.95f, 0.0f, 0.0f}, {3.6f, 0.85f}, BLUE, 0.32f)
+                               .refAs<ButtonHandler>();
+    y -= row * 1.05f;
+    GameObject& sign = Part(scene, m, "SignInRow", {0.0f, y - 0.1f, 0.0f});
+    ButtonHandler& signIn = MakeButton(scene, sign.transform(), "SignInOut",
+                                       PlainText(TextTable::Text("SettingsMenu.GooglePlaySignInText").spanish()),
+                                       {0.0f, 0.0f, 0.0f}, {7.6f, 0.85f}, VIOLET, 0.3f);
+    menu.googlePlaySignInOutButton = signIn.refAs<ButtonHandler>();
+    y -= row * 1.15f;
+    GameObject& back = Part(scene, m, "BackRow", {0.0f, y - 0.1f, 0.0f});
+    menu.backButton = BilingualButton(scene, back.transform(), "Back", TextTable::Text("SettingsMenu.backButton"),
+                                      {0.0f, 0.0f, 0.0f}, {3.2f, 0.9f}, SLATE, 0.38f)
+                          .refAs<ButtonHandler>();
+    menu.panel = sprite.refAs<SpriteRenderer>();
+    menu.panelRim = outline.refAs<SpriteRenderer>();
+    menu.panelTop = top + 0.95f;
+    for (GameObject* o : {&cloud, &sign, &back}) {
+        rowsBelowVibration.push_back(o->ref());
+        rowsBelowSensitivity.push_back(o->ref());
+    }
+    menu.movementsOnNoVibrator.objects = rowsBelowVibration;
+    menu.movementsOnNoVibrator.movementY = row;
+    menu.movementsOnOneHandedToggle.objects = rowsBelowSensitivity;
+    menu.movementsOnOneHandedToggle.movementY = row * 1.1f;
+    menu.FitPanel();
+    return menu;
+}
+
+void SettingsMenu::FitPanel()
+{
+    ButtonHandler* back = backButton.get();
+    const Transform* row = back ? back->transform().parent() : nullptr;
+    if (!row) {
+        return;
+    }
+    const float bottom = row->localPosition().y - 0.85f;
+    for (const Ref<SpriteRenderer>& frame : {panel, panelRim}) {
+        if (SpriteRenderer* f = frame.get()) {
+            f->size.y = panelTop - bottom;
+            glm::vec3 p = f->transform().localPosition();
+            p.y = (panelTop + bottom) * 0.5f;
+            f->transform().SetLocalPosition(p);
+        }
+    }
+}
+
+void SettingsMenu::Awake()
+{
+    const Ref<SettingsMenu> self = refAs<SettingsMenu>();
+    const auto bind = [&self](const Ref<ButtonHandler>& button, void (*action)(SettingsMenu&)) {
+        if (ButtonHandler* b = button.get()) {
+            b->SetOnClickCallback([self, action] {
+                if (SettingsMenu* menu = self.get()) {
+                    action(*menu);
+                }
+            });
+        }
+    };
+    for (int i = 0; i < TOGGLE_COUNT; ++i) {
+        if (ButtonHandler* button = toggles[i].button.get()) {
+            const Toggle toggle = static_cast<Toggle>(i);
+            // The sound toggle plays its own click after switching on; the vibration toggle its own pulse.
+            if (toggle == Toggle::Sound) {
+                button->playSound = false;
+            }
+            if (toggle == Toggle::Vibration) {
+                button->SetEnableVibration(false);
+            }
+            button->SetOnClickCallback([self, toggle] {
+                if (SettingsMenu* menu = self.get()) {
+                    menu->OnClickToggle(toggle);
+                }
+            });
+        }
+        UpdateButton(static_cast<Toggle>(i));
+    }
+    bind(oneHandedSensitivity.lowerSensitivityButton, [](SettingsMenu& m) { m.ChangeOneHandedSensitivity(-1); });
+    bind(oneHandedSensitivity.increaseSensitivityButton, [](SettingsMenu& m) { m.ChangeOneHandedSensitivity(1); });
+    bind(gamepadSensitivity.lowerSensitivityButton, [](SettingsMenu& m) { m.ChangeGamepadSensitivity(-1); });
+    bind(gamepadSensitivity.increaseSensitivityButton, [](SettingsMenu& m) { m.ChangeGamepadSensitivity(1); });
+    bind(languageButton, [](SettingsMenu&) {
+        if (LocalizationManager* localization = LocalizationManager::instance()) {
+            localization->ChangeLanguage();
+        }
+    });
+    bind(cloudSaveButton, [](SettingsMenu& m) {
+        if (CloudQuery* query = m.gameObject().GetComponent<CloudQuery>()) {
+            query->StartSave();
+        }
+    });
+    bind(cloudLoadButton, [](SettingsMenu& m) {
+        if (CloudQuery* query = m.gameObject().GetComponent<CloudQuery>()) {
+            query->StartLoad();
+        }
+    });
+    bind(googlePlaySignInOutButton, [](SettingsMenu& m) { m.OnClickSignInOut(); });
+    bind(backButton, [](SettingsMenu& m) {
+        if (m.m_backCallback) {
+            m.m_backCallback();
+        }
+    });
+    const SettingsManager* s = Settings();
+    UpdateSensitivityBar(oneHandedSensitivity, s ? s->oneHandedModeSensitivityLevel() : SettingsManager::DEFAULT_SENSITIVITY_LEVEL);
+    UpdateSensitivityBar(gamepadSensitivity, s ? s->gamepadSensitivityLevel() : SettingsManager::DEFAULT_SENSITIVITY_LEVEL);
+    UpdateOneHandedVisibility();
+    UpdateVibrationVisibility();
+    BuildNavigation();
+    SetupFadeAnimations();
+}
+
+void SettingsMenu::BuildNavigation()
+{
+    // Shown below the menu: every object between the button and the menu is active.
+    const auto Shown = [this](const ButtonHandler& button) {
+        for (const Transform* t = &button.transform(); t && t != &transform(); t = t->parent()) {
+            if (!t->gameObject().activeSelf()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    m_navigationData = std::make_unique<NavigationData>();
+    const auto add = [this, &Shown](std::vector<ButtonHandler*> buttons) {
+        std::vector<ButtonHandler*> present;
+        for (ButtonHandler* b : buttons) {
+            if (b && Shown(*b)) {
+                present.push_back(b);
+            }
+        }
+        if (!present.empty()) {
+            m_navigationData->Add(present);
+        }
+    };
+    add({languageButton.get()});
+    for (const ToggleRow& toggle : toggles) {
+        add({toggle.button.get()});
+    }
+    add({oneHandedSensitivity.lowerSensitivityButton.get(), oneHandedSensitivity.increaseSensitivityButton.get()});
+    add({gamepadSensitivity.lowerSensitivityButton.get(), gamepadSensitivity.increaseSensitivityButton.get()});
+    add({cloudSaveButton.get(), cloudLoadButton.get()});
+    add({googlePlaySignInOutButton.get()});
+    add({backButton.get()});
+}
+
+void SettingsMenu::SetBackButtonCallback(std::function<void()> callback) { m_backCallback = std::move(callback); }
+
+bool SettingsMenu::GetBoolValue(Toggle toggle) { return IsOn(toggle); }
+
+void SettingsMenu::OnClickToggle(Toggle toggle)
+{
+    SettingsManager* s = Settings();
+    if (!s) {
+        return;
+    }
+    const bool value = !IsOn(toggle);
+    switch (toggle) {
+    case Toggle::Sound:
+        s->SetEnableSoundFX(value);
+        if (AudioController* audio = AudioController::instance(); value && audio) {
+            audio->Play(GameSound::OnClickButton);
+        }
+        break;
+    case Toggle::Voices: s->SetEnableVoices(value); break;
+    case Toggle::Music: s->SetEnableMusic(value); break;
+    case Toggle::Vibration:
+        s->SetEnableVibration(value);
+        if (VibrationManager* vibration = VibrationManager::instance(); value && vibration) {
+            vibration->Vibrate(VIBRATION_PULSE_MS, VIBRATION_PULSE_AMPLITUDE);
+        }
+        break;
+    case Toggle::OneHandedMode:
+        s->SetUseOneHandedMode(value);
+        UpdateOneHandedVisibility();
+        break;
+    }
+    UpdateButton(toggle);
+}
+
+void SettingsMenu::UpdateButton(Toggle toggle)
+{
+    ButtonHandler* button = toggles[static_cast<int>(toggle)].button.get();
+    if (!button) {
+        return;
+    }
+    const bool on = IsOn(toggle);
+    const MultilanguageString& text = TextTable::Text(on ? "UISharedConfiguration.ButtonOnText" : "UISharedConfiguration.ButtonOffText");
+    if (TextRenderer* caption = button->textMesh.get()) {
+        caption->SetText(text.GetString());
+    }
+    button->SetRendererColor(on ? ON_COLOR : OFF_COLOR);
+    button->Reset();
+}
+
+void SettingsMenu::UpdateSensitivityBar(SensitivityRow& row, int level)
+{
+    if (SpriteRenderer* bar = row.sensitivityBar.get()) {
+        // The sprite is centred on its object: the bar grows from the inactive bar's left end.
+        bar->size.x = barUnit * static_cast<float>(level);
+        glm::vec3 p = bar->transform().localPosition();
+        p.x = -barUnit * static_cast<float>(MAX_LEVEL) * 0.5f + bar->size.x * 0.5f;
+        bar->transform().SetLocalPosition(p);
+        bar->gameObject().SetActive(level > 0);
+    }
+}
+
+void SettingsMenu::ChangeOneHandedSensitivity(int delta)
+{
+    if (SettingsManager* s = Settings()) {
+        s->SetOneHandedModeSensitivityLevel(s->oneHandedModeSensitivityLevel() + delta);
+        UpdateSensitivityBar(oneHandedSensitivity, s->oneHandedModeSensitivityLevel());
+    }
+}
+
+void SettingsMenu::ChangeGamepadSensitivity(int delta)
+{
+    if (SettingsManager* s = Settings()) {
+        s->SetGamepadSensitivityLevel(s->gamepadSensitivityLevel() + delta);
+        UpdateSensitivityBar(gamepadSensitivity, s->gamepadSensitivityLevel());
+    }
+}
+
+void SettingsMenu::UpdateOneHandedVisibility()
+{
+    const bool show = IsOn(Toggle::OneHandedMode);
+    if (show == m_oneHandedShown) {
+        return;
+    }
+    m_oneHandedShown = show;
+    if (GameObject* container = oneHandedSensitivity.container.get()) {
+        container->SetActive(show);
+    }
+    movementsOnOneHandedToggle.Move();
+    FitPanel();
+    if (m_navigationData) {
+        BuildNavigation();
+    }
+}
+
+void SettingsMenu::UpdateVibrationVisibility()
+{
+    const VibrationManager* vibration = VibrationManager::instance();
+    const bool has = vibration && vibration->HasVibrator();
+    if (has == m_vibrationShown) {
+        return;
+    }
+    m_vibrationShown = has;
+    if (GameObject* container = toggles[static_cast<int>(Toggle::Vibration)].container.get()) {
+        container->SetActive(has);
+    }
+    movementsOnNoVibrator.Move();
+    FitPanel();
+    if (m_navigationData) {
+        BuildNavigation();
+    }
+}
+
+void SettingsMenu::OnClickSignInOut()
+{
+    GPGManager* gpg = GPGManager::instance();
+    if (!gpg) {
+        return;
+    }
+    GPGManager& services = *gpg;
+    if (services.Authenticated()) {
+        services.SignOut();
+    } else {
+        services.Authenticate(true);
+    }
+}
+
+void SettingsMenu::OnLocalizationChange()
+{
+    for (int i = 0; i < TOGGLE_COUNT; ++i) {
+        UpdateButton(static_cast<Toggle>(i));
+    }
+    OnAuthenticationChange();
+}
+
+void SettingsMenu::OnAuthenticationChange()
+{
+    ButtonHandler* button = googlePlaySignInOutButton.get();
+    TextRenderer* caption = button ? button->textMesh.get() : nullptr;
+    if (!caption) {
+        return;
+    }
+    const GPGManager* gpg = GPGManager::instance();
+    const bool signedIn = gpg && gpg->Authenticated();
+    caption->SetText(PlainText(
+        TextTable::Text(signedIn ? "SettingsMenu.GooglePlaySignOutText" : "SettingsMenu.GooglePlaySignInText").GetString()));
+    button->Reset();
+}
+
+void SettingsMenu::OnEnable()
+{
+    OnLocalizationChange();
+    UpdateVibrationVisibility();
+    EventHandler::OnLocalizationChange.Subscribe(this, &SettingsMenu::OnLocalizationChange);
+    EventHandler::OnGooglePlayGamesAuthenticationChange.Subscribe(this, &SettingsMenu::OnAuthenticationChange);
+}
+
+void SettingsMenu::OnDisable()
+{
+    EventHandler::OnLocalizationChange.Unsubscribe(this, &SettingsMenu::OnLocalizationChange);
+    EventHandler::OnGooglePlayGamesAuthenticationChange.Unsubscribe(this, &SettingsMenu::OnAuthenticationChange);
+}
+
+void SettingsMenu::Update() { UpdateVibrationVisibility(); }
+
+void SettingsMenu::RemapReferences(const CloneMap& map)
+{
+    for (ToggleRow& toggle : toggles) {
+        toggle.container = map.Map(toggle.container);
+        toggle.button = map.Map(toggle.button);
+    }
+    for (SensitivityRow* row : {&oneHandedSensitivity, &gamepadSensitivity}) {
+        row->container = map.Map(row->container);
+        row->sensitivityBar = map.Map(row->sensitivityBar);
+        row->sensitivityBarInactive = map.Map(row->sensitivityBarInactive);
+        row->lowerSensitivityButton = map.Map(row->lowerSensitivityButton);
+        row->increaseSensitivityButton = map.Map(row->increaseSensitivityButton);
+    }
+    for (Ref<ButtonHandler>* button : {&backButton, &languageButton, &cloudSaveButton, &cloudLoadButton, &googlePlaySignInOutButton}) {
+        *button = map.Map(*button);
+    }
+    panel = map.Map(panel);
+    panelRim = map.Map(panelRim);
+    for (ObjectMovements* movements : {&movementsOnNoVibrator, &movementsOnOneHandedToggle}) {
+        for (Ref<GameObject>& object : movements->objects) {
+            object = map.Map(object);
+        }
+    }
+}
+
+} // namespace kelvane
