@@ -107,9 +107,9 @@ void SystemMessage::Awake()
     if (ButtonHandler* button = closeButton.get()) {
         const Ref<SystemMessage> self = refAs<SystemMessage>();
         button->SetOnClickCallback([self] {
-            SystemMessage* message = self.get();
-            if (message && SystemMessageController::instance()->GetActiveSystemMessage() == message) {
-                message->Close();
+            SystemMessage* shown = self.get();
+            if (shown && SystemMessageController::instance()->GetActiveSystemMessage() == shown) {
+                shown->Close();
             }
         });
     }
