@@ -1,5 +1,7 @@
 #include "foundation/Tools.h"
 
+#include "platform/storage/JsonDocument.h"
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/ServiceSlot.h"
@@ -97,13 +99,14 @@ Tools::StoreLinks Tools::ReadStoreLinks()
         Log::Error(std::string("[Tools] No store configuration (") + STORE_CONFIGURATION + "): " + error);
         return links;
     }
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json json = JsonDocument::Parse(*text).value_or(nlohmann::json());
     auto member = [&json](const char* key) {
         return json.is_object() && json.contains(key) && json[key].is_string() ? json[key].get<std::string>() : std::string();
     };
     links.applicationId = member("applicationId");
     links.rateLink = member("storeRateLink");
     links.downloadLink = member("storeDownloadLink");
+    links.privacyPolicyLink = member("privacyPolicyLink");
     if (links.applicationId.empty() || links.rateLink.empty() || links.downloadLink.empty()) {
         Log::Error(std::string("[Tools] ") + STORE_CONFIGURATION +
                    " needs \"applicationId\", \"storeRateLink\" and \"storeDownloadLink\"");
@@ -114,6 +117,8 @@ Tools::StoreLinks Tools::ReadStoreLinks()
 }
 
 std::string Tools::GetStoreDownloadLink() { return ReadStoreLinks().downloadLink; }
+
+std::string Tools::GetPrivacyPolicyLink() { return ReadStoreLinks().privacyPolicyLink; }
 
 void Tools::RateApplication()
 {

@@ -48,6 +48,8 @@ public:
 
     // The store's web page of the game.
     static std::string GetStoreDownloadLink();
+    // The game's privacy-policy page (store.json's "privacyPolicyLink"); empty when none is configured.
+    static std::string GetPrivacyPolicyLink();
     // Opens the store's page of the game to rate it: in the store app on a phone, as a web page on the
     // desktop (no program there takes the store's own scheme).
     static void RateApplication();
@@ -80,6 +82,7 @@ private:
         std::string applicationId;
         std::string rateLink;
         std::string downloadLink;
+        std::string privacyPolicyLink;
     };
     static StoreLinks ReadStoreLinks();
 };

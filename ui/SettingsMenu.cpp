@@ -1,5 +1,9 @@
 #include "ui/SettingsMenu.h"
 
+#include "foundation/Tools.h"
+#include "platform/services/DeviceServices.h"
+#include "ui/AnalyticsOptOutHandler.h"
+
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/LocalizationManager.h"
@@ -231,8 +235,17 @@ SettingsMenu& SettingsMenu::Build(Scene& scene, bool inGame)
     y -= row * 1.15f;
     GameObject& back = Part(scene, m, "BackRow", {0.0f, y - 0.1f, 0.0f});
     menu.backButton = BilingualButton(scene, back.transform(), "Back", TextTable::Text("SettingsMenu.backButton"),
-                                      {0.0f, 0.0f, 0.0f}, {3.2f, 0.9f}, SLATE, 0.38f)
+                                      {0.0f, 0.0f, 0.0f}, {2.3f, 0.9f}, SLATE, 0.38f)
                           .refAs<ButtonHandler>();
+    // The two privacy pages beside it.
+    ButtonHandler& privacy = BilingualButton(scene, back.transform(), "DataPrivacy", TextTable::Text("SettingsMenu.dataPrivacyButton"),
+                                             {-2.5f, 0.0f, 0.0f}, {2.3f, 0.9f}, SLATE, 0.26f);
+    privacy.gameObject().AddComponent<AnalyticsOptOutHandler>();
+    menu.dataPrivacyButton = privacy.refAs<ButtonHandler>();
+    menu.privacyPolicyButton = BilingualButton(scene, back.transform(), "PrivacyPolicy",
+                                               TextTable::Text("SettingsMenu.privacyPolicyButton"), {2.5f, 0.0f, 0.0f},
+                                               {2.3f, 0.9f}, SLATE, 0.26f)
+                                   .refAs<ButtonHandler>();
     menu.panel = sprite.refAs<SpriteRenderer>();
     menu.panelRim = outline.refAs<SpriteRenderer>();
     menu.panelTop = top + 0.95f;
@@ -316,6 +329,12 @@ void SettingsMenu::Awake()
         }
     });
     bind(googlePlaySignInOutButton, [](SettingsMenu& m) { m.OnClickSignInOut(); });
+    bind(privacyPolicyButton, [](SettingsMenu&) {
+        const std::string link = Tools::GetPrivacyPolicyLink();
+        if (!link.empty()) {
+            Runtime::Current().services().urlOpener().Open(link);
+        }
+    });
     bind(backButton, [](SettingsMenu& m) {
         if (m.m_backCallback) {
             m.m_backCallback();
@@ -361,7 +380,7 @@ void SettingsMenu::BuildNavigation()
     add({gamepadSensitivity.lowerSensitivityButton.get(), gamepadSensitivity.increaseSensitivityButton.get()});
     add({cloudSaveButton.get(), cloudLoadButton.get()});
     add({googlePlaySignInOutButton.get()});
-    add({backButton.get()});
+    add({dataPrivacyButton.get(), backButton.get(), privacyPolicyButton.get()});
 }
 
 void SettingsMenu::SetBackButtonCallback(std::function<void()> callback) { m_backCallback = std::move(callback); }
@@ -541,7 +560,8 @@ void SettingsMenu::RemapReferences(const CloneMap& map)
         row->lowerSensitivityButton = map.Map(row->lowerSensitivityButton);
         row->increaseSensitivityButton = map.Map(row->increaseSensitivityButton);
     }
-    for (Ref<ButtonHandler>* button : {&backButton, &languageButton, &cloudSaveButton, &cloudLoadButton, &googlePlaySignInOutButton}) {
+    for (Ref<ButtonHandler>* button : {&backButton, &languageButton, &cloudSaveButton, &cloudLoadButton, &googlePlaySignInOutButton,
+                                       &dataPrivacyButton, &privacyPolicyButton}) {
         *button = map.Map(*button);
     }
     panel = map.Map(panel);

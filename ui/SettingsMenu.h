@@ -54,6 +54,8 @@ public:
     SensitivityRow gamepadSensitivity;
     Ref<ButtonHandler> backButton;
     Ref<ButtonHandler> languageButton;
+    Ref<ButtonHandler> dataPrivacyButton;   // the analytics service's data-privacy page
+    Ref<ButtonHandler> privacyPolicyButton; // the game's privacy policy (store.json)
     Ref<ButtonHandler> cloudSaveButton;
     Ref<ButtonHandler> cloudLoadButton;
     Ref<ButtonHandler> googlePlaySignInOutButton;

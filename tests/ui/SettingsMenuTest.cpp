@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Tools.h"
+#include "platform/services/recording/RecordingUrlOpener.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -185,6 +188,17 @@ TEST_F(SettingsScreen, WithoutAVibratorTheRowsBelowMoveOnceAndTheGridSkipsIt)
     Frames(1);
     EXPECT_TRUE(vibrationRow.activeSelf());
     EXPECT_LT(oneHandedRow.transform().localPosition().y, vibrationRow.transform().localPosition().y);
+}
+
+TEST_F(SettingsScreen, ThePrivacyPolicyButtonOpensThePolicyPage)
+{
+    auto& urls = run->services().Install(std::make_unique<RecordingUrlOpener>());
+    SettingsMenu& m = Open(true);
+    ASSERT_NE(m.privacyPolicyButton.get(), nullptr);
+    ASSERT_NE(m.dataPrivacyButton.get(), nullptr);
+    m.privacyPolicyButton->OnGamepadClick();
+    EXPECT_EQ(urls.opened, (std::vector<std::string>{Tools::GetPrivacyPolicyLink()}));
+    EXPECT_EQ(urls.opened.front().rfind("https://", 0), 0u);
 }
 
 TEST_F(SettingsScreen, ALanguageSwitchRelabelsEveryToggleAtOnce)
