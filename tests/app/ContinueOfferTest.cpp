@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedLevel.h"
 #include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -52,22 +53,13 @@ protected:
     Outcome Play(int savedCoins, const std::string& script, double seconds)
     {
         SaveCoins(savedCoins);
-        data.WriteFile("script.txt", script);
-        CommandLine options;
-        options.headless = true;
-        options.level = std::make_pair(1, 1);
-        options.bot = "idle";
-        options.dataDir = data.path();
-        options.inputScript = data / "script.txt";
-        options.uiLog = data / "ui.log";
+        const CommandLine options = ScriptedLevel(data, "idle", script);
         Outcome outcome;
         {
             Game game(options, [](const std::string&) {});
             EXPECT_TRUE(game.Start());
             Runtime& run = game.runtime();
-            for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
-                run.Frame(run.time().fixedDeltaTime());
-            }
+            PlayFor(run, seconds);
             const Paddle* paddle = BallController::instance()->paddle();
             // The idle player launches every ball it gets, but never moves.
             outcome.newBall = (paddle && paddle->attachedBalls().size() == 1) || BallController::instance()->HasActiveBalls();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedLevel.h"
 #include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -21,14 +22,7 @@ namespace {
 TEST(LevelClearedMenu, CountsTheResultAndNextStartsTheFollowingLevel)
 {
     TempFolder data;
-    data.WriteFile("script.txt", "96 tap-button Next\n");
-    CommandLine options;
-    options.headless = true;
-    options.level = std::make_pair(1, 1);
-    options.bot = "follow";
-    options.dataDir = data.path();
-    options.inputScript = data / "script.txt";
-    options.uiLog = data / "ui.log";
+    const CommandLine options = ScriptedLevel(data, "follow", "96 tap-button Next\n");
     std::string result;
     std::string shownScore;
     int levelAfter = 0;
@@ -36,16 +30,12 @@ TEST(LevelClearedMenu, CountsTheResultAndNextStartsTheFollowingLevel)
         Game game(options, [&result](const std::string& line) { result = line; });
         ASSERT_TRUE(game.Start());
         Runtime& run = game.runtime();
-        for (int frame = 0; frame < 95 * 60; ++frame) {
-            run.Frame(run.time().fixedDeltaTime());
-        }
+        PlayFor(run, 95.0);
         UIController* ui = UIController::instance();
         ASSERT_NE(ui->levelClearedMenu.get(), nullptr);
         EXPECT_TRUE(ui->levelClearedMenu->mainAnimationFinished());
         shownScore = ui->levelClearedMenu->scoreText->GetText();
-        for (int frame = 0; frame < 3 * 60; ++frame) {
-            run.Frame(run.time().fixedDeltaTime());
-        }
+        PlayFor(run, 3.0);
         levelAfter = GameManager::CurrentLevelId();
     }
     EventHandler::ClearAll();

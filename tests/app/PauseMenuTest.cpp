@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedLevel.h"
 #include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -30,22 +31,13 @@ protected:
     // Runs until `seconds` of real frames have passed.
     Seen Run(const std::string& script, double seconds, const std::function<void(Runtime&)>& check = {})
     {
-        data.WriteFile("script.txt", script);
-        CommandLine options;
-        options.headless = true;
-        options.level = std::make_pair(1, 1);
-        options.bot = "idle";
-        options.dataDir = data.path();
-        options.inputScript = data / "script.txt";
-        options.uiLog = data / "ui.log";
+        const CommandLine options = ScriptedLevel(data, "idle", script);
         Seen seen;
         {
             Game game(options, [](const std::string&) {});
             EXPECT_TRUE(game.Start());
             Runtime& run = game.runtime();
-            for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
-                run.Frame(run.time().fixedDeltaTime());
-            }
+            PlayFor(run, seconds);
             seen.paused = GameManager::instance()->isGamePaused();
             seen.timeScale = run.time().timeScale();
             if (check) {

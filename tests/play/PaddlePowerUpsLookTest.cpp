@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OffscreenSurface.h"
+#include "OffscreenFieldView.h"
 #include "PowerUpField.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
@@ -9,41 +9,8 @@
 namespace kelvane::test {
 namespace {
 
-// The paddle's power-up looks drawn by the real renderer offscreen at 1080x1920, 120 pixels per world
-// unit: pixel (x, y from the top) = (120 * (wx + 4.5), 120 * (8 - wy)).
-class PaddlePowerUpsLook : public PowerUpField {
-protected:
-    static constexpr float PIXELS_PER_UNIT = 120.0f;
-
-    void SetUp() override
-    {
-        if (const auto reason = surface.Open(*run, 1080, 1920)) {
-            GTEST_SKIP() << *reason;
-        }
-        run->tagsAndLayers().LoadFromJson(R"({"sortingLayers": ["Background", "Default", "Game", "Effects", "UI"]})");
-        GameObject& cameraObject = Make("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-        Camera& camera = cameraObject.AddComponent<Camera>();
-        camera.orthographic = true;
-        camera.orthographicSize = 8.0f;
-        camera.backgroundColor = {0.05f, 0.07f, 0.16f, 1.0f};
-        PowerUpField::SetUp();
-    }
-    void TearDown() override
-    {
-        run->activeScene().DestroyAll();
-        surface.renderer.reset();
-        PowerUpField::TearDown();
-        surface.window.reset();
-    }
-    static glm::vec4 At(const Image& image, float wx, float wy)
-    {
-        return image.At(static_cast<int>(PIXELS_PER_UNIT * (wx + 4.5f)), static_cast<int>(PIXELS_PER_UNIT * (8.0f - wy)));
-    }
-
-    OffscreenSurface surface;
-};
+// The paddle's power-up looks drawn by the real renderer offscreen at 1080x1920, 120 pixels per world unit.
+class PaddlePowerUpsLook : public OffscreenFieldView<PowerUpField, 1080, 1920> {};
 
 // Three widths in laser look with the cannons out, and three timers part used up, in a row at the top.
 TEST_F(PaddlePowerUpsLook, WidthsLaserLookAndTimers)

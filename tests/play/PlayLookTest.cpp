@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "OffscreenSurface.h"
+#include "OffscreenFieldView.h"
 #include "PlayField.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
@@ -11,45 +11,16 @@
 namespace kelvane::test {
 namespace {
 
-// The play field drawn by the real renderer offscreen, 180 x 320 pixels for the 9 x 16 plane:
-// pixel (x, y from the top) = (20 * (wx + 4.5), 20 * (8 - wy)).
-class PlayLook : public PlayField {
+// The play field drawn by the real renderer offscreen, 180 x 320 pixels for the 9 x 16 plane.
+class PlayLook : public OffscreenFieldView<PlayField, 180, 320> {
 protected:
-    void SetUp() override
-    {
-        if (const auto reason = surface.Open(*run, 180, 320)) {
-            GTEST_SKIP() << *reason;
-        }
-        run->tagsAndLayers().LoadFromJson(R"({"sortingLayers": ["Background", "Default", "Game", "Effects", "UI"]})");
-        GameObject& cameraObject = Make("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-        Camera& camera = cameraObject.AddComponent<Camera>();
-        camera.orthographic = true;
-        camera.orthographicSize = 8.0f;
-        camera.backgroundColor = {0.05f, 0.07f, 0.16f, 1.0f};
-        PlayField::SetUp();
-    }
-    void TearDown() override
-    {
-        run->activeScene().DestroyAll();
-        surface.renderer.reset();
-        PlayField::TearDown();
-        surface.window.reset();
-    }
     Image Draw()
     {
         Image image = surface.Capture();
         EXPECT_TRUE(surface.ok);
         return image;
     }
-    static glm::vec4 At(const Image& image, float wx, float wy)
-    {
-        return image.At(static_cast<int>(20.0f * (wx + 4.5f)), static_cast<int>(20.0f * (8.0f - wy)));
-    }
     static float Brightness(glm::vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
-
-    OffscreenSurface surface;
 };
 
 TEST_F(PlayLook, PaddleWithCornersGlowingBallAndAimer)

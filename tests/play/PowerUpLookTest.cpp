@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "OffscreenSurface.h"
+#include "OffscreenFieldView.h"
 #include "PowerUpField.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
@@ -11,40 +11,8 @@ namespace kelvane::test {
 namespace {
 
 // The power-ups drawn by the real renderer offscreen at 60 pixels per world unit (a 1080-pixel-wide
-// phone shows the 9-unit field at 120): pixel (x, y from the top) = (60 * (wx + 4.5), 60 * (8 - wy)).
-class PowerUpLook : public PowerUpField {
-protected:
-    static constexpr float PIXELS_PER_UNIT = 60.0f;
-
-    void SetUp() override
-    {
-        if (const auto reason = surface.Open(*run, 540, 960)) {
-            GTEST_SKIP() << *reason;
-        }
-        run->tagsAndLayers().LoadFromJson(R"({"sortingLayers": ["Background", "Default", "Game", "Effects", "UI"]})");
-        GameObject& cameraObject = Make("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-        Camera& camera = cameraObject.AddComponent<Camera>();
-        camera.orthographic = true;
-        camera.orthographicSize = 8.0f;
-        camera.backgroundColor = {0.05f, 0.07f, 0.16f, 1.0f};
-        PowerUpField::SetUp();
-    }
-    void TearDown() override
-    {
-        run->activeScene().DestroyAll();
-        surface.renderer.reset();
-        PowerUpField::TearDown();
-        surface.window.reset();
-    }
-    static glm::vec4 At(const Image& image, float wx, float wy)
-    {
-        return image.At(static_cast<int>(PIXELS_PER_UNIT * (wx + 4.5f)), static_cast<int>(PIXELS_PER_UNIT * (8.0f - wy)));
-    }
-
-    OffscreenSurface surface;
-};
+// phone shows the 9-unit field at 120).
+class PowerUpLook : public OffscreenFieldView<PowerUpField, 540, 960> {};
 
 // Every type as a menu icon (not spinning away from the viewer) in a grid of four columns, and the
 // pickup particles of each colour: each token shows its own colour around a white icon on a dark rim.
