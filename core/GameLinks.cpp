@@ -8,7 +8,6 @@
 #include "core/DataManagerLink.h"
 #include "core/GameServicesLink.h"
 #include "progress/UpgradeAchievementsLink.h"
-#include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/ScreenController.h"
 
@@ -31,7 +30,6 @@ void GameLinks::Install()
 {
     ServiceSlot<GameManagerLinks::Progress>::Set(std::make_shared<DataManagerLink>());
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
-    ServiceSlot<GameManagerLinks::Analytics>::Set(std::make_shared<LevelAnalytics>());
     ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
     ServiceSlot<GameManagerLinks::Coins>::Set(std::make_shared<Coin::GameManagerLink>());
     ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());

@@ -4,6 +4,7 @@
 
 #include "core/Brick.h"
 #include "core/GameManagerBrickWorld.h"
+#include "core/LevelAnalytics.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -115,8 +116,8 @@ void GameManager::OnSpawnAnimationFinished()
     SpawnBall();
     m_isGameStarted = true;
     Link<Links::BrickMovements>().Start();
-    Link<Links::Analytics>().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
-                                        static_cast<int>(CurrentDifficulty()));
+    LevelAnalytics().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
+                                static_cast<int>(CurrentDifficulty()));
 }
 
 // ---- play state ----

@@ -180,18 +180,6 @@ struct GameManagerLinks {
         virtual void GetSceneServicesReady() {}
     };
 
-    class Analytics {
-    public:
-        virtual ~Analytics() = default;
-        // Fields "worldId", "levelId", "difficulty" (and "stars", "perfect" on completion); the difficulty
-        // as its number.
-        virtual void LevelStart(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/) {}
-        virtual void LevelComplete(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/,
-                                   int /*stars*/, bool /*perfect*/)
-        {
-        }
-    };
-
     // Achievements and leaderboards.
     class GameServices {
     public:
