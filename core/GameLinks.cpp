@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/AudioControllerLink.h"
-#include "core/BrickMovementsController.h"
 #include "core/Coin.h"
 #include "core/DataManagerLink.h"
 #include "core/GameServicesLink.h"
@@ -32,7 +31,6 @@ void GameLinks::Install()
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
     ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
     ServiceSlot<GameManagerLinks::Coins>::Set(std::make_shared<Coin::GameManagerLink>());
-    ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());
     ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
     ServiceSlot<Upgrades::Achievements>::Set(std::make_shared<UpgradeAchievementsLink>());
 }

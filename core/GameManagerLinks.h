@@ -133,14 +133,6 @@ struct GameManagerLinks {
         virtual void SpawnChance(const glm::vec3& /*position*/, const glm::vec3& /*contactPoint*/) {}
     };
 
-    class BrickMovements {
-    public:
-        virtual ~BrickMovements() = default;
-        virtual void Start() {}
-        virtual void Freeze() {}
-        virtual void Remove(Brick* /*brick*/) {}
-    };
-
     // The coin pool: coins still falling after a clear.
     class Coins {
     public:
