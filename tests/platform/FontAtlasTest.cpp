@@ -39,7 +39,9 @@ protected:
         }
     }
 
-    const fs::path dir = fs::temp_directory_path() / "kelvane-font-atlas-test";
+    // One folder per test: CTest runs the tests side by side.
+    const fs::path dir = fs::temp_directory_path() /
+                         ("kelvane-font-atlas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     LogCapture log;
 };
 
