@@ -5,7 +5,6 @@
 #include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
-#include "core/LevelLayoutService.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/SceneLoader.h"
 #include "foundation/ServiceSlot.h"
@@ -49,7 +48,6 @@ void PlayLinks::Plug()
     PlugSystemMessages();
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();
-    LevelLayoutService::Plug();
 }
 
 } // namespace kelvane
