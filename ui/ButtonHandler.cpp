@@ -75,6 +75,7 @@ void ButtonHandler::RemapReferences(const CloneMap& map)
 {
     textMesh = map.Map(textMesh);
     icon = map.Map(icon);
+    gamepadHighlight = map.Map(gamepadHighlight);
 }
 
 SpriteRenderer* ButtonHandler::OwnSprite() const { return gameObject().GetComponent<SpriteRenderer>(); }
@@ -87,6 +88,9 @@ void ButtonHandler::Awake()
     m_defaultScale = transform().localScale();
     m_isPointerDown = false;
     m_isGamepadHighlighted = false;
+    if (GameObject* ring = gamepadHighlight.get()) {
+        ring->SetActive(false);
+    }
     Reset();
     m_isAwake = true;
 }
@@ -223,6 +227,9 @@ void ButtonHandler::SetDefaultSprite()
 void ButtonHandler::SetGamepadHighlight(bool highlighted)
 {
     m_isGamepadHighlighted = highlighted;
+    if (GameObject* ring = gamepadHighlight.get()) {
+        ring->SetActive(highlighted);
+    }
     if (highlighted) {
         SetHoverSprite();
     } else {
