@@ -1,7 +1,10 @@
 #include "ui/GamepadHints.h"
 
+#include <algorithm>
+
 #include "foundation/GamepadButtonSprite.h"
 #include "foundation/GamepadStateVisibilityToggle.h"
+#include "foundation/MultilanguageString.h"
 #include "foundation/TextTable.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
@@ -63,21 +66,39 @@ GameObject& GamepadHints::Build(Scene& scene, Transform& parent, const std::stri
 {
     GameObject& row = MenuScreens::Child(scene, parent, name, position);
     GameObject& shown = MenuScreens::Child(scene, row.transform(), "Hints", glm::vec3(0.0f));
-    const float first = -0.5f * SLOT_WIDTH * static_cast<float>(hints.size() - 1);
+    // Each hint as wide as its glyph and the longer of its two captions, so a language change never
+    // makes two hints meet.
+    std::vector<TextRenderer*> labels;
+    std::vector<float> widths;
+    float total = 0.0f;
+    for (const Hint& hint : hints) {
+        GameObject& label = MenuScreens::Child(scene, shown.transform(), "Label", glm::vec3(0.0f));
+        const MultilanguageString& caption = TextTable::Text(hint.textKey);
+        TextRenderer& text = MenuScreens::AddBilingualText(label, caption, TEXT_POINTS, {0.85f, 0.9f, 1.0f, 1.0f}, order,
+                                                          TextRenderer::Alignment::Left, sortingLayer);
+        text.wordWrapping = false;
+        float longest = 0.0f;
+        for (const std::string& words : {caption.english(), caption.spanish(), caption.GetString()}) {
+            text.SetText(words);
+            text.ForceMeshUpdate();
+            longest = std::max(longest, text.textSize().x * label.transform().localScale().x);
+        }
+        labels.push_back(&text);
+        widths.push_back(GLYPH_SIZE + GLYPH_GAP + longest);
+        total += widths.back();
+    }
+    total += HINT_GAP * static_cast<float>(hints.empty() ? 0 : hints.size() - 1);
+    float x = -0.5f * total;
     for (std::size_t i = 0; i < hints.size(); ++i) {
         const Hint& hint = hints[i];
-        const float x = first + SLOT_WIDTH * static_cast<float>(i);
-        GameObject& glyph = MenuScreens::Child(scene, shown.transform(), "Glyph", {x - 0.62f, 0.0f, 0.0f});
+        GameObject& glyph = MenuScreens::Child(scene, shown.transform(), "Glyph", {x + GLYPH_SIZE * 0.5f, 0.0f, 0.0f});
         MenuScreens::AddSprite(glyph, Sprite::Shape(XboxGlyph(hint.button), glm::vec2(GLYPH_SIZE)), XboxColor(hint.button),
                                order, sortingLayer);
         GamepadButtonSprite& sprite = glyph.AddComponent<GamepadButtonSprite>();
         sprite.playstationSprite = Sprite::Shape(PlaystationGlyph(hint.button), glm::vec2(GLYPH_SIZE));
         sprite.playstationColor = PlaystationColor(hint.button);
-        GameObject& label = MenuScreens::Child(scene, shown.transform(), "Label", {x - 0.62f + GLYPH_SIZE * 0.7f, 0.0f, 0.0f});
-        TextRenderer& text = MenuScreens::AddBilingualText(label, TextTable::Text(hint.textKey), TEXT_POINTS,
-                                                          {0.85f, 0.9f, 1.0f, 1.0f}, order, TextRenderer::Alignment::Left,
-                                                          sortingLayer);
-        text.wordWrapping = false;
+        labels[i]->gameObject().transform().SetLocalPosition({x + GLYPH_SIZE + GLYPH_GAP, 0.0f, 0.0f});
+        x += widths[i] + HINT_GAP;
     }
     GamepadStateVisibilityToggle& toggle = row.AddComponent<GamepadStateVisibilityToggle>();
     toggle.onGamepadConnected = shown.ref();

@@ -21,7 +21,8 @@ public:
         GamepadProfile::Button button = GamepadProfile::Button::A; // A, B, X or Y
         std::string textKey;                                        // a bilingual text ("GamepadHints.select")
     };
-    static constexpr float SLOT_WIDTH = 2.4f;  // world units per hint
+    static constexpr float GLYPH_GAP = 0.18f;  // world units between a glyph and its caption
+    static constexpr float HINT_GAP = 0.6f;    // world units between two hints
     static constexpr float GLYPH_SIZE = 0.62f; // world units
     static constexpr float TEXT_POINTS = 11.0f;
 

@@ -400,7 +400,7 @@ void MainMenuInterface::Build(Scene& scene)
                                   .refAs<ButtonHandler>();
 
     // What the pad's buttons do here, faded with the menu and shown only while a pad is connected.
-    GameObject& padInfo = Positioned(scene, root.transform(), "GamepadInfoAnchor", {0.0f, -4.35f});
+    GameObject& padInfo = Positioned(scene, root.transform(), "GamepadInfoAnchor", {0.0f, 5.5f});
     main.gamepadInfoContainer =
         GamepadHints::Build(scene, padInfo.transform(), "GamepadInfo", glm::vec3(0.0f),
                             {{GamepadProfile::Button::X, "GamepadHints.play"},
