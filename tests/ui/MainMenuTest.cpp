@@ -17,6 +17,8 @@
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/DataManager.h"
+#include "progress/DataSlot.h"
+#include "progress/LevelData.h"
 #include "progress/ProgressLinks.h"
 #include "progress/SettingsManager.h"
 #include "ui/ButtonHandler.h"
@@ -228,7 +230,81 @@ TEST_F(MainMenuScene, AWorldChangeDuringAChangeIsRefused)
     Frames(60);
     EXPECT_EQ(menu.worldId(), 2);
     EXPECT_TRUE(menu.levelSlots()[0]->isLocked()) << "2-1 stays locked on a fresh save";
+    const int last = DataManager::instance()->levelData().WORLD_ID_MAX;
+    while (menu.worldId() < last && menu.OnPressNextWorldButton()) {
+        Frames(60);
+    }
+    EXPECT_EQ(menu.worldId(), last);
     EXPECT_FALSE(menu.OnPressNextWorldButton()) << "no world after the last";
+}
+
+// A catalogue of worlds that are not all ten levels long: ten, then four.
+std::string ShortSecondWorldCatalogue()
+{
+    std::string worlds;
+    for (const int levels : {10, 4}) {
+        std::string entries;
+        for (int level = 1; level <= levels; ++level) {
+            entries += std::string(entries.empty() ? "" : ",") + R"({"id": )" + std::to_string(level) +
+                       R"(, "bricks": [{"color": "Red"}], "layout": [[1, 1]]})";
+        }
+        worlds += std::string(worlds.empty() ? "" : ",") + R"({"id": )" +
+                  std::to_string(worlds.empty() ? 1 : 2) + R"(, "levels": [)" + entries + "]}";
+    }
+    return R"({"worlds": [)" + worlds + "]}";
+}
+
+// The grid, the world browser, the star counter and the all-stars test count the catalogue's levels,
+// whatever their number per world.
+TEST_F(MainMenuScene, AWorldOfFourLevelsShowsFourSlotsAndTheTotalsCountItsLevels)
+{
+    std::vector<Clear> clears;
+    for (int level = 1; level <= 10; ++level) {
+        clears.push_back({Difficulty::Easy, 1, level, 3, false});
+    }
+    for (int level = 1; level <= 3; ++level) {
+        clears.push_back({Difficulty::Easy, 2, level, 3, false});
+    }
+    Open(clears, [] {
+        std::string error;
+        auto catalogue = LevelData::Parse(ShortSecondWorldCatalogue(), &error);
+        ASSERT_TRUE(catalogue) << error;
+        LevelData& shipped = DataManager::instance()->levelData();
+        shipped = std::move(*catalogue);
+        shipped.OnAwake();
+        for (DataSlot& slot : DataManager::instance()->saveData().dataSlots) {
+            slot.OnAwake();
+        }
+    });
+    if (RateUsMessage* prompt = OpenRatePrompt()) {
+        prompt->OnRemindLater();
+        Frames(2);
+    }
+    LevelSelectionMenu& menu = OpenLevelSelection();
+    EXPECT_EQ(menu.worldId(), 2) << "the newest unplayed level is 2-4";
+    ASSERT_EQ(menu.levelSlots().size(), 10u) << "slots for the longest world";
+    int shown = 0;
+    for (const Ref<LevelSlot>& slot : menu.levelSlots()) {
+        shown += slot->gameObject().activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 4);
+    EXPECT_FALSE(menu.levelSlots()[3]->isLocked()) << "2-4 opens after 2-3";
+    EXPECT_EQ(menu.levelSlots()[3]->numberText->text, "2-4");
+    ASSERT_EQ(menu.levelRows().size(), 4u);
+    EXPECT_TRUE(menu.levelRows()[1].node->activeSelf()) << "2-4 alone on the second row";
+    EXPECT_FALSE(menu.levelRows()[2].node->activeSelf());
+    EXPECT_FALSE(menu.nextWorldButtonContainer->activeSelf()) << "world 2 is the last";
+    ASSERT_NE(menu.starCounterText.get(), nullptr);
+    EXPECT_EQ(menu.starCounterText->text, "39/42");
+
+    DataSlot& slot = DataManager::instance()->saveData().GetDataSlot(Difficulty::Easy);
+    EXPECT_FALSE(slot.AreAllStarsAcquired(false));
+    bool highscore = false;
+    int previous = 0;
+    slot.SetLevelCleared(2, 4, 3, 100, 5, false, highscore, previous);
+    EXPECT_TRUE(slot.AreAllStarsAcquired(false)) << "fourteen levels, all at three stars";
+    EXPECT_EQ(slot.GetNewestUnplayedLevel().worldId, 2);
+    EXPECT_EQ(slot.GetNewestUnplayedLevel().levelId, -1) << "nothing left to play";
 }
 
 } // namespace
