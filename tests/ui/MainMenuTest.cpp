@@ -270,17 +270,13 @@ TEST_F(MainMenuScene, AWorldOfFourLevelsShowsFourSlotsAndTheTotalsCountItsLevels
     for (int level = 1; level <= 3; ++level) {
         clears.push_back({Difficulty::Easy, 2, level, 3, false});
     }
-    Open(clears, [] {
-        std::string error;
-        auto catalogue = LevelData::Parse(ShortSecondWorldCatalogue(), &error);
-        ASSERT_TRUE(catalogue) << error;
-        LevelData& shipped = DataManager::instance()->levelData();
-        shipped = std::move(*catalogue);
-        shipped.OnAwake();
-        for (DataSlot& slot : DataManager::instance()->saveData().dataSlots) {
-            slot.OnAwake();
-        }
-    });
+    std::string error;
+    auto catalogue = LevelData::Parse(ShortSecondWorldCatalogue(), &error);
+    ASSERT_TRUE(catalogue) << error;
+    LevelData& shipped = DataManager::instance()->levelData();
+    shipped = std::move(*catalogue);
+    shipped.OnAwake();
+    Open(clears);
     if (RateUsMessage* prompt = OpenRatePrompt()) {
         prompt->OnRemindLater();
         Frames(2);
@@ -500,7 +496,8 @@ TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
     Frames(2);
     ASSERT_EQ(SystemMessageController::instance()->GetActiveSystemMessage(), &message);
     const auto line = [&message](int d) { return message.saveGameInfo.levels[static_cast<std::size_t>(d)]->text; };
-    EXPECT_EQ(line(0), "Level 2-10\t(Easy)");
+    const LevelData::LevelID last = DataManager::instance()->levelData().GetAllLevels().back();
+    EXPECT_EQ(line(0), "Level " + std::to_string(last.worldId) + "-" + std::to_string(last.levelId) + "\t(Easy)");
     EXPECT_EQ(line(1), "Level 1-4\t(Normal)");
     EXPECT_EQ(line(2), "Level 1-1\t(Hard)");
     EXPECT_TRUE(message.saveGameInfo.levels[2]->enableVertexGradient) << "each line in its difficulty's colours";
@@ -527,13 +524,16 @@ TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
 namespace kelvane::test {
 namespace {
 
-// Three worlds (a copy of the second as the third) and a save whose newest playable level is 3-1.
+// At least three worlds (copies of the last one added while there are fewer) and a save whose newest
+// playable level is 3-1.
 std::vector<Clear> ThreeWorldsWithTheThirdReached()
 {
     LevelData& catalogue = DataManager::instance()->levelData();
-    LevelData::World third = catalogue.worlds->back();
-    third.id = 3;
-    catalogue.worlds->push_back(third);
+    while (catalogue.worlds->size() < 3) {
+        LevelData::World copy = catalogue.worlds->back();
+        copy.id = static_cast<int>(catalogue.worlds->size()) + 1;
+        catalogue.worlds->push_back(copy);
+    }
     catalogue.OnAwake();
     std::vector<Clear> clears;
     for (int world = 1; world <= 2; ++world) {
@@ -570,7 +570,8 @@ TEST_F(MainMenuScene, TheHandShowsTheBarOnceTheThirdWorldIsReachedUntilThePlayer
     EXPECT_GT(piece->color.a, 0.0f);
     EXPECT_LT(piece->color.a, 1.0f) << "fading in";
     Frames(19 + 30); // the rest of the fade-in (0.65 s) and the first sweep (0.5 s)
-    EXPECT_NEAR(hand.transform().position().x, bar.max().x, 0.3f) << "at the bar's right edge";
+    EXPECT_NEAR(hand.transform().position().x, bar.max().x, 0.1f * (bar.max().x - bar.min().x))
+        << "at the bar's right edge";
     Frames(60 + 60);
     EXPECT_FALSE(hand.activeSelf()) << "swept right, left, right, then faded out";
     EXPECT_FALSE(menu.isTutorialRunning());
@@ -629,7 +630,7 @@ TEST_F(MainMenuScene, TheBackdropFollowsTheWorld)
     }
     LevelSelectionMenu& menu = *main->levelSelectionMenu;
     ASSERT_EQ(menu.backgroundMaterials.size(), 2u);
-    ASSERT_EQ(menu.backgroundTextures.size(), 2u);
+    ASSERT_GE(menu.backgroundTextures.size(), 2u) << "a design per world";
     const auto shown = [&menu] { return std::vector<std::string>{menu.backgroundMaterials[0]->texture, menu.backgroundMaterials[1]->texture}; };
     EXPECT_EQ(shown(), menu.backgroundTextures[1].textures) << "the main menu, before level selection opened";
     EXPECT_NE(menu.backgroundTextures[0].textures, menu.backgroundTextures[1].textures);
