@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,7 +12,6 @@
 
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
-#include "platform/storage/FileStorage.h"
 
 #ifndef KELVANE_FONT_FILE
 #define KELVANE_FONT_FILE ""
@@ -29,217 +30,187 @@ struct FontSlot {
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; }
 
-constexpr char BAKED_MAGIC[8] = {'K', 'V', 'S', 'D', 'F', '\0', '\0', '\1'};
+// The saved atlas: a magic word, the source key, then the metrics, glyphs, kerning pairs and texels, as
+// plain little-endian values. Changing the layout changes ATLAS_FORMAT, which is part of the key.
+constexpr std::uint32_t ATLAS_MAGIC = 0x46445353; // "SSDF"
+constexpr std::uint32_t ATLAS_FORMAT = 1;
 
-std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull)
+void Fnv(std::uint64_t& hash, const void* data, std::size_t bytes)
 {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        hash = (hash ^ p[i]) * 0x100000001b3ull;
     }
-    return hash;
 }
 
-std::uint64_t CharacterSetChecksum()
-{
-    std::uint64_t hash = Fnv1a(nullptr, 0);
-    for (std::uint32_t c : Font::CharacterSet()) {
-        const unsigned char le[4] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
-                                     static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 24)};
-        hash = Fnv1a(le, sizeof le, hash);
-    }
-    return hash;
-}
-
-// Little-endian fields, the same on every machine the file is carried to.
 class Writer {
 public:
-    void Bytes(const void* data, std::size_t size) { out.append(static_cast<const char*>(data), size); }
-    void U64(std::uint64_t v)
+    template <typename T> void Put(const T& value)
     {
-        for (int i = 0; i < 8; ++i) {
-            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-        }
+        const auto* p = reinterpret_cast<const char*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
     }
-    void U32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-        }
-    }
-    void F32(float f)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &f, sizeof bits);
-        U32(bits);
-    }
-    std::string out;
+    std::vector<char> bytes;
 };
 
 class Reader {
 public:
-    explicit Reader(const std::string& bytes) : m_bytes(bytes) {}
-    bool Bytes(void* data, std::size_t size)
+    explicit Reader(const std::vector<char>& bytes) : m_bytes(bytes) {}
+    template <typename T> bool Get(T& value)
     {
-        if (m_at + size > m_bytes.size()) {
+        if (m_bytes.size() - m_at < sizeof(T)) {
             return false;
         }
-        std::memcpy(data, m_bytes.data() + m_at, size);
-        m_at += size;
+        std::memcpy(&value, m_bytes.data() + m_at, sizeof(T));
+        m_at += sizeof(T);
         return true;
     }
-    bool U64(std::uint64_t& v)
+    bool Get(std::vector<std::uint8_t>& out, std::size_t count)
     {
-        unsigned char b[8];
-        if (!Bytes(b, sizeof b)) {
+        if (m_bytes.size() - m_at < count) {
             return false;
         }
-        v = 0;
-        for (int i = 7; i >= 0; --i) {
-            v = (v << 8) | b[i];
-        }
-        return true;
-    }
-    bool U32(std::uint32_t& v)
-    {
-        unsigned char b[4];
-        if (!Bytes(b, sizeof b)) {
-            return false;
-        }
-        v = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-        return true;
-    }
-    bool F32(float& f)
-    {
-        std::uint32_t bits = 0;
-        if (!U32(bits)) {
-            return false;
-        }
-        std::memcpy(&f, &bits, sizeof f);
+        out.assign(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at),
+                   m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at + count));
+        m_at += count;
         return true;
     }
     bool AtEnd() const { return m_at == m_bytes.size(); }
 
 private:
-    const std::string& m_bytes;
+    const std::vector<char>& m_bytes;
     std::size_t m_at = 0;
 };
 
-} // namespace
-
-bool Font::ReadSource(const std::string& path, Source& out)
+bool ReadWhole(const std::string& path, std::vector<char>& out)
 {
-    const auto bytes = FileStorage::ReadPath(path);
-    if (!bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         return false;
     }
-    out.size = bytes->size();
-    out.checksum = Fnv1a(bytes->data(), bytes->size());
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+std::uint64_t Font::SourceKey(const std::string& fontPath)
+{
+    std::vector<char> font;
+    if (!ReadWhole(fontPath, font) || font.empty()) {
+        return 0;
+    }
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    Fnv(hash, font.data(), font.size());
+    const std::vector<std::uint32_t> set = CharacterSet();
+    Fnv(hash, set.data(), set.size() * sizeof(std::uint32_t));
+    const std::int32_t sizes[4] = {PIXEL_SIZE, SPREAD, ATLAS_WIDTH, static_cast<std::int32_t>(ATLAS_FORMAT)};
+    Fnv(hash, sizes, sizeof(sizes));
+    return hash == 0 ? 1 : hash;
+}
+
+std::string Font::AtlasPathFor(const std::string& fontPath)
+{
+    return std::filesystem::path(fontPath).replace_extension(".sdf").string();
+}
+
+bool Font::SaveAtlas(const std::string& atlasPath) const
+{
+    const std::uint64_t key = SourceKey(m_path);
+    if (!loaded() || key == 0) {
+        Log::Error("[Font] No atlas to save for " + m_path);
+        return false;
+    }
+    Writer w;
+    w.Put(ATLAS_MAGIC);
+    w.Put(key);
+    w.Put(static_cast<std::int32_t>(m_atlasHeight));
+    w.Put(m_ascender);
+    w.Put(m_descender);
+    w.Put(m_lineHeight);
+    w.Put(static_cast<std::uint32_t>(m_glyphs.size()));
+    for (const Glyph& g : m_glyphs) {
+        w.Put(g.codepoint);
+        w.Put(g.advance);
+        w.Put(g.quadMin);
+        w.Put(g.quadMax);
+        w.Put(g.uvMin);
+        w.Put(g.uvMax);
+        w.Put(static_cast<std::uint8_t>(g.visible ? 1 : 0));
+    }
+    w.Put(static_cast<std::uint32_t>(m_kerning.size()));
+    for (const auto& [pair, amount] : m_kerning) {
+        w.Put(pair);
+        w.Put(amount);
+    }
+    w.bytes.insert(w.bytes.end(), m_atlas.begin(), m_atlas.end());
+    // Written aside and renamed, so a reader never sees half a file.
+    const std::string temporary = atlasPath + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
+        if (!out) {
+            Log::Error("[Font] Cannot write " + temporary);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, atlasPath, error);
+    if (error) {
+        Log::Error("[Font] Cannot write " + atlasPath + ": " + error.message());
+        return false;
+    }
     return true;
 }
 
-std::string Font::SaveBaked() const
+bool Font::LoadAtlas(const std::string& atlasPath, const std::string& fontPath)
 {
-    if (m_glyphs.empty()) {
-        return {};
-    }
-    Writer w;
-    w.Bytes(BAKED_MAGIC, sizeof BAKED_MAGIC);
-    w.U32(PIXEL_SIZE);
-    w.U32(SPREAD);
-    w.U32(ATLAS_WIDTH);
-    w.U64(CharacterSetChecksum());
-    w.U64(m_source.size);
-    w.U64(m_source.checksum);
-    w.F32(m_ascender);
-    w.F32(m_descender);
-    w.F32(m_lineHeight);
-    w.U32(static_cast<std::uint32_t>(m_glyphs.size()));
-    for (const Glyph& g : m_glyphs) {
-        w.U32(g.codepoint);
-        for (float f : {g.advance, g.quadMin.x, g.quadMin.y, g.quadMax.x, g.quadMax.y, g.uvMin.x, g.uvMin.y, g.uvMax.x,
-                        g.uvMax.y}) {
-            w.F32(f);
-        }
-        w.U32(g.visible ? 1u : 0u);
-    }
-    // Kerning pairs in key order, so the same font always bakes the same bytes.
-    std::vector<std::pair<std::uint64_t, float>> pairs(m_kerning.begin(), m_kerning.end());
-    std::sort(pairs.begin(), pairs.end());
-    w.U32(static_cast<std::uint32_t>(pairs.size()));
-    for (const auto& [key, value] : pairs) {
-        w.U64(key);
-        w.F32(value);
-    }
-    w.U32(static_cast<std::uint32_t>(m_atlasHeight));
-    w.Bytes(m_atlas.data(), m_atlas.size());
-    return w.out;
-}
-
-bool Font::LoadBaked(const std::string& bytes, const std::string& fontPath, const std::string& source)
-{
-    const auto refuse = [&](const std::string& why) {
-        Log::Warning("[Font] " + source + " is not used (" + why + "); the atlas is rendered from the font");
+    std::vector<char> bytes;
+    if (!ReadWhole(atlasPath, bytes)) {
         return false;
-    };
-    Source font;
-    if (!ReadSource(fontPath, font)) {
-        return refuse("cannot read " + fontPath);
     }
     Reader r(bytes);
-    char magic[sizeof BAKED_MAGIC] = {};
-    std::uint32_t pixelSize = 0, spread = 0, atlasWidth = 0;
-    std::uint64_t characters = 0, size = 0, checksum = 0;
-    if (!r.Bytes(magic, sizeof magic) || std::memcmp(magic, BAKED_MAGIC, sizeof magic) != 0) {
-        return refuse("not a baked atlas");
+    std::uint32_t magic = 0;
+    std::uint64_t key = 0;
+    if (!r.Get(magic) || magic != ATLAS_MAGIC || !r.Get(key) || key != SourceKey(fontPath)) {
+        return false;
     }
-    if (!r.U32(pixelSize) || !r.U32(spread) || !r.U32(atlasWidth) || !r.U64(characters) || !r.U64(size) ||
-        !r.U64(checksum)) {
-        return refuse("cut short");
-    }
-    if (pixelSize != PIXEL_SIZE || spread != SPREAD || atlasWidth != ATLAS_WIDTH || characters != CharacterSetChecksum()) {
-        return refuse("baked with other atlas settings");
-    }
-    if (size != font.size || checksum != font.checksum) {
-        return refuse("baked from another font file");
-    }
-    float ascender = 0.0f, descender = 0.0f, lineHeight = 0.0f;
+    std::int32_t height = 0;
+    float ascender = 0.0f;
+    float descender = 0.0f;
+    float lineHeight = 0.0f;
     std::uint32_t glyphCount = 0;
-    if (!r.F32(ascender) || !r.F32(descender) || !r.F32(lineHeight) || !r.U32(glyphCount) ||
-        glyphCount > CharacterSet().size()) {
-        return refuse("cut short");
+    if (!r.Get(height) || height <= 0 || height > 16384 || !r.Get(ascender) || !r.Get(descender) ||
+        !r.Get(lineHeight) || !r.Get(glyphCount) || glyphCount > 65536) {
+        return false;
     }
     std::vector<Glyph> glyphs(glyphCount);
     for (Glyph& g : glyphs) {
-        std::uint32_t visible = 0;
-        if (!r.U32(g.codepoint) || !r.F32(g.advance) || !r.F32(g.quadMin.x) || !r.F32(g.quadMin.y) ||
-            !r.F32(g.quadMax.x) || !r.F32(g.quadMax.y) || !r.F32(g.uvMin.x) || !r.F32(g.uvMin.y) ||
-            !r.F32(g.uvMax.x) || !r.F32(g.uvMax.y) || !r.U32(visible)) {
-            return refuse("cut short");
+        std::uint8_t visible = 0;
+        if (!r.Get(g.codepoint) || !r.Get(g.advance) || !r.Get(g.quadMin) || !r.Get(g.quadMax) || !r.Get(g.uvMin) ||
+            !r.Get(g.uvMax) || !r.Get(visible)) {
+            return false;
         }
         g.visible = visible != 0;
     }
     std::uint32_t pairCount = 0;
-    if (!r.U32(pairCount) || pairCount > glyphCount * glyphCount) {
-        return refuse("cut short");
+    if (!r.Get(pairCount) || pairCount > glyphCount * glyphCount) {
+        return false;
     }
     std::unordered_map<std::uint64_t, float> kerning;
+    kerning.reserve(pairCount);
     for (std::uint32_t i = 0; i < pairCount; ++i) {
-        std::uint64_t key = 0;
-        float value = 0.0f;
-        if (!r.U64(key) || !r.F32(value)) {
-            return refuse("cut short");
+        std::uint64_t pair = 0;
+        float amount = 0.0f;
+        if (!r.Get(pair) || !r.Get(amount)) {
+            return false;
         }
-        kerning[key] = value;
+        kerning[pair] = amount;
     }
-    std::uint32_t height = 0;
-    if (!r.U32(height) || height == 0 || height > 16 * ATLAS_WIDTH) {
-        return refuse("cut short");
-    }
-    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(ATLAS_WIDTH) * height);
-    if (!r.Bytes(atlas.data(), atlas.size()) || !r.AtEnd()) {
-        return refuse("not the size it says");
+    std::vector<std::uint8_t> atlas;
+    if (!r.Get(atlas, static_cast<std::size_t>(ATLAS_WIDTH) * static_cast<std::size_t>(height)) || !r.AtEnd() ||
+        glyphs.empty()) {
+        return false;
     }
     m_glyphs = std::move(glyphs);
     m_index.clear();
@@ -248,16 +219,12 @@ bool Font::LoadBaked(const std::string& bytes, const std::string& fontPath, cons
     }
     m_kerning = std::move(kerning);
     m_atlas = std::move(atlas);
-    m_atlasHeight = static_cast<int>(height);
+    m_atlasHeight = height;
     m_ascender = ascender;
     m_descender = descender;
     m_lineHeight = lineHeight;
-    m_source = font;
     m_path = fontPath;
-    Log::Info("[Font] " + std::filesystem::path(fontPath).filename().string() + ": " + std::to_string(m_glyphs.size()) +
-              " glyphs in a " + std::to_string(ATLAS_WIDTH) + "x" + std::to_string(height) +
-              " distance-field atlas, baked");
-    return !m_glyphs.empty();
+    return true;
 }
 
 std::vector<std::uint32_t> Font::CharacterSet()
@@ -397,8 +364,6 @@ bool Font::Load(const std::string& path)
                    static_cast<float>(places[i].y + b.rows) / height};
     }
     m_path = path;
-    m_source = {};
-    ReadSource(path, m_source);
     Log::Info("[Font] " + std::filesystem::path(path).filename().string() + ": " + std::to_string(m_glyphs.size()) +
               " glyphs in a " + std::to_string(ATLAS_WIDTH) + "x" + std::to_string(height) + " distance-field atlas");
     return !m_glyphs.empty();
@@ -436,9 +401,15 @@ Font& Font::Default(Runtime& run)
         const std::string dir = run.options().resourceDir;
         const std::string installed = dir.empty() ? std::string() : dir + "/" + FONT_RESOURCE;
         if (!installed.empty() && std::filesystem::is_regular_file(installed, error)) {
-            const std::string baked = std::filesystem::path(installed).replace_extension(BAKED_EXTENSION).string();
-            const auto bytes = FileStorage::ReadPath(baked);
-            if (!bytes || !slot.font.LoadBaked(*bytes, installed, std::filesystem::path(baked).filename().string())) {
+            // The atlas the build rendered from this very font, else rendered here (a slow first text).
+            const std::string atlas = AtlasPathFor(installed);
+            if (slot.font.LoadAtlas(atlas, installed)) {
+                Log::Info("[Font] " + std::filesystem::path(installed).filename().string() + ": " +
+                          std::to_string(slot.font.m_glyphs.size()) + " glyphs from " +
+                          std::filesystem::path(atlas).filename().string());
+            } else {
+                Log::Info("[Font] " + std::filesystem::path(atlas).filename().string() +
+                          " is missing or made from another font; rendering the atlas");
                 slot.font.Load(installed);
             }
         } else if (std::string(KELVANE_FONT_FILE).empty() || !slot.font.Load(KELVANE_FONT_FILE)) {

@@ -32,17 +32,17 @@ public:
     // Loads the file and renders the atlas; false (logged with the reason) when it cannot.
     bool Load(const std::string& path);
 
-    // The atlas is baked at build time into a file beside the font (fonts/ui-bold.sdf): the glyphs,
-    // kerning and field that Load renders, read back in milliseconds instead of rendered in half a second
-    // at every start.
-    static constexpr const char* BAKED_EXTENSION = ".sdf";
-    // Everything Load made, with the size and checksum of the font file it was made from; empty for an
-    // empty font.
-    std::string SaveBaked() const;
-    // Takes an atlas SaveBaked made from the font file at `fontPath`. False, and the font left as it was,
-    // when the bytes are not such an atlas, or were baked from another font file, another character set or
-    // other atlas settings (logged, naming `source`).
-    bool LoadBaked(const std::string& bytes, const std::string& fontPath, const std::string& source);
+    // The rendered atlas, glyphs and kerning as one file, so a run need not render them again (the build
+    // writes one next to the game's font). SaveAtlas: false when the file cannot be written.
+    bool SaveAtlas(const std::string& atlasPath) const;
+    // Takes a saved atlas when it was made from exactly this font file with this character set and
+    // these sizes; false (nothing changed) when it is missing, broken or made from something else.
+    bool LoadAtlas(const std::string& atlasPath, const std::string& fontPath);
+    // What an atlas is checked against: the font file's bytes, the character set, the sizes and the
+    // file layout, hashed. 0 when the font file cannot be read.
+    static std::uint64_t SourceKey(const std::string& fontPath);
+    // Where the saved atlas of a font file lies: beside it, as "<name>.sdf".
+    static std::string AtlasPathFor(const std::string& fontPath);
     bool loaded() const { return !m_glyphs.empty(); }
 
     // The glyph of a code point, or of '?' when the font lacks it; null only for an empty font.
@@ -67,15 +67,7 @@ public:
     static std::vector<std::uint32_t> CharacterSet();
 
 private:
-    // What identifies the font file an atlas was made from: its size and an FNV-1a checksum of its bytes.
-    struct Source {
-        std::uint64_t size = 0;
-        std::uint64_t checksum = 0;
-    };
-    static bool ReadSource(const std::string& path, Source& out);
-
     std::string m_path;
-    Source m_source;
     std::vector<Glyph> m_glyphs;
     std::unordered_map<std::uint32_t, int> m_index;
     std::unordered_map<std::uint64_t, float> m_kerning;
