@@ -390,6 +390,13 @@ void UpgradesMenu::Awake()
     BuildTabs();
     PrepareWindow(upgradesWindow);
     PrepareWindow(upgradeDetailsWindow);
+    // The pad's highlight shows the pressed look on the button's own shape.
+    for (ButtonHandler* button : gameObject().GetComponentsInChildren<ButtonHandler>(true)) {
+        const SpriteRenderer* own = button->gameObject().GetComponent<SpriteRenderer>();
+        if (!button->gamepadHighlightSprite && own) {
+            button->gamepadHighlightSprite = own->sprite;
+        }
+    }
     BuildNavigation();
     CheckNavigationDataIntegrity();
     SetupOpenCloseAnimations();
