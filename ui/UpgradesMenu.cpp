@@ -16,6 +16,7 @@
 #include "platform/objects/TemplateLibrary.h"
 #include "platform/objects/Time.h"
 #include "platform/objects/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/UpgradeConfiguration.h"
@@ -43,6 +44,16 @@ constexpr float PANEL_SCALE = 0.76f;  // the shop's local units to world units
 constexpr float TEXT_OBJECT_SCALE = 0.1f; // the shop's texts: font sizes of a few units
 constexpr float SLOT_SIZE = 2.3f;
 constexpr float PURCHASE_EFFECT_LIFETIME = 2.0f; // seconds of game time
+
+constexpr int PURCHASE_EFFECT_ORDER = 40; // over the slots
+
+void SetLayerRecursively(GameObject& object, int layer)
+{
+    object.SetLayer(layer);
+    for (Transform* child : object.transform().children()) {
+        SetLayerRecursively(child->gameObject(), layer);
+    }
+}
 
 Sequence DestroyAfter(Ref<GameObject> object, float seconds)
 {
@@ -739,7 +750,15 @@ bool UpgradesMenu::OnClickPurchaseButton()
     if (GameObject* effect = purchaseEffectTemplate.get()) {
         const glm::vec3 at = m_selectedSlot->transform().position() + effect->transform().localPosition();
         GameObject& copy = Instantiate(*effect, at, effect->transform().localRotation());
+        SetLayerRecursively(copy, gameObject().layer());
+        for (Renderer* renderer : copy.GetComponentsInChildren<Renderer>(true)) {
+            renderer->SetSortingLayerName(sortingLayer);
+            renderer->sortingOrder += PURCHASE_EFFECT_ORDER;
+        }
         copy.SetActive(true);
+        for (ParticleSystem* particles : copy.GetComponentsInChildren<ParticleSystem>()) {
+            particles->Play(false);
+        }
         StartSequence(DestroyAfter(copy.ref(), PURCHASE_EFFECT_LIFETIME));
     }
     BuildNavigation();
