@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -243,6 +244,25 @@ TEST_F(UpgradesScreen, ThePowerUpsMenuNamesEveryPowerUpWithoutExclamationMarks)
         EXPECT_EQ(descriptor.text->GetText().find('!'), std::string::npos) << descriptor.text->GetText();
     }
     EXPECT_FLOAT_EQ(menu.icons()[0]->transform().localScale().x, 1.0f) << "grown in with the fade";
+}
+
+TEST_F(UpgradesScreen, TheUpgradesButtonFlashesOnTheMainMenuAndRestsWhenLeft)
+{
+    ButtonHandler& button = *main->upgradesButton;
+    Transform& container = main->upgradesButtonContainer->transform();
+    const glm::vec4 rest = button.rendererColor();
+    float largest = 0.0f;
+    bool recoloured = false;
+    for (int i = 0; i < 120; ++i) { // two flashes
+        Frames(1);
+        largest = std::max(largest, container.localScale().x);
+        recoloured = recoloured || button.rendererColor() != rest;
+    }
+    EXPECT_GT(largest, 1.1f);
+    EXPECT_TRUE(recoloured);
+    OpenShop();
+    EXPECT_FLOAT_EQ(container.localScale().x, 1.0f);
+    EXPECT_EQ(glm::vec3(button.rendererColor()), glm::vec3(rest));
 }
 
 // ---- without a scene ----
