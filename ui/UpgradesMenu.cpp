@@ -253,7 +253,7 @@ std::vector<UpgradeTab::Configuration> UpgradesMenu::CategoryConfigurations()
 {
     // The colours come with the configurations (data/upgrades.json "categories").
     std::vector<UpgradeTab::Configuration> out;
-    for (int i = 0; i < UpgradeCategoriesSize; ++i) {
+    for (int i = 0; i < UPGRADE_CATEGORIES_SIZE; ++i) {
         UpgradeTab::Configuration c;
         c.category = static_cast<UpgradeCategories>(i);
         for (const UpgradeConfiguration& configuration : Upgrades::Current().configurations()) {
@@ -359,9 +359,8 @@ UpgradesMenu& UpgradesMenu::Build(Scene& scene, MenuStarField* stars)
                                      {4.2f, 1.35f}, GREEN, 0.55f)
                               .refAs<ButtonHandler>();
     info.purchaseButtonColorMorph = {0.45f, 0.95f, 0.55f, 1.0f};
-    GameObject& purchased = Part(scene, d, "Purchased", {0.0f, -1.7f, 0.0f});
-    MS::AddBilingualText(purchased, Text("purchasedText"), 5.5f, GOLD_RIM, 12, TextRenderer::Alignment::Center, SORTING);
-    purchased.transform().SetLocalScale(glm::vec3(TEXT_OBJECT_SCALE));
+    GameObject& purchased = Part(scene, d, "Purchased", {0.0f, 0.0f, 0.0f});
+    info.purchasedText = ShopText(scene, purchased.transform(), "Text", {0.0f, -1.7f, 0.0f}, 5.5f, GOLD_RIM, 12).refAs<TextRenderer>();
     info.purchasedContainer = purchased.ref();
 
     // The back button stays on the screen's bottom; it only fades.
@@ -467,8 +466,8 @@ void UpgradesMenu::BuildTabs()
         return;
     }
     GameObject& categories = Part(*window->scene(), window->transform(), "Categories",
-                                  {-(UpgradeCategoriesSize * 0.5f - 0.5f) * TABS_SEPARATION, 0.0f, 0.0f});
-    for (int i = 0; i < UpgradeCategoriesSize; ++i) {
+                                  {-(UPGRADE_CATEGORIES_SIZE * 0.5f - 0.5f) * TABS_SEPARATION, 0.0f, 0.0f});
+    for (int i = 0; i < UPGRADE_CATEGORIES_SIZE; ++i) {
         const UpgradeCategories category = static_cast<UpgradeCategories>(i);
         GameObject& copy = Instantiate(*tabTemplate, &categories.transform());
         std::string tabName = TAB_NAME;
@@ -550,7 +549,11 @@ void UpgradesMenu::SetupOpenCloseAnimations()
 
 void UpgradesMenu::BuildNavigation()
 {
-    m_navigationData = std::make_unique<NavigationData>();
+    // The same grid is filled again: the pad's navigation may hold it.
+    if (!m_navigationData) {
+        m_navigationData = std::make_unique<NavigationData>();
+    }
+    m_navigationData->rows().clear();
     std::vector<ButtonHandler*> row;
     for (UpgradeTab* tab : m_tabs) {
         if (ButtonHandler* button = tab->button.get()) {
@@ -585,6 +588,10 @@ void UpgradesMenu::BuildNavigation()
     }
     if (ButtonHandler* back = backButton.get()) {
         m_navigationData->Add(back);
+    }
+    NavigationData::NavigationSelection& selection = m_navigationData->selection();
+    if (!m_navigationData->GetItemAt(selection.index, selection.subIndex)) {
+        m_navigationData->ClearSelection();
     }
     if (m_built && isOpen()) {
         SendNavigationData(false);
@@ -790,6 +797,9 @@ void UpgradesMenu::FillData(UpgradeTypes type)
     if (GameObject* purchased = info.purchasedContainer.get()) {
         purchased->SetActive(maxed);
     }
+    if (TextRenderer* text = info.purchasedText.get()) {
+        text->SetText(Text(config->IsUpgradeable() ? "purchasedText" : "purchasedOnceText").GetString());
+    }
     if (!maxed) {
         const int price = config->GetPrice(level);
         if (TextRenderer* text = info.price.get()) {
@@ -931,6 +941,7 @@ void UpgradesMenu::RemapReferences(const CloneMap& map)
     info.nextLevelIncrement = map.Map(info.nextLevelIncrement);
     info.purchaseContainer = map.Map(info.purchaseContainer);
     info.purchasedContainer = map.Map(info.purchasedContainer);
+    info.purchasedText = map.Map(info.purchasedText);
     backButton = map.Map(backButton);
     backgroundContainer = map.Map(backgroundContainer);
     rowsContainer = map.Map(rowsContainer);

@@ -76,6 +76,7 @@ public:
         Ref<TextRenderer> nextLevelIncrement;
         Ref<GameObject> purchaseContainer;
         Ref<GameObject> purchasedContainer;
+        Ref<TextRenderer> purchasedText; // at the maximum: fully upgraded, or bought once
         // Runtime.
         float defaultPriceFontSize = 6.5f;
         glm::vec4 defaultButtonColor{1.0f};

@@ -196,6 +196,7 @@ TEST_F(UpgradesScreen, AOneTimePurchaseShowsNoLevelAndOnceBoughtNoPrice)
     EXPECT_TRUE(shop.upgradeDetails.purchasedContainer->activeSelf());
     EXPECT_FALSE(shop.upgradeDetails.purchaseContainer->activeSelf());
     EXPECT_EQ(shop.upgradeDetails.name->GetText(), "EXTRA LIFE");
+    EXPECT_EQ(shop.upgradeDetails.purchasedText->GetText(), "PURCHASED");
     EXPECT_FALSE(shop.OnClickPurchaseButton());
     EXPECT_EQ(record().coins, 3000);
 }
