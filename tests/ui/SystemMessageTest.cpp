@@ -137,17 +137,18 @@ protected:
 
 TEST_F(SystemMessagesWithAPad, TheConfirmButtonActsOnTheTopMessageAndNeverOnTheMenuUnderIt)
 {
-    SystemMessage& below = Open("below");
-    SystemMessage& above = Open("above");
+    const Ref<SystemMessage> below = Open("below").refAs<SystemMessage>();
+    const Ref<SystemMessage> above = Open("above").refAs<SystemMessage>();
     EXPECT_FALSE(menuButton->isGamepadHighlighted());
-    ASSERT_TRUE(above.closeButton);
-    EXPECT_TRUE(above.closeButton->isGamepadHighlighted());
+    ASSERT_TRUE(above->closeButton);
+    EXPECT_TRUE(above->closeButton->isGamepadHighlighted());
     PressA();
-    EXPECT_FALSE(above.IsOpen());
-    EXPECT_TRUE(below.IsOpen()) << "one press, one message";
-    EXPECT_TRUE(below.closeButton->isGamepadHighlighted()) << "the message shown again takes the pad back";
+    EXPECT_FALSE(above) << "closed and gone";
+    ASSERT_TRUE(below) << "one press, one message";
+    EXPECT_TRUE(below->IsOpen());
+    EXPECT_TRUE(below->closeButton->isGamepadHighlighted()) << "the message shown again takes the pad back";
     PressA();
-    EXPECT_FALSE(below.IsOpen());
+    EXPECT_FALSE(below);
     EXPECT_EQ(menuClicks, 0);
     EXPECT_TRUE(menuButton->isGamepadHighlighted()) << "the menu has the pad again";
 
