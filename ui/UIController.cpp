@@ -81,7 +81,7 @@ void UIController::PlaceOnScreen()
 
 void UIController::Awake()
 {
-    enableFPS_display = runtime().preferences().GetInt(PREFS_KEY_SHOW_FPS, enableFPS_display ? 1 : 0) != 0;
+    enableFPS_display = runtime().preferences().GetInt(PrefsKey_ShowFPS, enableFPS_display ? 1 : 0) != 0;
     UISharedConfiguration& shared = *UISharedConfiguration::instance();
     InLevelInterface::FillDifficultyLooks(shared);
     const glm::vec4 difficulty = shared.GetDifficultyColorSettings().color;
