@@ -29,6 +29,7 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
 #include "platform/render/DesktopDisplay.h"
+#include "play/BallController.h"
 
 namespace kelvane {
 namespace {
@@ -36,6 +37,7 @@ namespace {
 constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
 constexpr int WARM_FRAMES = 420;    // the fly-in is over and the first ball is in play
+constexpr int MORE_WARM_FRAMES = 1200; // at most, for a level whose fly-in takes longer
 
 struct Figures {
     double levelMs = 0.0;
@@ -92,6 +94,11 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
         presentCount += bench::AllocationCount() - drawn;
     };
     for (int i = 0; i < WARM_FRAMES; ++i) {
+        frame();
+    }
+    // A tall level is still flying its rows in by then: warm means the ball is in play.
+    for (int i = 0; i < MORE_WARM_FRAMES && !(BallController::IsInstanced() && BallController::instance()->HasActiveBalls());
+         ++i) {
         frame();
     }
     if (run.activeScene().buildIndex() != PlayScene::BUILD_INDEX) {

@@ -1,44 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "AllocationProbe.h"
 #include "RunFixture.h"
 #include "foundation/EventHandler.h"
 
-// Counts this program's operator new calls on the thread that asked, while it asks (the event hub's
-// lists are std::vectors: all they allocate goes through here).
-namespace {
-thread_local bool t_counting = false;
-thread_local int t_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (t_counting) {
-        ++t_allocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace kelvane::test {
 namespace {
-
-// Allocations made by `work` on this thread.
-template <class F>
-int AllocationsOf(F&& work)
-{
-    t_allocations = 0;
-    t_counting = true;
-    work();
-    t_counting = false;
-    return t_allocations;
-}
 
 // Subscribes while enabled, as every listener in the game does.
 class Listener : public Cloneable<Listener> {
