@@ -99,6 +99,15 @@ void MainMenu::Awake()
     if (GameObject* paddle = paddleContainer.get()) {
         m_paddleRest = paddle->transform().localPosition();
     }
+    // Each sub-menu wakes now, while the scene loads, rather than on its first opening (a hitch then);
+    // level selection also dresses the backdrop for the newest playable world.
+    for (Menu* sub : {settingsMenu.get(), static_cast<Menu*>(levelSelectionMenu.get()), powerUpsMenu.get(), upgradesMenu.get()}) {
+        if (sub) {
+            sub->gameObject().SetActive(false);
+            sub->gameObject().SetActive(true);
+            sub->gameObject().SetActive(false);
+        }
+    }
     BindButtons();
     BuildFaders();
     m_navigationData = std::make_unique<NavigationData>();
