@@ -7,6 +7,7 @@
 #include "core/LevelCameras.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/SceneLoader.h"
+#include "foundation/GamepadController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Runtime.h"
 #include "foundation/VibrationManager.h"
@@ -31,6 +32,7 @@ void PlayLinks::SceneFlow::GetSceneServicesReady()
     // manager never starts inside a contact callback, and the localization manager's start tells
     // every listener the language.
     ScreenController::instance();
+    GamepadController::instance();
     VibrationManager::instance();
     LocalizationManager::instance();
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/AudioController.h"
 #include "foundation/CameraTools.h"
+#include "foundation/GamepadController.h"
 #include "foundation/DeviceTools.h"
 #include "foundation/ScreenController.h"
 #include "foundation/Tools.h"
@@ -35,15 +36,14 @@
 #include "ui/QuitMenu.h"
 #include "ui/RateUsMessage.h"
 #include "ui/SystemMessageController.h"
+#include "ui/UpgradesMenu.h"
 
 namespace kelvane {
 namespace {
-constexpr int PAD_B = 1;
-constexpr int PAD_X = 2;
-constexpr int PAD_L = 4;
-constexpr int PAD_R = 5;
-constexpr int PAD_START = 10;
 constexpr float PI = 3.14159265358979f;
+
+// The profile's button went down this frame on an active pad.
+bool Pad(GamepadProfile::Button button) { return GamepadController::GamepadActive() && GamepadController::ButtonDown(button); }
 
 template <class T>
 std::vector<T*> Raw(const std::vector<Ref<T>>& refs)
@@ -98,6 +98,12 @@ void MainMenu::Awake()
     }
     if (GameObject* paddle = paddleContainer.get()) {
         m_paddleRest = paddle->transform().localPosition();
+    }
+    if (GameObject* upgrades = upgradesButtonContainer.get()) {
+        m_upgradesContainerScale = upgrades->transform().localScale();
+    }
+    if (ButtonHandler* upgrades = upgradesButton.get()) {
+        m_upgradesButtonColor = upgrades->rendererColor();
     }
     // Each sub-menu wakes now, while the scene loads, rather than on its first opening (a hitch then);
     // level selection also dresses the backdrop for the newest playable world.
@@ -280,6 +286,8 @@ void MainMenu::PlaceStartMessageMarks()
 void MainMenu::OnFadeInEnd()
 {
     m_logoShine = StartSequence(LogoShine());
+    StopSequence(m_upgradesButtonFlash);
+    m_upgradesButtonFlash = StartSequence(UpgradesButtonCallToAction());
     if (m_showRateButton) {
         m_rateGlow = StartSequence(RateGlow());
     }
@@ -295,6 +303,15 @@ void MainMenu::StopLoops()
 {
     StopSequence(m_startMessagePulse);
     StopSequence(m_rateGlow);
+    StopSequence(m_upgradesButtonFlash);
+}
+
+void MainMenu::ResetUpgradesButton()
+{
+    SetUpgradesButtonColor(m_upgradesButtonColor);
+    if (GameObject* container = upgradesButtonContainer.get()) {
+        container->transform().SetLocalScale(m_upgradesContainerScale);
+    }
 }
 
 void MainMenu::Update()
@@ -306,7 +323,7 @@ void MainMenu::Update()
     const Input& input = Input::Of(runtime());
     // While a system message is open the start keys do nothing; B and Escape still reach the back key.
     if (IsSystemMessageOpen()) {
-        if (input.GetJoystickButtonDown(PAD_B) || input.GetKeyDown(KeyCode::Escape)) {
+        if (Pad(GamepadProfile::Button::B) || input.GetKeyDown(KeyCode::Escape)) {
             OnBackKey();
         }
         return;
@@ -315,22 +332,22 @@ void MainMenu::Update()
         OpenLevelSelection();
         return;
     }
-    if (input.GetJoystickButtonDown(PAD_X) || input.GetJoystickButtonDown(PAD_START)) {
+    if (Pad(GamepadProfile::Button::X) || Pad(GamepadProfile::Button::Start)) {
         if (OpenLevelSelection()) {
             AudioController::instance()->Play(GameSound::OnClickButton);
         }
         return;
     }
-    if (input.GetJoystickButtonDown(PAD_B)) {
+    if (Pad(GamepadProfile::Button::B)) {
         OnBackKey();
         return;
     }
     LevelSelectionMenu* levels = levelSelectionMenu.get();
     if (levels && m_activeMenu.get() == levels) {
-        if (input.GetJoystickButtonDown(PAD_L) && levels->OnPressPreviousWorldButton()) {
+        if (Pad(GamepadProfile::Button::L) && levels->OnPressPreviousWorldButton()) {
             return;
         }
-        if (input.GetJoystickButtonDown(PAD_R) && levels->OnPressNextWorldButton()) {
+        if (Pad(GamepadProfile::Button::R) && levels->OnPressNextWorldButton()) {
             return;
         }
     }
@@ -394,6 +411,7 @@ bool MainMenu::OpenSubMenu(Menu* menu, bool enableOverlay, GameSound openSound)
         return false;
     }
     SetOverlayMode(enableOverlay);
+    SetUpgradesButtonColor(m_upgradesButtonColor);
     Ref<MainMenu> self = refAs<MainMenu>();
     Ref<Menu> target = menu->refAs<Menu>();
     const bool started = FadeOut([self, target] {
@@ -403,6 +421,7 @@ bool MainMenu::OpenSubMenu(Menu* menu, bool enableOverlay, GameSound openSound)
             return;
         }
         main->StopSequence(main->m_logoShine);
+        main->ResetUpgradesButton();
         sub->gameObject().SetActive(true);
         if (auto* levelSelection = dynamic_cast<LevelSelectionMenu*>(sub)) {
             levelSelection->UpdateStarCounter();
@@ -467,6 +486,9 @@ bool MainMenu::CloseSubMenu(Menu* menu, bool playClickSound, GameSound closeSoun
     }
     if (auto* levels = dynamic_cast<LevelSelectionMenu*>(menu)) {
         levels->ResetPerfectStarGlowOffset();
+    }
+    if (auto* upgrades = dynamic_cast<UpgradesMenu*>(menu)) {
+        upgrades->OnBeginClosingMenu();
     }
     return true;
 }
@@ -547,6 +569,32 @@ Sequence MainMenu::LogoShine()
         co_await std::move(sweep);
         co_await NextFrame();
         co_await Seconds(LOGO_SHINE_WAITTIME);
+    }
+}
+
+void MainMenu::SetUpgradesButtonColor(const glm::vec4& color)
+{
+    // The colour only: the fades own the alpha.
+    if (ButtonHandler* upgrades = upgradesButton.get()) {
+        upgrades->SetRendererColor(glm::vec4(glm::vec3(color), upgrades->rendererColor().a));
+    }
+}
+
+Sequence MainMenu::UpgradesButtonCallToAction()
+{
+    float elapsed = 0.0f; // seconds of game time
+    while (true) {
+        // Ping-pong of 3t over 2.85, less 1.85: a flash in the top 1 of each swing.
+        const float swing = std::fmod(3.0f * elapsed, 5.7f);
+        const float t = (swing <= 2.85f ? swing : 5.7f - swing) - 1.85f;
+        if (t >= 0.0f) {
+            SetUpgradesButtonColor(m_upgradesButtonColor + (upgradesButtonColorMorph - m_upgradesButtonColor) * t);
+            if (GameObject* container = upgradesButtonContainer.get()) {
+                container->transform().SetLocalScale(m_upgradesContainerScale * (1.0f + 0.15f * t));
+            }
+        }
+        co_await NextFrame();
+        elapsed += time().deltaTime();
     }
 }
 
