@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/Brick.h"
+#include "core/BrickMovementsController.h"
 #include "core/GameManagerBrickWorld.h"
+#include "core/LevelAnalytics.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -114,9 +116,9 @@ void GameManager::OnSpawnAnimationFinished()
 {
     SpawnBall();
     m_isGameStarted = true;
-    Link<Links::BrickMovements>().Start();
-    Link<Links::Analytics>().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
-                                        static_cast<int>(CurrentDifficulty()));
+    BrickMovementsController::instance()->Execute();
+    LevelAnalytics().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
+                                static_cast<int>(CurrentDifficulty()));
 }
 
 // ---- play state ----
@@ -146,7 +148,12 @@ void GameManager::SetComboCount(int value)
     Link<Links::UI>().UpdateCombo();
 }
 
-bool GameManager::IsPerfectGame() const { return !m_lostLives && Link<Links::UI>().GetStars() == MAX_STARS; }
+int GameManager::EarnedStars() const
+{
+    return ThreeStarRule::EarnedStars(m_score, totalBricksBaseScorePoints(), totalExplosiveBricksSpawned());
+}
+
+bool GameManager::IsPerfectGame() const { return !m_lostLives && EarnedStars() == MAX_STARS; }
 
 std::string GameManager::GetCurrentLevelName() const
 {
@@ -173,7 +180,9 @@ void GameManager::AddBrickScore(const Brick& brick, int points)
 void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
 {
     m_bricks.Remove(brick);
-    Link<Links::BrickMovements>().Remove(brick);
+    if (BrickMovementsController::IsInstanced()) {
+        BrickMovementsController::instance()->RemoveBrick(brick);
+    }
     m_bricksDestroyed += 1;
     if (hitByLaserBeam) {
         m_bricksDestroyedByLaser += 1;
@@ -315,7 +324,7 @@ void GameManager::SetGameOver(GameOver state)
         }
         balls.TurnBallsIntoCoins();
         ui.StopUpdatingSpeed();
-        Link<Links::BrickMovements>().Freeze();
+        BrickMovementsController::instance()->Freeze(true);
         m_levelCleared.MarkCleared();
         SetComboCount(0);
         m_levelCleared.Run(*this, ui.isComboVisible());

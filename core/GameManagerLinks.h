@@ -67,8 +67,6 @@ struct GameManagerLinks {
         // The periodic refresh of the speed shown, from the first shot while no ball flies.
         virtual void StartUpdatingSpeed() {}
         virtual void StopUpdatingSpeed() {}
-        // Lit stars of the star bar.
-        virtual int GetStars() const { return 0; }
         // A floating score at a destroyed brick.
         virtual void ShowFloatingScore(const Brick& /*brick*/, int /*points*/) {}
         // The floating name of a caught power-up, in its pickup gradient (null: the text's own colour).
@@ -135,14 +133,6 @@ struct GameManagerLinks {
         virtual void SpawnChance(const glm::vec3& /*position*/, const glm::vec3& /*contactPoint*/) {}
     };
 
-    class BrickMovements {
-    public:
-        virtual ~BrickMovements() = default;
-        virtual void Start() {}
-        virtual void Freeze() {}
-        virtual void Remove(Brick* /*brick*/) {}
-    };
-
     // The coin pool: coins still falling after a clear.
     class Coins {
     public:
@@ -165,13 +155,6 @@ struct GameManagerLinks {
         virtual void PlayBrickExplode() {}
     };
 
-    // The screen controller's main camera.
-    class Camera {
-    public:
-        virtual ~Camera() = default;
-        virtual void ShakeCamera() {}
-    };
-
     // Scene flow: the main menu and the reload of the play scene.
     class SceneFlow {
     public:
@@ -180,18 +163,6 @@ struct GameManagerLinks {
         virtual void ReloadCurrentScene() {}
         // Screen controller, gamepad controller, vibration and localization managers made ready.
         virtual void GetSceneServicesReady() {}
-    };
-
-    class Analytics {
-    public:
-        virtual ~Analytics() = default;
-        // Fields "worldId", "levelId", "difficulty" (and "stars", "perfect" on completion); the difficulty
-        // as its number.
-        virtual void LevelStart(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/) {}
-        virtual void LevelComplete(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/,
-                                   int /*stars*/, bool /*perfect*/)
-        {
-        }
     };
 
     // Achievements and leaderboards.

@@ -27,9 +27,10 @@
 #include "play/BallController.h"
 #include "progress/SettingsManager.h"
 #include "foundation/ScreenController.h"
+#include "foundation/GamepadController.h"
 #include "ui/InLevelInterface.h"
 #include "ui/NumberStrings.h"
-#include "ui/StarsBar.h"
+#include "core/ThreeStarRule.h"
 #include "ui/TextTweens.h"
 #include "foundation/TopCamera.h"
 #include "ui/UISharedConfiguration.h"
@@ -43,15 +44,6 @@ void SetWidth(SpriteRenderer* sprite, float width)
     }
 }
 
-bool GamepadActive(const Input& input)
-{
-    for (const std::string& name : input.GetJoystickNames()) {
-        if (!name.empty()) {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 UIController::Menus& UIController::menus() { return ServiceSlot<Menus>::Get(); }
@@ -168,11 +160,11 @@ void UIController::OnDisable()
 void UIController::Update()
 {
     const Input& input = Input::Of(runtime());
-    const bool pad = GamepadActive(input);
-    if (input.GetKeyDown(KeyCode::Escape) || (pad && input.GetJoystickButtonDown(GAMEPAD_BUTTON_START))) {
+    const bool pad = GamepadController::GamepadActive();
+    if (input.GetKeyDown(KeyCode::Escape) || (pad && GamepadController::ButtonDown(GamepadProfile::Button::Start))) {
         OnPressBackKey(false, true);
     }
-    if (pad && input.GetJoystickButtonDown(GAMEPAD_BUTTON_B)) {
+    if (pad && GamepadController::ButtonDown(GamepadProfile::Button::B)) {
         OnPressBackKey(true, true);
     }
     combo.Update(time().realtimeSinceStartup());
@@ -290,15 +282,15 @@ Sequence UIController::ScorePulse()
 void UIController::RefreshStarsBar()
 {
     const GameManager* game = GameManager::IsInstanced() ? GameManager::instance() : nullptr;
-    const float fill = game ? StarsBar::FillWidth(m_score, game->totalBricksBaseScorePoints(),
-                                                  game->totalExplosiveBricksSpawned())
+    const float fill = game ? ThreeStarRule::FillWidth(m_score, game->totalBricksBaseScorePoints(),
+                                                       game->totalExplosiveBricksSpawned())
                             : 0.0f;
     if (SpriteRenderer* bar = starsBarActive.get()) {
         bar->size = {fill, m_starsBarActiveSize.y};
         bar->gameObject().SetActive(fill > 0.0f);
     }
     const int icons = static_cast<int>(stars.size());
-    const int earned = StarsBar::EarnedStars(fill, icons);
+    const int earned = ThreeStarRule::EarnedStars(fill, icons);
     m_starsEarned = earned;
     const auto& colors = UISharedConfiguration::instance()->GetDifficultyColorSettings();
     for (int i = 0; i < icons; ++i) {

@@ -9,8 +9,10 @@
 #include "core/InvisibleBricksPulse.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
+#include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
@@ -45,7 +47,6 @@ struct FakeUI : Links::UI {
     void StopActiveCombo() override { calls.push_back("stop combo"); }
     bool isComboVisible() const override { return comboVisible; }
     int speedRate() const override { return rate; }
-    int GetStars() const override { return stars; }
     void ShowLevelClearedMenu(bool isHighScore, int previous) override
     {
         calls.push_back(std::string("cleared menu ") + (isHighScore ? "high " : "") + std::to_string(previous));
@@ -56,7 +57,6 @@ struct FakeUI : Links::UI {
 
     bool comboVisible = false;
     int rate = 1;
-    int stars = 3;
     bool canContinue = false;
     std::vector<std::string> calls;
 };
@@ -109,11 +109,6 @@ struct FakeGameServices : Links::GameServices {
     int reports = 0;
 };
 
-struct FakeCamera : Links::Camera {
-    void ShakeCamera() override { ++shakes; }
-    int shakes = 0;
-};
-
 // A brick that can be told its destruction has begun, as a hit would.
 class TestBrick : public Brick {
 public:
@@ -136,7 +131,6 @@ protected:
         coins = PlugAs<Links::Coins, FakeCoins>();
         flow = PlugAs<Links::SceneFlow, FakeSceneFlow>();
         services = PlugAs<Links::GameServices, FakeGameServices>();
-        camera = PlugAs<Links::Camera, FakeCamera>();
         progress->catalogue = test::PlainWorlds({10, 2});
         GameManager::SetCurrentLevel(1, 1);
     }
@@ -211,7 +205,6 @@ protected:
     std::shared_ptr<FakeCoins> coins;
     std::shared_ptr<FakeSceneFlow> flow;
     std::shared_ptr<FakeGameServices> services;
-    std::shared_ptr<FakeCamera> camera;
 };
 
 TEST_F(GameManagerTest, ServesTheFirstBallWhenTheLevelIsLaidOut)
@@ -322,6 +315,8 @@ TEST_F(GameManagerTest, ResumingWithNoBallInPlayRestoresTimeAtOnce)
 TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
 {
     GameManager& manager = StartLevel();
+    SpawnBrick(manager, "Standard", 1); // ten base points: 108 earn the three stars
+    manager.SetScore(108);
     coins->inFlight = true;
     manager.SetCoins(7);
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
@@ -333,7 +328,7 @@ TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     EXPECT_FALSE(manager.LevelClearedWaiting());
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[OnLevelCleared] Coin wait timed out!"});
     EXPECT_EQ(progress->calls,
-              std::vector<std::string>{"cleared d0 1-1 stars 3 score 0 combo 0 perfect coins 7 bricks 0"});
+              std::vector<std::string>{"cleared d0 1-1 stars 3 score 108 combo 0 perfect coins 7 bricks 0"});
     EXPECT_EQ(ui->calls, std::vector<std::string>{"cleared menu high 120"});
     EXPECT_EQ(services->reports, 1);
 }
@@ -374,6 +369,7 @@ TEST_F(GameManagerTest, AContinuedLevelKeepsItsRecordsAndIsNeverPerfect)
 {
     ui->canContinue = true;
     GameManager& manager = StartLevel();
+    SpawnBrick(manager, "Standard", 1); // ten base points: 400 earn the three stars
     manager.SetScore(400);
     manager.SetComboCount(6);
     manager.OnBallLost(nullptr);
@@ -543,6 +539,11 @@ namespace {
 
 TEST_F(GameManagerTest, PressingTheLastSwitchOfADefinitionBlowsUpAllOfItOnly)
 {
+    // The main camera below "Cameras", as the play scene has it, for the screen controller to shake.
+    GameObject& mainCamera = scene().CreateObject("Main Camera", &Make("Cameras").transform());
+    mainCamera.SetTag("MainCamera");
+    mainCamera.AddComponent<Camera>().orthographic = true;
+    ScreenController& screen = *ScreenController::instance();
     GameManager& manager = StartLevel();
     const BrickHitBall ball{};
     std::vector<Ref<Brick>> pressed;
@@ -567,7 +568,7 @@ TEST_F(GameManagerTest, PressingTheLastSwitchOfADefinitionBlowsUpAllOfItOnly)
     EXPECT_FALSE(Gone(wall));
     EXPECT_TRUE(manager.IsSwitchDetonationExecuted());
     EXPECT_EQ(audio->calls, (std::vector<std::string>{"detonate", "explode"}));
-    EXPECT_EQ(camera->shakes, 1);
+    EXPECT_TRUE(screen.isShaking());
     EXPECT_EQ(manager.comboCount(), 6); // three presses, three switches blown up
     EXPECT_FALSE(manager.IsGameOver()); // the switch of the other definition is left
 

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 #include "platform/text/Font.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/Light.h"
@@ -193,7 +194,7 @@ bool GlRenderer::Initialize()
     // Baked meshes: every input per vertex but the model matrix and tint, which stay constant.
     glGenVertexArrays(1, &m_bakedVao);
     glBindVertexArray(m_bakedVao);
-    for (const GLuint attribute : {0u, 1u, 2u, 3u, 9u}) {
+    for (const GLuint attribute : {0u, 1u, 2u, 3u, 9u, 10u}) {
         glEnableVertexAttribArray(attribute);
     }
     PointBakedAttributes(0);
@@ -209,6 +210,8 @@ bool GlRenderer::Initialize()
     m_items.reserve(1024);
     m_baked.reserve(static_cast<std::size_t>(256) * 100);
     m_cameras.reserve(16);
+    m_pointLights.reserve(Light::MAX_POINT_LIGHTS);
+    m_nearLights.reserve(Light::MAX_POINT_LIGHTS);
     m_ready = glGetError() == GL_NO_ERROR;
     if (!m_ready) {
         Log::Error("[Renderer] GL ES set-up failed");
@@ -269,8 +272,52 @@ const GlRenderer::Texture& GlRenderer::TextureFor(const std::string& name, bool 
         }
         texture.id = MakeTexture(image.width, image.height, GL_RGBA, image.pixels.data(), repeat, true);
         texture.uv = {0.0f, 1.0f, 1.0f, 0.0f}; // image rows run from the top
+        SparseCells cells = FindSparseCells(image);
+        if (!cells.shows.empty()) {
+            texture.cells = &m_sparseCells.emplace(texture.id, std::move(cells)).first->second;
+        }
     }
     return cache.emplace(name, texture).first->second;
+}
+
+GlRenderer::SparseCells GlRenderer::FindSparseCells(const Image& image)
+{
+    SparseCells cells;
+    const int w = image.width;
+    const int h = image.height;
+    if (w < SparseCells::CELL * 4 || h < SparseCells::CELL * 4 || w % SparseCells::CELL != 0 ||
+        h % SparseCells::CELL != 0) {
+        return cells;
+    }
+    cells.columns = w / SparseCells::CELL;
+    cells.rows = h / SparseCells::CELL;
+    cells.shows.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), 0);
+    std::size_t clear = 0;
+    // Every texel that shows marks the cells its filtering reaches (wrapping: the texture repeats).
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (image.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 0) {
+                ++clear;
+                continue;
+            }
+            for (int dy = -SparseCells::REACH; dy <= SparseCells::REACH; dy += SparseCells::REACH) {
+                for (int dx = -SparseCells::REACH; dx <= SparseCells::REACH; dx += SparseCells::REACH) {
+                    const int cx = ((x + dx + w) % w) / SparseCells::CELL;
+                    const int cy = ((y + dy + h) % h) / SparseCells::CELL;
+                    cells.shows[static_cast<std::size_t>(cy) * cells.columns + cx] = 1;
+                }
+            }
+        }
+    }
+    std::size_t shown = 0;
+    for (const std::uint8_t c : cells.shows) {
+        shown += c;
+    }
+    // Worth it only for a texture that is mostly clear.
+    if (clear * 2 < static_cast<std::size_t>(w) * h || shown * 2 > cells.shows.size()) {
+        cells.shows.clear();
+    }
+    return cells;
 }
 
 GLuint GlRenderer::FontTexture()
@@ -368,6 +415,7 @@ void GlRenderer::PointBakedAttributes(GLintptr offset)
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, uv)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, color)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, emission)));
+    glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, pointLight)));
 }
 
 void GlRenderer::PointBatchAttributes(GLintptr offset)
@@ -458,18 +506,30 @@ void GlRenderer::DrawFrame()
     }
     ++m_frame;
     m_stats = {};
-    const glm::ivec2 screen = m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::width(), Screen::height());
-    Screen::SetSize(m_run, screen.x, screen.y);
+    const glm::ivec2 window =
+        m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::windowWidth(), Screen::windowHeight());
+    Screen::SetWindowSize(m_run, window.x, window.y);
+    // The view the cameras draw into: the window, or the part of it the scene was laid out for.
+    const glm::ivec4 view(Screen::viewX(), Screen::viewY(), Screen::width(), Screen::height());
 
     RenderRegistry& registry = RenderRegistry::Of(m_run);
     m_lightDirection = glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f));
     m_lightColor = glm::vec3(1.0f, 0.97f, 0.92f);
     m_ambient = glm::vec3(0.35f, 0.36f, 0.42f);
+    m_pointLights.clear();
+    bool directional = false;
     for (Light* light : registry.lights()) {
-        m_lightDirection = glm::normalize(light->transform().forward());
-        m_lightColor = light->color * light->intensity;
-        m_ambient = light->ambient;
-        break;
+        if (light->type == Light::Type::Point) {
+            if (light->range > 0.0f && light->intensity > 0.0f &&
+                m_pointLights.size() < static_cast<std::size_t>(Light::MAX_POINT_LIGHTS)) {
+                m_pointLights.push_back({light->transform().position(), light->color * light->intensity, light});
+            }
+        } else if (!directional) {
+            directional = true;
+            m_lightDirection = glm::normalize(light->transform().forward());
+            m_lightColor = light->color * light->intensity;
+            m_ambient = light->ambient;
+        }
     }
 
     m_cameras.assign(registry.cameras().begin(), registry.cameras().end());
@@ -480,14 +540,15 @@ void GlRenderer::DrawFrame()
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (m_cameras.empty()) {
+    if (m_cameras.empty() || view != glm::ivec4(0, 0, window.x, window.y)) {
+        // Nothing to draw, or bars around the view.
         glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, screen.x, screen.y);
+        glViewport(0, 0, window.x, window.y);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* camera : m_cameras) {
-        DrawCamera(*camera, screen);
+        DrawCamera(*camera, view);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -501,7 +562,8 @@ bool GlRenderer::ReadFrame(Image& out)
     if (!m_ready) {
         return false;
     }
-    const glm::ivec2 size = m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::width(), Screen::height());
+    const glm::ivec2 size =
+        m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::windowWidth(), Screen::windowHeight());
     out.width = size.x;
     out.height = size.y;
     out.pixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
@@ -524,22 +586,24 @@ bool GlRenderer::ReadFrame(Image& out)
     return glGetError() == GL_NO_ERROR;
 }
 
-void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 screen)
+void GlRenderer::DrawCamera(Camera& camera, glm::ivec4 view)
 {
-    glm::ivec2 size = screen;
+    glm::ivec2 origin(view.x, view.y);
+    glm::ivec2 size(view.z, view.w);
     if (camera.targetTexture) {
         Target* target = TargetFor(*camera.targetTexture);
         if (!target) {
             return;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        origin = {0, 0};
         size = {target->width, target->height};
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     const glm::vec4 r = camera.rect;
-    const int x = static_cast<int>(std::lround(r.x * size.x));
-    const int y = static_cast<int>(std::lround(r.y * size.y));
+    const int x = origin.x + static_cast<int>(std::lround(r.x * size.x));
+    const int y = origin.y + static_cast<int>(std::lround(r.y * size.y));
     const int w = static_cast<int>(std::lround(r.z * size.x));
     const int h = static_cast<int>(std::lround(r.w * size.y));
     if (w <= 0 || h <= 0) {
@@ -669,6 +733,14 @@ std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool tra
     std::vector<BakedVertex>& baked = m_baked;
     baked.clear();
     const std::size_t count = mesh.vertices.size();
+    // The mesh's reach from its origin, for the point lights' test of each copy.
+    float meshRadius = 0.0f;
+    if (!m_pointLights.empty() && headMaterial.shader != "Unlit") {
+        for (const glm::vec3& v : mesh.vertices) {
+            meshRadius = std::max(meshRadius, glm::dot(v, v));
+        }
+        meshRadius = std::sqrt(meshRadius);
+    }
     bool mirroredCopy = false;
     for (std::size_t k = first; k < end; ++k) {
         const auto* renderer = static_cast<const MeshRenderer*>(m_items[k].renderer);
@@ -685,6 +757,13 @@ std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool tra
         const glm::vec4* emissionColor = FindColor(m, "_EmissionColor");
         const glm::vec4 emission(emissionColor ? glm::vec3(*emissionColor) : glm::vec3(0.0f),
                                  m.GetFloat("_Glossiness", DEFAULT_GLOSSINESS));
+        int lights = 0;
+        if (meshRadius > 0.0f) {
+            const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                    glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                    glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+            lights = GatherPointLights(glm::vec3(model[3]), meshRadius * scale, renderer->gameObject().layer());
+        }
         for (std::size_t i = 0; i < count; ++i) {
             BakedVertex v;
             v.position = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
@@ -694,6 +773,7 @@ std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool tra
             v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
             v.color = (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)) * m.color;
             v.emission = emission;
+            v.pointLight = lights > 0 ? PointLightAt(v.position, v.normal, lights) : glm::vec3(0.0f);
             baked.push_back(v);
         }
     }
@@ -816,7 +896,7 @@ void GlRenderer::Flush()
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.texture);
-    ApplyBlend(true, s.additive, s.depthTest, false);
+    ApplyBlend(s.blend, s.additive, s.depthTest, false);
     const glm::ivec4 scissor = s.scissor.z < 0 ? m_cameraRect : s.scissor;
     glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
     const GLintptr vertices = Stream(m_vertices.data(), m_vertices.size() * sizeof(BatchVertex));
@@ -873,6 +953,38 @@ void GlRenderer::PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], co
     }
 }
 
+int GlRenderer::GatherPointLights(glm::vec3 center, float radius, int layer)
+{
+    m_nearLights.clear();
+    for (std::size_t i = 0; i < m_pointLights.size(); ++i) {
+        const PointLight& p = m_pointLights[i];
+        const float reach = p.light->range + radius;
+        const glm::vec3 d = p.position - center;
+        if (p.light->LightsLayer(layer) && glm::dot(d, d) < reach * reach) {
+            m_nearLights.push_back(static_cast<int>(i));
+        }
+    }
+    return static_cast<int>(m_nearLights.size());
+}
+
+glm::vec3 GlRenderer::PointLightAt(glm::vec3 position, glm::vec3 normal, int count) const
+{
+    glm::vec3 sum(0.0f);
+    for (int k = 0; k < count; ++k) {
+        const PointLight& p = m_pointLights[static_cast<std::size_t>(m_nearLights[static_cast<std::size_t>(k)])];
+        const glm::vec3 d = p.position - position;
+        const float distance = glm::length(d);
+        const float attenuation = p.light->Attenuation(distance);
+        if (attenuation <= 0.0f) {
+            continue;
+        }
+        // Wrapped: a face side-on to the light still takes some of it, as a small near light would give.
+        const float facing = distance > 1e-5f ? std::clamp((glm::dot(normal, d) / distance + 0.5f) / 1.5f, 0.0f, 1.0f) : 1.0f;
+        sum += p.color * (attenuation * facing);
+    }
+    return sum;
+}
+
 void GlRenderer::AddSprite(const SpriteRenderer& sprite)
 {
     const Material& material = sprite.material();
@@ -881,13 +993,27 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
                        (material.textureScale != glm::vec2(1.0f) || material.textureOffset != glm::vec2(0.0f));
     const Texture& texture = TextureFor(sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture, tiled);
     const bool onTop = material.alwaysOnTop;
-    SetBatchState(Clipped({0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)}, sprite));
+    BatchState state{0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)};
+    state.blend = IsTransparent(material);
+    SetBatchState(Clipped(state, sprite));
     const glm::mat4 m = sprite.transform().localToWorldMatrix();
     glm::vec4 color = sprite.color * material.color;
     color = glm::vec4(glm::vec3(color) * sprite.lightScale(), color.a);
-    const glm::vec4 colors[4] = {color, color, color, color};
+    glm::vec4 colors[4] = {color, color, color, color};
     const glm::vec2 size = sprite.drawSize();
     const glm::vec2 lo = -sprite.sprite.pivot * size;
+    // A lit sprite takes the point lights near it at its vertices (its face looks along its -z).
+    int lights = 0;
+    glm::vec3 normal(0.0f, 0.0f, -1.0f);
+    if (!m_pointLights.empty() && material.shader == "LitSprite") {
+        const glm::vec3 extent = glm::vec3(m * glm::vec4(size, 0.0f, 0.0f));
+        lights = GatherPointLights(glm::vec3(m * glm::vec4(lo + 0.5f * size, 0.0f, 1.0f)), 0.5f * glm::length(extent),
+                                   sprite.gameObject().layer());
+        const glm::vec3 facing = -glm::vec3(m[2]);
+        if (glm::dot(facing, facing) > 1e-12f) {
+            normal = glm::normalize(facing);
+        }
+    }
     glm::vec4 uv = texture.uv;
     if (sprite.flipX) {
         std::swap(uv.x, uv.z);
@@ -907,6 +1033,18 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
         us[1] = uv.x + (uv.z - uv.x) * (k.x + o.x);
         vs[0] = uv.y + (uv.w - uv.y) * o.y;
         vs[1] = uv.y + (uv.w - uv.y) * (k.y + o.y);
+    }
+    if (lights == 0 && tiled && texture.cells && state.blend &&
+        AddSparseQuad(m, xs, ys, us, vs, colors[0], *texture.cells)) {
+        return;
+    }
+    if (lights == 0 && !tiled && sprite.drawMode == SpriteRenderer::DrawMode::Simple) {
+        const std::string& name = sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture;
+        const float reach = name.starts_with("shape:") ? ShapeAtlas::RoundReach(std::string_view(name).substr(6)) : 0.0f;
+        if (reach > 0.0f) {
+            AddRoundQuad(m, lo, size, uv, reach, colors[0]);
+            return;
+        }
     }
     int cells = 1;
     const glm::vec4 b = sprite.sprite.border;
@@ -942,8 +1080,90 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
             };
             const glm::vec2 uvs[4] = {{us[col], vs[row]}, {us[col + 1], vs[row]}, {us[col + 1], vs[row + 1]},
                                       {us[col], vs[row + 1]}};
+            for (int k = 0; k < 4 && lights > 0; ++k) {
+                colors[k] = glm::vec4(glm::vec3(color) * (glm::vec3(1.0f) + PointLightAt(corners[k], normal, lights)), color.a);
+            }
             PushQuad(corners, uvs, colors);
         }
+    }
+}
+
+bool GlRenderer::AddSparseQuad(const glm::mat4& m, const float xs[2], const float ys[2], const float us[2],
+                               const float vs[2], const glm::vec4& color, const SparseCells& cells)
+{
+    const float du = us[1] - us[0];
+    const float dv = vs[1] - vs[0];
+    if (std::abs(du) < 1e-6f || std::abs(dv) < 1e-6f) {
+        return false;
+    }
+    const float uLo = std::min(us[0], us[1]);
+    const float uHi = std::max(us[0], us[1]);
+    const float vLo = std::min(vs[0], vs[1]);
+    const float vHi = std::max(vs[0], vs[1]);
+    const auto c0 = static_cast<long>(std::floor(uLo * static_cast<float>(cells.columns)));
+    const auto c1 = static_cast<long>(std::ceil(uHi * static_cast<float>(cells.columns)));
+    const auto r0 = static_cast<long>(std::floor(vLo * static_cast<float>(cells.rows)));
+    const auto r1 = static_cast<long>(std::ceil(vHi * static_cast<float>(cells.rows)));
+    if ((c1 - c0) * (r1 - r0) > (1L << 18)) {
+        return false; // tiled so finely that the cells would cost more than they spare
+    }
+    const auto wrap = [](long i, int n) { return static_cast<int>(((i % n) + n) % n); };
+    const glm::vec4 colors[4] = {color, color, color, color};
+    for (long r = r0; r < r1; ++r) {
+        const int row = wrap(r, cells.rows);
+        const float va = std::max(vLo, static_cast<float>(r) / static_cast<float>(cells.rows));
+        const float vb = std::min(vHi, static_cast<float>(r + 1) / static_cast<float>(cells.rows));
+        const float t0 = (va - vs[0]) / dv;
+        const float t1 = (vb - vs[0]) / dv;
+        long c = c0;
+        while (c < c1) {
+            if (!cells.At(wrap(c, cells.columns), row)) {
+                ++c;
+                continue;
+            }
+            const long start = c;
+            while (c < c1 && cells.At(wrap(c, cells.columns), row)) {
+                ++c;
+            }
+            const float ua = std::max(uLo, static_cast<float>(start) / static_cast<float>(cells.columns));
+            const float ub = std::min(uHi, static_cast<float>(c) / static_cast<float>(cells.columns));
+            const float s0 = (ua - us[0]) / du;
+            const float s1 = (ub - us[0]) / du;
+            auto at = [&](float s, float t) {
+                return glm::vec3(m * glm::vec4(xs[0] + s * (xs[1] - xs[0]), ys[0] + t * (ys[1] - ys[0]), 0.0f, 1.0f));
+            };
+            const glm::vec3 corners[4] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+            const glm::vec2 uvs[4] = {{us[0] + s0 * du, vs[0] + t0 * dv}, {us[0] + s1 * du, vs[0] + t0 * dv},
+                                      {us[0] + s1 * du, vs[0] + t1 * dv}, {us[0] + s0 * du, vs[0] + t1 * dv}};
+            PushQuad(corners, uvs, colors);
+        }
+    }
+    return true;
+}
+
+void GlRenderer::AddRoundQuad(const glm::mat4& m, glm::vec2 lo, glm::vec2 size, const glm::vec4& uv, float reach,
+                              const glm::vec4& color)
+{
+    // The octagon around the circle of `reach` (in half-widths of the quad), as fractions of the quad.
+    constexpr float COS = 0.923879533f; // cos 22.5 degrees
+    constexpr float SIN = 0.382683432f;
+    const float d = 0.5f * std::min(reach, 1.0f / COS) / COS;
+    const float far = std::min(0.5f + d * COS, 1.0f);
+    const float near = 0.5f + d * SIN;
+    const float lo0 = 1.0f - far;
+    const float lo1 = 1.0f - near;
+    auto corner = [&](float s, float t) { return glm::vec3(m * glm::vec4(lo + glm::vec2(s, t) * size, 0.0f, 1.0f)); };
+    auto tex = [&](float s, float t) { return glm::vec2(uv.x + s * (uv.z - uv.x), uv.y + t * (uv.w - uv.y)); };
+    const glm::vec4 colors[4] = {color, color, color, color};
+    // Bottom trapezoid, middle band, top trapezoid: each four points counter-clockwise.
+    const glm::vec2 quads[3][4] = {{{lo1, lo0}, {near, lo0}, {far, lo1}, {lo0, lo1}},
+                                   {{lo0, lo1}, {far, lo1}, {far, near}, {lo0, near}},
+                                   {{lo0, near}, {far, near}, {near, far}, {lo1, far}}};
+    for (const auto& q : quads) {
+        const glm::vec3 corners[4] = {corner(q[0].x, q[0].y), corner(q[1].x, q[1].y), corner(q[2].x, q[2].y),
+                                      corner(q[3].x, q[3].y)};
+        const glm::vec2 uvs[4] = {tex(q[0].x, q[0].y), tex(q[1].x, q[1].y), tex(q[2].x, q[2].y), tex(q[3].x, q[3].y)};
+        PushQuad(corners, uvs, colors);
     }
 }
 
