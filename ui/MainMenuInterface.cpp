@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/GUIPositioner.h"
+#include "foundation/GamepadStateVisibilityToggle.h"
 #include "foundation/MultilanguageFieldFormat.h"
 #include "foundation/TextTable.h"
 #include "platform/input/PointerRaycaster2D.h"
@@ -30,6 +31,7 @@
 #include "ui/LevelSlot.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenuDecor.h"
+#include "ui/GamepadHints.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuStarField.h"
 #include "play/PlayTemplates.h"
@@ -489,6 +491,16 @@ void MainMenuInterface::Build(Scene& scene)
                                      TextTable::Text("MainMenu.achievementsCaption"), {2.3f, 0.75f}, TEAL, 0.3f, "UI")
                                   .refAs<ButtonHandler>();
 
+    // What the pad's buttons do here, faded with the menu and shown only while a pad is connected.
+    GameObject& padInfo = Positioned(scene, root.transform(), "GamepadInfoAnchor", {0.0f, 5.5f});
+    main.gamepadInfoContainer =
+        GamepadHints::Build(scene, padInfo.transform(), "GamepadInfo", glm::vec3(0.0f),
+                            {{GamepadProfile::Button::X, "GamepadHints.play"},
+                             {GamepadProfile::Button::A, "GamepadHints.select"},
+                             {GamepadProfile::Button::B, "GamepadHints.back"}},
+                            "UI", 6)
+            .ref();
+
     // Outside the menu's own fades: the start message (its pulse sets it), the start area, the overlay.
     GameObject& start = scene.CreateObject("StartMessage");
     start.SetLayer(uiLayer);
@@ -497,6 +509,16 @@ void MainMenuInterface::Build(Scene& scene)
     startCaption.characterSpacing = 0.1f;
     startCaption.outlineWidth = 0.12f;
     main.startMessage.push_back(startCaption.refAs<TextRenderer>());
+    // With a pad the message asks for its start button instead.
+    GameObject& padStartText = MS::Child(scene, start.transform(), "GamepadText", {0.0f, -0.9f, -0.5f});
+    TextRenderer& padStartCaption =
+        MS::AddBilingualText(padStartText, TextTable::Text("MainMenu.startMessageGamepad"), 15.0f, WHITE, 6);
+    padStartCaption.characterSpacing = 0.1f;
+    padStartCaption.outlineWidth = 0.12f;
+    main.startMessage.push_back(padStartCaption.refAs<TextRenderer>());
+    GamepadStateVisibilityToggle& startToggle = start.AddComponent<GamepadStateVisibilityToggle>();
+    startToggle.onGamepadConnected = padStartText.ref();
+    startToggle.onGamepadDisconnected = startText.ref();
     for (float side : {-1.0f, 1.0f}) {
         GameObject& line = MS::Child(scene, start.transform(), side < 0.0f ? "LineLeft" : "LineRight", {side * 3.9f, -0.92f, -0.5f});
         main.startMessageSprites.push_back(

@@ -366,3 +366,43 @@ TEST_F(OffscreenSpinner, TheBusyIndicatorShowsItsSpokesInTheMiddleOfTheScreen)
 
 } // namespace
 } // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+// A mostly clear texture keeps the cells its visible texels' filtering reaches, across the repeat's seam;
+// a texture mostly covered keeps none (it is drawn whole).
+TEST(SparseCells, MarkWhatFilteringReachesAcrossTheSeam)
+{
+    constexpr int C = GlRenderer::SparseCells::CELL;
+    constexpr int SIZE = 8 * C;
+    Image image;
+    image.width = SIZE;
+    image.height = SIZE;
+    image.pixels.assign(static_cast<std::size_t>(SIZE) * SIZE * 4, 0);
+    auto show = [&](int x, int y) { image.pixels[(static_cast<std::size_t>(y) * SIZE + x) * 4 + 3] = 200; };
+    show(C + C / 2, C + C / 2); // well inside cell (1, 1)
+    show(SIZE - 1, 0);          // the top-right corner: its filtering reaches the other three corners
+    const GlRenderer::SparseCells cells = GlRenderer::FindSparseCells(image);
+    ASSERT_EQ(cells.columns, 8);
+    ASSERT_EQ(cells.rows, 8);
+    int shown = 0;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            shown += cells.At(column, row) ? 1 : 0;
+        }
+    }
+    EXPECT_TRUE(cells.At(1, 1));
+    for (const auto [column, row] : {std::pair{7, 0}, std::pair{0, 0}, std::pair{7, 7}, std::pair{0, 7}}) {
+        EXPECT_TRUE(cells.At(column, row)) << column << "," << row;
+    }
+    EXPECT_EQ(shown, 5);
+
+    for (std::size_t i = 3; i < image.pixels.size() / 2; i += 4) {
+        image.pixels[i] = 255;
+    }
+    EXPECT_TRUE(GlRenderer::FindSparseCells(image).shows.empty());
+}
+
+} // namespace
+} // namespace kelvane::test
