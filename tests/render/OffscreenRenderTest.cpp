@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -371,7 +372,7 @@ namespace kelvane::test {
 namespace {
 
 // A mostly clear texture keeps the cells its visible texels' filtering reaches, across the repeat's seam;
-// a texture mostly covered keeps none (it is drawn whole).
+// a texture mostly covered, or clear but scattered in too many runs, keeps none (it is drawn whole).
 TEST(SparseCells, MarkWhatFilteringReachesAcrossTheSeam)
 {
     constexpr int C = GlRenderer::SparseCells::CELL;
@@ -398,10 +399,27 @@ TEST(SparseCells, MarkWhatFilteringReachesAcrossTheSeam)
     }
     EXPECT_EQ(shown, 5);
 
-    for (std::size_t i = 3; i < image.pixels.size() / 2; i += 4) {
+    // Mostly covered: drawn whole.
+    for (std::size_t i = 3; i < image.pixels.size() * 3 / 4; i += 4) {
         image.pixels[i] = 255;
     }
     EXPECT_TRUE(GlRenderer::FindSparseCells(image).shows.empty());
+    // Clear for the most part, but in more runs than the driver would gain from: drawn whole too.
+    std::fill(image.pixels.begin(), image.pixels.end(), std::uint8_t{0});
+    for (int y = 0; y < SIZE; y += 2 * C) {
+        for (int x = 0; x < SIZE; x += 2 * C) {
+            show(x + C / 2, y + C / 2);
+        }
+    }
+    EXPECT_FALSE(GlRenderer::FindSparseCells(image).shows.empty()); // 16 runs
+    image.width = image.height = 64 * C;
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    for (int y = 0; y < image.height; y += 2 * C) {
+        for (int x = 0; x < image.width; x += 2 * C) {
+            image.pixels[(static_cast<std::size_t>(y + C / 2) * image.width + x + C / 2) * 4 + 3] = 200;
+        }
+    }
+    EXPECT_TRUE(GlRenderer::FindSparseCells(image).shows.empty()); // 32 x 32 runs
 }
 
 } // namespace

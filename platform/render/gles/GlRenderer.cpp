@@ -309,12 +309,15 @@ GlRenderer::SparseCells GlRenderer::FindSparseCells(const Image& image)
             }
         }
     }
-    std::size_t shown = 0;
-    for (const std::uint8_t c : cells.shows) {
-        shown += c;
+    // Worth it only for a texture that is mostly clear, in few runs: every run is two more triangles for
+    // the driver to set up and bin (llvmpipe allocates its bins' storage afresh for each frame's excess).
+    std::size_t runs = 0;
+    for (int row = 0; row < cells.rows; ++row) {
+        for (int column = 0; column < cells.columns; ++column) {
+            runs += cells.At(column, row) && (column == 0 || !cells.At(column - 1, row)) ? 1 : 0;
+        }
     }
-    // Worth it only for a texture that is mostly clear.
-    if (clear * 2 < static_cast<std::size_t>(w) * h || shown * 2 > cells.shows.size()) {
+    if (clear * 2 < static_cast<std::size_t>(w) * h || runs > SparseCells::MAX_RUNS) {
         cells.shows.clear();
     }
     return cells;

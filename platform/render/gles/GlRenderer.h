@@ -58,6 +58,7 @@ public:
     struct SparseCells {
         static constexpr int CELL = 16; // texels a side
         static constexpr int REACH = 2; // texels of filtering around what shows
+        static constexpr std::size_t MAX_RUNS = 256; // of cells in a row, over the whole texture
         int columns = 0;
         int rows = 0;                   // from the image's top row, as the texture holds them
         std::vector<std::uint8_t> shows; // columns x rows
