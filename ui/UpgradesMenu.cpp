@@ -5,6 +5,7 @@
 
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
+#include "foundation/GamepadController.h"
 #include "foundation/MultilanguageField.h"
 #include "foundation/ScreenController.h"
 #include "foundation/TextSubstitution.h"
@@ -553,6 +554,7 @@ void UpgradesMenu::BuildNavigation()
     if (!m_navigationData) {
         m_navigationData = std::make_unique<NavigationData>();
     }
+    m_navigationData->HighlightSelection(false); // the rows change under the highlight
     m_navigationData->rows().clear();
     std::vector<ButtonHandler*> row;
     for (UpgradeTab* tab : m_tabs) {
@@ -595,6 +597,10 @@ void UpgradesMenu::BuildNavigation()
     }
     if (m_built && isOpen()) {
         SendNavigationData(false);
+        // The pad's highlight on the selection as the new rows have it (moved on when it went out of sight).
+        if (GamepadController::IsInstanced()) {
+            GamepadController::instance()->OnNavigationItemVisibilityChange({m_navigationData->GetSelectedItem()});
+        }
     }
 }
 
