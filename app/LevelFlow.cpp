@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
-#include "core/GameManagerLinks.h"
-#include "foundation/ServiceSlot.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Time.h"
@@ -24,7 +22,7 @@ std::string LevelFlow::ResultLine(float seconds)
                   "maxcombo=%d seconds=%.1f",
                   GameManager::CurrentWorldId(), GameManager::CurrentLevelId(),
                   SettingsManager::DifficultyName(SettingsManager::instance()->difficulty()), state, game.score(),
-                  ServiceSlot<GameManagerLinks::UI>::Get().GetStars(), game.IsPerfectGame() ? 1 : 0, game.lives(),
+                  game.EarnedStars(), game.IsPerfectGame() ? 1 : 0, game.lives(),
                   game.coins(), game.MaxCombo(), static_cast<double>(seconds));
     return line;
 }

@@ -166,7 +166,12 @@ void GameManager::SetComboCount(int value)
     Link<Links::UI>().UpdateCombo();
 }
 
-bool GameManager::IsPerfectGame() const { return !m_lostLives && Link<Links::UI>().GetStars() == MAX_STARS; }
+int GameManager::EarnedStars() const
+{
+    return ThreeStarRule::EarnedStars(m_score, totalBricksBaseScorePoints(), totalExplosiveBricksSpawned());
+}
+
+bool GameManager::IsPerfectGame() const { return !m_lostLives && EarnedStars() == MAX_STARS; }
 
 std::string GameManager::GetCurrentLevelName() const
 {

@@ -13,6 +13,7 @@
 #include "core/LevelClearedSequence.h"
 #include "core/LevelResumeKeeper.h"
 #include "core/PauseClock.h"
+#include "core/ThreeStarRule.h"
 #include "progress/LevelData.h"
 #include "foundation/PlaySession.h"
 #include "foundation/Singleton.h"
@@ -43,7 +44,7 @@ public:
     static constexpr float UNPAUSE_RESTORE_TIMESCALE_STEP = 0.1f;     // seconds shorter per resume
     static constexpr int TIMES_PAUSED_UNTIL_RESTORE_TIMESCALE_DISABLED = 15;
     static constexpr int SLEEP_TIMEOUT_WHEN_PAUSED = 30; // seconds
-    static constexpr int MAX_STARS = LevelClear::MAX_STARS;
+    static constexpr int MAX_STARS = ThreeStarRule::STARS;
     static constexpr int INITIAL_LIVES = 1;
     static constexpr float LEVEL_CLEARED_COIN_WAIT_TIMEOUT = 5.0f;   // seconds of game time
     // A combo display stopped by a lost ball may never send its "messages gone": the clear goes on
@@ -118,6 +119,8 @@ public:
     GameOver gameOver() const { return m_gameOver; }
     // From the clear until its result is saved; the paddle keeps catching coins meanwhile.
     bool LevelClearedWaiting() const { return m_levelCleared.waiting(); }
+    // The stars the score earns so far, by the three-star rule (what the in-level star bar lights).
+    int EarnedStars() const;
     // No ball lost with no ball left, and three stars.
     bool IsPerfectGame() const;
     std::string GetCurrentLevelName() const;

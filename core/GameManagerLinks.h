@@ -69,8 +69,6 @@ struct GameManagerLinks {
         // The periodic refresh of the speed shown, from the first shot while no ball flies.
         virtual void StartUpdatingSpeed() {}
         virtual void StopUpdatingSpeed() {}
-        // Lit stars of the star bar.
-        virtual int GetStars() const { return 0; }
         // A floating score at a destroyed brick.
         virtual void ShowFloatingScore(const Brick& /*brick*/, int /*points*/) {}
         // The floating name of a caught power-up, in its pickup gradient (null: the text's own colour).

@@ -67,7 +67,7 @@ Sequence LevelClearedSequence::Save(Ref<GameManager> owner)
     const int difficulty = static_cast<int>(SettingsManager::instance()->difficulty());
     Links::Progress& progress = Link<Links::Progress>();
     Links::UI& ui = Link<Links::UI>();
-    const int stars = ui.GetStars();
+    const int stars = manager->EarnedStars();
     const bool perfect = manager->IsPerfectGame();
     const Links::Progress::ClearResult result =
         progress.RecordLevelCleared({worldId, levelId, stars, manager->score(), manager->MaxCombo(), perfect,

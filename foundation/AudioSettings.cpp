@@ -9,8 +9,8 @@ bool Switch(const char* key) { return Runtime::Current().preferences().GetInt(ke
 
 } // namespace
 
-bool AudioSettings::EnableSoundFX() { return Switch(PREFS_KEY_ENABLE_SOUND_FX); }
-bool AudioSettings::EnableVoices() { return Switch(PREFS_KEY_ENABLE_VOICES); }
-bool AudioSettings::EnableMusic() { return Switch(PREFS_KEY_ENABLE_MUSIC); }
+bool AudioSettings::EnableSoundFX() { return Switch(PrefsKey_EnableSoundFX); }
+bool AudioSettings::EnableVoices() { return Switch(PrefsKey_EnableVoices); }
+bool AudioSettings::EnableMusic() { return Switch(PrefsKey_EnableMusic); }
 
 } // namespace kelvane

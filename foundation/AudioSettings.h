@@ -7,9 +7,9 @@ namespace kelvane {
 // that the audio controller needs nothing more of the settings.
 class AudioSettings {
 public:
-    static constexpr const char* PREFS_KEY_ENABLE_SOUND_FX = "enableSoundFX";
-    static constexpr const char* PREFS_KEY_ENABLE_VOICES = "enableVoices";
-    static constexpr const char* PREFS_KEY_ENABLE_MUSIC = "enableMusic";
+    static constexpr const char* PrefsKey_EnableSoundFX = "enableSoundFX";
+    static constexpr const char* PrefsKey_EnableVoices = "enableVoices";
+    static constexpr const char* PrefsKey_EnableMusic = "enableMusic";
 
     // Each is on unless stored as 0.
     static bool EnableSoundFX();

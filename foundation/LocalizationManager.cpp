@@ -20,16 +20,16 @@ Languages Clamped(int value) { return static_cast<Languages>(std::clamp(value, 0
 LocalizationManager::Languages LocalizationManager::LanguageSetting::Get() const
 {
     Preferences& preferences = Runtime::Current().preferences();
-    if (!preferences.HasKey(PREFS_KEY_LANGUAGE)) {
+    if (!preferences.HasKey(PrefsKey_Language)) {
         return GetDeviceLanguage();
     }
-    return Clamped(preferences.GetInt(PREFS_KEY_LANGUAGE, static_cast<int>(DefaultLanguage)));
+    return Clamped(preferences.GetInt(PrefsKey_Language, static_cast<int>(DefaultLanguage)));
 }
 
 void LocalizationManager::LanguageSetting::Set(Languages language)
 {
     const Languages previous = Get();
-    Runtime::Current().preferences().SetInt(PREFS_KEY_LANGUAGE, static_cast<int>(language));
+    Runtime::Current().preferences().SetInt(PrefsKey_Language, static_cast<int>(language));
     if (language != previous) {
         instance()->OnLocalizationChange();
     }

@@ -32,7 +32,7 @@ public:
         virtual void Set(Languages language);
     };
 
-    static constexpr const char* PREFS_KEY_LANGUAGE = "language";
+    static constexpr const char* PrefsKey_Language = "language";
 
     // The language texts are shown in now; English when no run is alive.
     static Languages CurrentLanguage();

@@ -41,7 +41,7 @@ void VibrationManager::ReadDevice()
 
 bool VibrationManager::IsEnabled() const
 {
-    return runtime().preferences().GetInt(PREFS_KEY_ENABLE_VIBRATION, 1) != 0;
+    return runtime().preferences().GetInt(PrefsKey_EnableVibration, 1) != 0;
 }
 
 void VibrationManager::Vibrate(std::int64_t milliseconds, int amplitude)

@@ -15,7 +15,7 @@ public:
     static constexpr int MIN_AMPLITUDE = 1;
     // The amplitude that asks for the device's own strength.
     static constexpr int DEVICE_DEFAULT_AMPLITUDE = -1;
-    static constexpr const char* PREFS_KEY_ENABLE_VIBRATION = "enableVibration";
+    static constexpr const char* PrefsKey_EnableVibration = "enableVibration";
 
     VibrationManager() = default;
     VibrationManager(const VibrationManager&) = delete;

@@ -20,7 +20,7 @@
 namespace kelvane {
 namespace {
 
-constexpr std::array<const char*, PowerUp::TypeSize> TYPE_NAMES{
+constexpr std::array<const char*, PowerUp::TYPE_SIZE> TYPE_NAMES{
     "MAGNET_PADDLE", "LASER_PADDLE", "LARGER_PADDLE",   "SMALLER_PADDLE", "DOUBLE_BALLS",
     "TRIPLE_BALLS",  "LARGE_BALL",   "SMALL_BALL",      "FAST_BALL_SPEED", "SLOW_BALL_SPEED",
     "LIFE_UP",       "FIRE_BALL",    "ENERGY_BALL",     "SHOW_INVISIBLE_BRICKS"};
@@ -36,7 +36,7 @@ const char* PowerUp::TypeName(Type type)
     if (value == -1) {
         return "NONE";
     }
-    return value >= 0 && value < TypeSize ? TYPE_NAMES[static_cast<std::size_t>(value)] : "UNKNOWN";
+    return value >= 0 && value < TYPE_SIZE ? TYPE_NAMES[static_cast<std::size_t>(value)] : "UNKNOWN";
 }
 
 void PowerUp::Awake()

@@ -38,7 +38,7 @@ public:
         ENERGY_BALL = 12,
         SHOW_INVISIBLE_BRICKS = 13,
     };
-    static constexpr int TypeSize = 14;
+    static constexpr int TYPE_SIZE = 14;
     // Picks the pickup particles and the caption's colours.
     enum class PickupEffectColor : int { Blue = 0, Red = 1 };
 

@@ -22,7 +22,7 @@ using Type = PowerUp::Type;
 
 int Index(Type type) { return static_cast<int>(type); }
 
-bool IsKnown(int type) { return type >= -1 && type < PowerUp::TypeSize; }
+bool IsKnown(int type) { return type >= -1 && type < PowerUp::TYPE_SIZE; }
 
 
 // 2^a x 3^b for the ball multipliers already falling: what the balls will be multiplied by once they land.
@@ -240,7 +240,7 @@ PowerUpController::SpawnState PowerUpController::CurrentSpawnState() const
     }
     for (const PowerUp* powerUp : m_spawnedPowerUps) {
         const int index = Index(powerUp->type);
-        if (index >= 0 && index < PowerUp::TypeSize) {
+        if (index >= 0 && index < PowerUp::TYPE_SIZE) {
             ++state.falling[static_cast<std::size_t>(index)];
         }
     }

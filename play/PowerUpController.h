@@ -72,7 +72,7 @@ public:
         bool paddleCanBeShrinked = false;
         bool showingInvisibleBricks = false;
         bool hasInvisibleSpawnedBricks = false;
-        std::array<int, PowerUp::TypeSize> falling{}; // items of each type falling now
+        std::array<int, PowerUp::TYPE_SIZE> falling{}; // items of each type falling now
     };
     // May a power-up of `type` drop now: the table of every type over that state (random energy balls
     // ask `draws` for their coin flip).

@@ -176,7 +176,7 @@ PowerUpTemplates::Looks LoadLooks()
     looks.scoreColorRed = ReadColor(document->value("scoreColorRed", nlohmann::json()), looks.scoreColorRed);
     for (const nlohmann::json& entry : document->value("types", nlohmann::json::array())) {
         const int type = entry.is_object() ? entry.value("type", -1) : -1;
-        if (type < 0 || type >= PowerUp::TypeSize) {
+        if (type < 0 || type >= PowerUp::TYPE_SIZE) {
             Log::Error(std::string("[PowerUpTemplates] ") + PowerUpTemplates::RESOURCE + ": unknown type " +
                        std::to_string(type));
             continue;
@@ -256,7 +256,7 @@ const PowerUpTemplates::Looks& PowerUpTemplates::CurrentLooks()
 
 void PowerUpTemplates::Register(TemplateLibrary& templates)
 {
-    for (int i = 0; i < PowerUp::TypeSize; ++i) {
+    for (int i = 0; i < PowerUp::TYPE_SIZE; ++i) {
         const auto type = static_cast<Type>(i);
         const std::string name = TemplateName(type);
         if (!templates.IsRegistered(name)) {
@@ -331,7 +331,7 @@ void PowerUpTemplates::BuildTimer(GameObject& root)
     plate.transform().SetLocalPosition({0.0f, -0.08f, 0.0f});
     onTop(AddSprite(plate, "RoundedRect", {1.1f, 1.26f}, glm::vec4(0.03f, 0.04f, 0.1f, 0.72f), DrawOrder::Glow));
     GameObject& icons = Child(root, "Icons");
-    for (int i = 0; i < PowerUp::TypeSize; ++i) {
+    for (int i = 0; i < PowerUp::TYPE_SIZE; ++i) {
         const auto type = static_cast<Type>(i);
         const Look& look = CurrentLooks().types[static_cast<std::size_t>(i)];
         GameObject& token = Child(icons, PowerUp::TypeName(type));
@@ -364,7 +364,7 @@ void PowerUpTemplates::Configure(PowerUpController& controller, TemplateLibrary&
 {
     const Looks& looks = CurrentLooks();
     controller.templates.clear();
-    for (int i = 0; i < PowerUp::TypeSize; ++i) {
+    for (int i = 0; i < PowerUp::TYPE_SIZE; ++i) {
         const auto type = static_cast<Type>(i);
         GameObject* templateObject = templates.Get(TemplateName(type));
         // Each type once: every type can be a fixed drop, and all are equally likely at random.

@@ -32,7 +32,7 @@ public:
         std::string pickupSound;
     };
     struct Looks {
-        std::array<Look, PowerUp::TypeSize> types;
+        std::array<Look, PowerUp::TYPE_SIZE> types;
         glm::vec4 scoreColorBlue{0.36f, 0.78f, 1.0f, 1.0f};
         glm::vec4 scoreColorRed{1.0f, 0.36f, 0.36f, 1.0f};
     };

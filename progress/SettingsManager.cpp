@@ -64,7 +64,7 @@ SettingsManager::SettingsManager()
     // The device is asked only while no language has been stored.
     const int language = Prefs().HasKey(PrefsKey_Language) ? ReadInt(PrefsKey_Language, 0)
                                                            : static_cast<int>(SettingsHooks().GetDeviceLanguage());
-    m_language = static_cast<Languages>(std::clamp(language, 0, LanguageIndexMax));
+    m_language = static_cast<Languages>(std::clamp(language, 0, LocalizationManager::LanguagesIndexMax));
     m_difficulty = static_cast<Difficulty>(std::clamp(ReadInt(PrefsKey_Difficulty, 0), 0, DifficultyIndexMax));
     UpdateSensitivities();
 }

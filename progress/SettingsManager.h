@@ -4,6 +4,7 @@
 
 #include "foundation/AudioSettings.h"
 #include "foundation/Languages.h"
+#include "foundation/LocalizationManager.h"
 #include "foundation/Singleton.h"
 #include "foundation/VibrationManager.h"
 
@@ -33,7 +34,6 @@ public:
     static constexpr Difficulty DefaultDifficulty = Difficulty::Easy;
     static constexpr int DifficultySize = 3;
     static constexpr int DifficultyIndexMax = DifficultySize - 1;
-    static constexpr int LanguageIndexMax = 1;
     static constexpr int TouchSensitivityLevelMin = 0;
     static constexpr int TouchSensitivityLevelMax = 10;
     static constexpr int GamepadSensitivityLevelMin = 0;
@@ -44,16 +44,16 @@ public:
     static constexpr const char* PrefsKey_LastBrickSpawnAnimationPreset = "lastBrickSpawnAnimationPreset";
     static constexpr const char* PrefsKey_UseGPGSilentLogin = "useGPGSilentLogin";
     // The switches the audio controller and the vibration manager read straight from the stored
-    // preferences: their keys are named there, once.
-    static constexpr const char* PrefsKey_EnableSoundFX = AudioSettings::PREFS_KEY_ENABLE_SOUND_FX;
-    static constexpr const char* PrefsKey_EnableVoices = AudioSettings::PREFS_KEY_ENABLE_VOICES;
-    static constexpr const char* PrefsKey_EnableMusic = AudioSettings::PREFS_KEY_ENABLE_MUSIC;
-    static constexpr const char* PrefsKey_EnableVibration = VibrationManager::PREFS_KEY_ENABLE_VIBRATION;
+    // preferences, and the language the localization manager keeps: their keys are named there, once.
+    static constexpr const char* PrefsKey_EnableSoundFX = AudioSettings::PrefsKey_EnableSoundFX;
+    static constexpr const char* PrefsKey_EnableVoices = AudioSettings::PrefsKey_EnableVoices;
+    static constexpr const char* PrefsKey_EnableMusic = AudioSettings::PrefsKey_EnableMusic;
+    static constexpr const char* PrefsKey_EnableVibration = VibrationManager::PrefsKey_EnableVibration;
     static constexpr const char* PrefsKey_EnableOneHandedMode = "enableOneHandedMode";
     static constexpr const char* PrefsKey_HideWorldSelectorTutorial = "hideWorldSelectorTutorial";
     static constexpr const char* PrefsKey_OneHandedModeSensitivityLevel = "oneHandedModeSensitivityLevel";
     static constexpr const char* PrefsKey_GamepadSensitivityLevel = "gamepadSensitivityLevel";
-    static constexpr const char* PrefsKey_Language = "language";
+    static constexpr const char* PrefsKey_Language = LocalizationManager::PrefsKey_Language;
     static constexpr const char* PrefsKey_Difficulty = "difficultyLevel";
 
     SettingsManager();

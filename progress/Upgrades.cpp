@@ -21,7 +21,7 @@ using nlohmann::json;
 constexpr std::array<const char*, UpgradeTypesSize> TYPE_NAMES{
     "PowerUpsDropRate",  "CoinsDropRate", "FireballDuration", "EnergyballDuration", "MagneticPaddleDuration",
     "ExpandPaddleBoost", "LaserAmmo",     "LaserFireRate",    "CoinMagnet",         "ExtraLife"};
-constexpr std::array<const char*, UpgradeCategoriesSize> CATEGORY_NAMES{"Luck", "PowerUps", "Skills"};
+constexpr std::array<const char*, UPGRADE_CATEGORIES_SIZE> CATEGORY_NAMES{"Luck", "PowerUps", "Skills"};
 
 // "#RRGGBB"; anything else is refused with the reason.
 glm::vec4 ReadColor(const json& value)
@@ -103,11 +103,11 @@ bool Upgrades::Load(const std::string& text, const std::string& source)
         Log::Error("[Upgrades] " + source + " has no \"configurations\" list");
         return false;
     }
-    std::array<std::optional<glm::vec4>, UpgradeCategoriesSize> categoryColors;
+    std::array<std::optional<glm::vec4>, UPGRADE_CATEGORIES_SIZE> categoryColors;
     for (const json& entry : document.value("categories", json::array())) {
         try {
             const int category = entry.at("category").get<int>();
-            if (category < 0 || category >= UpgradeCategoriesSize) {
+            if (category < 0 || category >= UPGRADE_CATEGORIES_SIZE) {
                 Log::Error("[Upgrades] " + source + ": unknown category " + std::to_string(category));
                 continue;
             }
@@ -130,11 +130,11 @@ bool Upgrades::Load(const std::string& text, const std::string& source)
                        "] is unreadable: " + error.what());
         }
         const int category = static_cast<int>(configuration.category);
-        if (category >= 0 && category < UpgradeCategoriesSize && categoryColors[static_cast<std::size_t>(category)]) {
+        if (category >= 0 && category < UPGRADE_CATEGORIES_SIZE && categoryColors[static_cast<std::size_t>(category)]) {
             configuration.categoryColor = *categoryColors[static_cast<std::size_t>(category)];
         } else {
             Log::Error("[[GetCategoryConfiguration] Configuration not found for category " +
-                       (category >= 0 && category < UpgradeCategoriesSize
+                       (category >= 0 && category < UPGRADE_CATEGORIES_SIZE
                             ? std::string(CATEGORY_NAMES[static_cast<std::size_t>(category)])
                             : std::to_string(category)));
         }

@@ -16,6 +16,7 @@
 #include "progress/SettingsManager.h"
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
+#include "ui/CloudLoadMessage.h"
 #include "ui/SystemMessage.h"
 #include "ui/SystemMessageController.h"
 
@@ -122,38 +123,7 @@ void GameServiceSystemMessages::ShowCloudLoadMessage()
     if (!cloud) {
         return;
     }
-    SystemMessage& message = SystemMessage::Build(Active(), true);
-    std::string text = TextTable::Text("CloudLoadMessage.saveTime").GetString();
-    TextSubstitution::FillArguments(text, {Tools::GetReadableTimePassedSince(cloud->GetSaveTime())});
-    std::string played = TextTable::Text("CloudLoadMessage.timePlayed").GetString();
-    TextSubstitution::FillArguments(played, {Tools::TimespanToReadableString(cloud->totalPlayingTimeTicks)});
-    std::string coins = TextTable::Text("CloudLoadMessage.coins").GetString();
-    TextSubstitution::FillArguments(coins, {Tools::GetCommasFormattedNumber(cloud->GetCoins())});
-    message.Open(SystemMessage::COLOR_INFORMATION, TextTable::Text("CloudLoadMessage.title").GetString(),
-                 text + "\n" + played + "\n" + coins);
-    if (ButtonHandler* close = message.closeButton.get()) {
-        close->transform().SetLocalPosition({-1.8f, -1.8f, 0.0f});
-    }
-    ButtonStyle style;
-    style.id = "Load";
-    style.caption = TextTable::Text("CloudLoadMessage.loadButton").GetString();
-    style.size = {3.2f, 1.0f};
-    style.color = {0.20f, 0.78f, 0.42f, 1.0f};
-    style.sortingLayer = SystemMessage::LAYER;
-    style.sortingOrder = 10;
-    style.layer = message.gameObject().layer();
-    ButtonHandler& load = ButtonBuilder::Build(Active(), &message.transform(), {1.8f, -1.8f, 0.0f}, style);
-    const Ref<SystemMessage> self = message.refAs<SystemMessage>();
-    load.SetOnClickCallback([self] {
-        SystemMessage* m = self.get();
-        if (!m || SystemMessageController::instance()->GetActiveSystemMessage() != m) {
-            return;
-        }
-        m->Close();
-        if (DataManager* manager = DataManager::instance()) {
-            manager->LoadSaveDataFromCloud();
-        }
-    });
+    CloudLoadMessage::Open(Active(), *cloud);
 }
 
 void PlugSystemMessages()

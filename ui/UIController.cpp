@@ -29,7 +29,7 @@
 #include "foundation/ScreenController.h"
 #include "ui/InLevelInterface.h"
 #include "ui/NumberStrings.h"
-#include "ui/StarsBar.h"
+#include "core/ThreeStarRule.h"
 #include "ui/TextTweens.h"
 #include "foundation/TopCamera.h"
 #include "ui/UISharedConfiguration.h"
@@ -81,7 +81,7 @@ void UIController::PlaceOnScreen()
 
 void UIController::Awake()
 {
-    enableFPS_display = runtime().preferences().GetInt(PREFS_KEY_SHOW_FPS, enableFPS_display ? 1 : 0) != 0;
+    enableFPS_display = runtime().preferences().GetInt(PrefsKey_ShowFPS, enableFPS_display ? 1 : 0) != 0;
     UISharedConfiguration& shared = *UISharedConfiguration::instance();
     InLevelInterface::FillDifficultyLooks(shared);
     const glm::vec4 difficulty = shared.GetDifficultyColorSettings().color;
@@ -290,15 +290,15 @@ Sequence UIController::ScorePulse()
 void UIController::RefreshStarsBar()
 {
     const GameManager* game = GameManager::IsInstanced() ? GameManager::instance() : nullptr;
-    const float fill = game ? StarsBar::FillWidth(m_score, game->totalBricksBaseScorePoints(),
-                                                  game->totalExplosiveBricksSpawned())
+    const float fill = game ? ThreeStarRule::FillWidth(m_score, game->totalBricksBaseScorePoints(),
+                                                       game->totalExplosiveBricksSpawned())
                             : 0.0f;
     if (SpriteRenderer* bar = starsBarActive.get()) {
         bar->size = {fill, m_starsBarActiveSize.y};
         bar->gameObject().SetActive(fill > 0.0f);
     }
     const int icons = static_cast<int>(stars.size());
-    const int earned = StarsBar::EarnedStars(fill, icons);
+    const int earned = ThreeStarRule::EarnedStars(fill, icons);
     m_starsEarned = earned;
     const auto& colors = UISharedConfiguration::instance()->GetDifficultyColorSettings();
     for (int i = 0; i < icons; ++i) {

@@ -37,7 +37,7 @@ public:
     static constexpr const char* LAYER_UI_GAMEPERSPECTIVE = "UI - GamePerspective";
     static constexpr const char* TAG_MENU_CAMERA = "MenuCamera";
     // The stored preference that shows the frame-rate counter (0 off, the default on the desktop; 1 on).
-    static constexpr const char* PREFS_KEY_SHOW_FPS = "showFPS";
+    static constexpr const char* PrefsKey_ShowFPS = "showFPS";
     static constexpr float SPEED_BAR_INACTIVE_WIDTH = 8.0f; // local units: rate 9 fills it
     // Joystick buttons of the unified pad layout that reach the back key.
     static constexpr int GAMEPAD_BUTTON_B = 1;

@@ -9,7 +9,6 @@
 #include "platform/objects/Transform.h"
 #include "play/BallController.h"
 #include "ui/HUD.h"
-#include "ui/StarsBar.h"
 #include "ui/UIController.h"
 
 namespace kelvane {
@@ -106,19 +105,6 @@ void UIControllerLink::StopUpdatingSpeed()
     if (UIController* ui = Controller()) {
         ui->StopUpdatingSpeed();
     }
-}
-
-int UIControllerLink::GetStars() const
-{
-    if (const UIController* ui = Controller(); ui && !ui->stars.empty()) {
-        return ui->GetStars();
-    }
-    if (!GameManager::IsInstanced()) {
-        return 0;
-    }
-    const GameManager& game = *GameManager::instance();
-    return StarsBar::EarnedStars(
-        StarsBar::FillWidth(game.score(), game.totalBricksBaseScorePoints(), game.totalExplosiveBricksSpawned()));
 }
 
 void UIControllerLink::ShowFloatingScore(const Brick& brick, int points)

@@ -20,7 +20,6 @@ public:
     void UpdateSpeed() override;
     void StartUpdatingSpeed() override;
     void StopUpdatingSpeed() override;
-    int GetStars() const override;
     void ShowFloatingScore(const Brick& brick, int points) override;
     void ShowPowerUpText(const MultilanguageString& text, glm::vec3 position,
                          const std::shared_ptr<TextGradientPreset>& gradient) override;

@@ -31,12 +31,6 @@ namespace {
 using Difficulty = SettingsManager::Difficulty;
 using Kind = HeadlessAudioSystem::EventKind;
 
-// The stars the star bar shows; the only part of the UI a clear needs.
-struct StarsUI : GameManagerLinks::UI {
-    int GetStars() const override { return stars; }
-    int stars = 3;
-};
-
 // A brick that can be told its destruction has begun, as a hit would.
 class TestBrick : public Brick {
 public:
@@ -58,7 +52,7 @@ struct SaveFolder {
 };
 
 // Runs of the whole game's data on one save folder, with the game's own links, the generated sounds on
-// the recording audio back-end and the analytics recorded. Only the UI's star bar is stood in for.
+// the recording audio back-end and the analytics recorded. The UI is the do-nothing one.
 class GameLinksTest : protected SaveFolder, public test::RunFixture {
 protected:
     GameLinksTest() : RunFixture(GameFolders(m_save)) { StartRun(); }
@@ -78,7 +72,7 @@ protected:
             std::make_unique<HeadlessAudioSystem>(run->time(), run->resources().folder())));
         analytics = &run->services().Install(std::make_unique<RecordingAnalytics>(run->services().results()));
         GameLinks::Install();
-        ui = std::make_shared<StarsUI>();
+        ui = std::make_shared<GameManagerLinks::UI>();
         ServiceSlot<GameManagerLinks::UI>::Set(ui);
         BuildAudioController(scene());
         DataManager::instance();
@@ -125,7 +119,7 @@ protected:
 
     HeadlessAudioSystem* audio = nullptr;
     RecordingAnalytics* analytics = nullptr;
-    std::shared_ptr<StarsUI> ui;
+    std::shared_ptr<GameManagerLinks::UI> ui;
 };
 
 TEST_F(GameLinksTest, TheGameStartsWithTheShippedCatalogueAndSaysNothing)
@@ -170,7 +164,7 @@ TEST_F(GameLinksTest, AClearedLevelIsSavedInTheDifficultysSlotAndOpensTheNextInT
 
 TEST_F(GameLinksTest, AReplayReportsTheStoredHighScoreToTheMenu)
 {
-    struct MenuUI : StarsUI {
+    struct MenuUI : GameManagerLinks::UI {
         void ShowLevelClearedMenu(bool isHighScore, int previous) override { shown.push_back({isHighScore, previous}); }
         std::vector<std::pair<bool, int>> shown;
     };
@@ -231,6 +225,7 @@ TEST_F(GameLinksTest, LevelEventsReachTheAnalyticsServiceWithTheirFields)
     SettingsManager::instance()->SetDifficulty(Difficulty::Hard);
     GameManager& manager = StartLevel(2, 3);
     TestBrick& brick = SpawnBrick(manager);
+    manager.SetScore(108); // the one ten-point brick's three stars
     Clear(manager, brick);
     LevelAnalytics().LevelFail(13, 2, 3, 2);
 

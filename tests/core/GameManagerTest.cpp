@@ -45,7 +45,6 @@ struct FakeUI : Links::UI {
     void StopActiveCombo() override { calls.push_back("stop combo"); }
     bool isComboVisible() const override { return comboVisible; }
     int speedRate() const override { return rate; }
-    int GetStars() const override { return stars; }
     void ShowLevelClearedMenu(bool isHighScore, int previous) override
     {
         calls.push_back(std::string("cleared menu ") + (isHighScore ? "high " : "") + std::to_string(previous));
@@ -56,7 +55,6 @@ struct FakeUI : Links::UI {
 
     bool comboVisible = false;
     int rate = 1;
-    int stars = 3;
     bool canContinue = false;
     std::vector<std::string> calls;
 };
@@ -322,6 +320,8 @@ TEST_F(GameManagerTest, ResumingWithNoBallInPlayRestoresTimeAtOnce)
 TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
 {
     GameManager& manager = StartLevel();
+    SpawnBrick(manager, "Standard", 1); // ten base points: 108 earn the three stars
+    manager.SetScore(108);
     coins->inFlight = true;
     manager.SetCoins(7);
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
@@ -333,7 +333,7 @@ TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     EXPECT_FALSE(manager.LevelClearedWaiting());
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[OnLevelCleared] Coin wait timed out!"});
     EXPECT_EQ(progress->calls,
-              std::vector<std::string>{"cleared d0 1-1 stars 3 score 0 combo 0 perfect coins 7 bricks 0"});
+              std::vector<std::string>{"cleared d0 1-1 stars 3 score 108 combo 0 perfect coins 7 bricks 0"});
     EXPECT_EQ(ui->calls, std::vector<std::string>{"cleared menu high 120"});
     EXPECT_EQ(services->reports, 1);
 }
@@ -374,6 +374,7 @@ TEST_F(GameManagerTest, AContinuedLevelKeepsItsRecordsAndIsNeverPerfect)
 {
     ui->canContinue = true;
     GameManager& manager = StartLevel();
+    SpawnBrick(manager, "Standard", 1); // ten base points: 400 earn the three stars
     manager.SetScore(400);
     manager.SetComboCount(6);
     manager.OnBallLost(nullptr);

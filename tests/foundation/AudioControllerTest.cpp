@@ -153,14 +153,14 @@ TEST_F(AudioControllerTest, EachSwitchSilencesOnlyWhatItNames)
     };
     const Case cases[] = {
         {nullptr, true, true, true},
-        {AudioSettings::PREFS_KEY_ENABLE_SOUND_FX, false, true, true},
-        {AudioSettings::PREFS_KEY_ENABLE_VOICES, true, false, true},
-        {AudioSettings::PREFS_KEY_ENABLE_MUSIC, true, true, false},
+        {AudioSettings::PrefsKey_EnableSoundFX, false, true, true},
+        {AudioSettings::PrefsKey_EnableVoices, true, false, true},
+        {AudioSettings::PrefsKey_EnableMusic, true, true, false},
     };
     AudioController& controller = MakeController();
     for (const Case& c : cases) {
-        for (const char* key : {AudioSettings::PREFS_KEY_ENABLE_SOUND_FX, AudioSettings::PREFS_KEY_ENABLE_VOICES,
-                                AudioSettings::PREFS_KEY_ENABLE_MUSIC}) {
+        for (const char* key : {AudioSettings::PrefsKey_EnableSoundFX, AudioSettings::PrefsKey_EnableVoices,
+                                AudioSettings::PrefsKey_EnableMusic}) {
             SetSwitch(key, c.off == nullptr || std::string(key) != c.off);
         }
         audio.ClearEvents();
@@ -199,11 +199,11 @@ TEST_F(AudioControllerTest, MusicTurnedOffInTheMainMenuPausesAndTurnedOnGoesOnFr
     EXPECT_FLOAT_EQ(controller.musicSource()->volume(), 0.5f);
     EXPECT_TRUE(controller.musicSource()->loop());
     Frames(30);
-    SetSwitch(AudioSettings::PREFS_KEY_ENABLE_MUSIC, false);
+    SetSwitch(AudioSettings::PrefsKey_EnableMusic, false);
     controller.OnChangeEnableMusic(false);
     EXPECT_FALSE(controller.musicSource()->isPlaying());
     Frames(30);
-    SetSwitch(AudioSettings::PREFS_KEY_ENABLE_MUSIC, true);
+    SetSwitch(AudioSettings::PrefsKey_EnableMusic, true);
     controller.OnChangeEnableMusic(true);
     EXPECT_TRUE(controller.musicSource()->isPlaying());
     EXPECT_EQ(Events(MUSIC_SOURCE), (std::vector<std::pair<Kind, std::string>>{
@@ -223,7 +223,7 @@ TEST_F(AudioControllerTest, MusicTurnedOffDuringPlayTakesEffectAtTheResume)
 
     // From the pause menu: music off, then on and off again; nothing happens before the resume.
     for (bool on : {false, true, false}) {
-        SetSwitch(AudioSettings::PREFS_KEY_ENABLE_MUSIC, on);
+        SetSwitch(AudioSettings::PrefsKey_EnableMusic, on);
         controller.OnChangeEnableMusic(on);
         EXPECT_FALSE(controller.musicSource()->isPlaying());
     }
@@ -235,7 +235,7 @@ TEST_F(AudioControllerTest, MusicTurnedOffDuringPlayTakesEffectAtTheResume)
     PlaySession::Current().gameManagerExists = false;
     controller.Play(GameMusic::MainMenu, false);
     EXPECT_FALSE(controller.musicSource()->isPlaying());
-    SetSwitch(AudioSettings::PREFS_KEY_ENABLE_MUSIC, true);
+    SetSwitch(AudioSettings::PrefsKey_EnableMusic, true);
     controller.OnChangeEnableMusic(true);
     EXPECT_TRUE(controller.musicSource()->isPlaying());
     EXPECT_EQ(controller.musicSource()->clip()->name(), "menu");

@@ -28,7 +28,7 @@ protected:
         options.resourceDir = KELVANE_DATA_DIR;
         return options;
     }
-    void Spanish() { run->preferences().SetInt(LocalizationManager::PREFS_KEY_LANGUAGE, 1); }
+    void Spanish() { run->preferences().SetInt(LocalizationManager::PrefsKey_Language, 1); }
 
     static constexpr std::int64_t SECOND = Clock::TICKS_PER_SECOND;
     static constexpr std::int64_t MINUTE = 60 * SECOND;

@@ -75,11 +75,11 @@ TEST_F(Vibration, TheBridgeDecidesHowAPulseIsSent)
 
 TEST_F(Vibration, NothingReachesTheDeviceWhenSwitchedOffOrWithoutAVibrator)
 {
-    run->preferences().SetInt(VibrationManager::PREFS_KEY_ENABLE_VIBRATION, 0);
+    run->preferences().SetInt(VibrationManager::PrefsKey_EnableVibration, 0);
     With(30, true).Vibrate(7, 255);
     EXPECT_TRUE(calls.empty());
 
-    run->preferences().SetInt(VibrationManager::PREFS_KEY_ENABLE_VIBRATION, 1);
+    run->preferences().SetInt(VibrationManager::PrefsKey_EnableVibration, 1);
     VibrationManager& none = With(30, true, false);
     none.Vibrate(7, 255);
     none.Cancel();

@@ -20,7 +20,7 @@ TEST_F(PowerUpLook, EveryTypeHasItsOwnColourAndIcon)
 {
     std::vector<glm::vec3> places;
     std::vector<PowerUp*> items;
-    for (int i = 0; i < PowerUp::TypeSize; ++i) {
+    for (int i = 0; i < PowerUp::TYPE_SIZE; ++i) {
         const glm::vec3 at{-3.0f + 2.0f * static_cast<float>(i % 4), 6.0f - 2.0f * static_cast<float>(i / 4), 0.0f};
         GameObject& item = Instantiate(*run->templates().Get(PowerUpTemplates::TemplateName(static_cast<PowerUp::Type>(i))),
                                        at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -45,7 +45,7 @@ TEST_F(PowerUpLook, EveryTypeHasItsOwnColourAndIcon)
     const VertexGradient& red = powerUps->GetVertexGradient(PowerUp::PickupEffectColor::Red)->colorGradient;
     EXPECT_EQ(red.topLeft, glm::vec4(1.0f));
     EXPECT_EQ(red.bottomRight, glm::vec4(glm::vec3(looks.scoreColorRed), 1.0f));
-    for (int i = 0; i < PowerUp::TypeSize; ++i) {
+    for (int i = 0; i < PowerUp::TYPE_SIZE; ++i) {
         const glm::vec3 at = places[static_cast<std::size_t>(i)];
         const glm::vec4 color = looks.types[static_cast<std::size_t>(i)].color;
         // Between the icon and the rim: the token's own colour.

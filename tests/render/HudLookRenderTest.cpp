@@ -20,7 +20,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
 #include "core/GameManager.h"
-#include "ui/StarsBar.h"
+#include "core/ThreeStarRule.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "ui/ButtonHandler.h"
 #include "ui/UIController.h"
@@ -104,8 +104,8 @@ TEST_P(HudShots, TheIndicatorsStayInsideTheFrameAndApart)
         EXPECT_GT(ui->score(), 0);
         // The lit stars are the three-star rule's, as the result line and the record count them.
         const GameManager& manager = *GameManager::instance();
-        EXPECT_EQ(ui->GetStars(), StarsBar::EarnedStars(StarsBar::FillWidth(manager.score(), manager.totalBricksBaseScorePoints(),
-                                                                            manager.totalExplosiveBricksSpawned())));
+        EXPECT_EQ(ui->GetStars(), ThreeStarRule::EarnedStars(manager.score(), manager.totalBricksBaseScorePoints(),
+                                                             manager.totalExplosiveBricksSpawned()));
         std::vector<Box> boxes;
         const auto add = [&](const std::string& what, const Renderer* renderer) {
             ASSERT_NE(renderer, nullptr) << what;

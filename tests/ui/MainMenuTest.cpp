@@ -19,7 +19,9 @@
 #include "progress/DataManager.h"
 #include "progress/ProgressLinks.h"
 #include "progress/SettingsManager.h"
+#include "progress/SaveData.h"
 #include "ui/ButtonHandler.h"
+#include "ui/CloudLoadMessage.h"
 #include "ui/LevelSelectionMenu.h"
 #include "ui/LevelSlot.h"
 #include "ui/MainMenu.h"
@@ -388,6 +390,56 @@ TEST_F(MainMenuScene, AnOpenMessageTakesTheBackKeyFirstAndTheStartWaits)
     EXPECT_FALSE(run->quitRequested()) << "and nothing else";
     EXPECT_EQ(main->activeMenu(), main);
     EXPECT_TRUE(main->OpenLevelSelection());
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+// The cloud copy's newest level per difficulty, in the difficulty's order: Easy fully cleared shows the
+// catalogue's last level, Normal the level after its last clear, Hard (no progress) the first level.
+TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
+{
+    Open({});
+    SaveData cloud;
+    for (const LevelData::LevelID id : DataManager::instance()->levelData().GetAllLevels()) {
+        bool highscore = false;
+        int previous = 0;
+        cloud.GetDataSlot(Difficulty::Easy).SetLevelCleared(id.worldId, id.levelId, 3, 100, 5, false, highscore, previous);
+    }
+    for (int level = 1; level <= 3; ++level) {
+        bool highscore = false;
+        int previous = 0;
+        cloud.GetDataSlot(Difficulty::Normal).SetLevelCleared(1, level, 2, 100, 5, false, highscore, previous);
+    }
+    cloud.OnAwake();
+    ASSERT_EQ(cloud.GetDataSlot(Difficulty::Easy).GetNewestUnplayedLevel().levelId, -1) << "the slot's own answer";
+
+    CloudLoadMessage& message = CloudLoadMessage::Open(scene(), cloud);
+    Frames(2);
+    ASSERT_EQ(SystemMessageController::instance()->GetActiveSystemMessage(), &message);
+    const auto line = [&message](int d) { return message.saveGameInfo.levels[static_cast<std::size_t>(d)]->text; };
+    EXPECT_EQ(line(0), "Level 2-10\t(Easy)");
+    EXPECT_EQ(line(1), "Level 1-4\t(Normal)");
+    EXPECT_EQ(line(2), "Level 1-1\t(Hard)");
+    EXPECT_TRUE(message.saveGameInfo.levels[2]->enableVertexGradient) << "each line in its difficulty's colours";
+
+    SettingsManager::instance()->SetLanguage(Languages::Spanish);
+    EXPECT_EQ(CloudLoadMessage::LevelLine(cloud.GetDataSlot(Difficulty::Hard), 2), "Nivel 1-1\t(Dificil)");
+    SettingsManager::instance()->SetLanguage(Languages::English);
+
+    // Covered by a note, "Load" does nothing; once on top it adopts the copy.
+    SystemMessage& note = SystemMessage::Build(scene(), true);
+    note.OpenErrorMessage("covering");
+    Frames(1);
+    message.loadButton->OnGamepadClick();
+    EXPECT_TRUE(message.IsOpen());
+    note.Close();
+    Frames(1);
+    message.loadButton->OnGamepadClick();
+    EXPECT_FALSE(message.IsOpen());
 }
 
 } // namespace

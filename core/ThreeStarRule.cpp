@@ -1,17 +1,17 @@
-#include "ui/StarsBar.h"
+#include "core/ThreeStarRule.h"
 
 #include <algorithm>
 
 namespace kelvane {
 
-float StarsBar::ThreeStarScore(int totalBricksBaseScorePoints, int totalExplosiveBricksSpawned)
+float ThreeStarRule::ThreeStarScore(int totalBricksBaseScorePoints, int totalExplosiveBricksSpawned)
 {
     return (static_cast<float>(totalBricksBaseScorePoints) +
             static_cast<float>(totalExplosiveBricksSpawned) * EXTRA_BASEPOINTS_REQUIRED_PER_EXPLOSIVE_BRICK) *
            1.2f * 9.0f;
 }
 
-float StarsBar::FillWidth(int score, int totalBricksBaseScorePoints, int totalExplosiveBricksSpawned)
+float ThreeStarRule::FillWidth(int score, int totalBricksBaseScorePoints, int totalExplosiveBricksSpawned)
 {
     if (totalBricksBaseScorePoints == 0) {
         return 0.0f;
@@ -20,7 +20,7 @@ float StarsBar::FillWidth(int score, int totalBricksBaseScorePoints, int totalEx
     return std::min(static_cast<float>(score) * MAX_VALUE / full, MAX_VALUE);
 }
 
-int StarsBar::EarnedStars(float fillWidth, int stars)
+int ThreeStarRule::EarnedStars(float fillWidth, int stars)
 {
     int earned = 0;
     for (int i = 0; i < stars; ++i) {
@@ -29,6 +29,11 @@ int StarsBar::EarnedStars(float fillWidth, int stars)
         }
     }
     return earned;
+}
+
+int ThreeStarRule::EarnedStars(int score, int totalBricksBaseScorePoints, int totalExplosiveBricksSpawned)
+{
+    return EarnedStars(FillWidth(score, totalBricksBaseScorePoints, totalExplosiveBricksSpawned));
 }
 
 } // namespace kelvane
