@@ -11,7 +11,13 @@
 
 #include <sys/wait.h>
 
+#include "ScriptedLevel.h"
 #include "TempFolder.h"
+#include "app/Game.h"
+#include "core/Brick.h"
+#include "core/GameManager.h"
+#include "foundation/EventHandler.h"
+#include "platform/objects/Transform.h"
 #include "progress/LevelResume.h"
 
 // The game binary killed in the middle of a level and started again on the same data folder, as the
@@ -19,7 +25,7 @@
 namespace kelvane::test {
 namespace {
 
-std::string Game() { return std::string(KELVANE_BIN_DIR) + "/kelvane"; }
+std::string GameBinary() { return std::string(KELVANE_BIN_DIR) + "/kelvane"; }
 
 // Standard output and standard error of a command that must end by itself (cut after 60 s).
 std::string Shell(const std::string& command)
@@ -37,7 +43,7 @@ std::string Shell(const std::string& command)
     return out;
 }
 
-std::string RunGame(const std::string& arguments) { return Shell(Game() + " " + arguments); }
+std::string RunGame(const std::string& arguments) { return Shell(GameBinary() + " " + arguments); }
 
 int Count(const std::string& text, const std::string& what)
 {
@@ -60,7 +66,7 @@ std::optional<LevelResumeState> Kept(const TempFolder& data)
 // game with SIGKILL (stopped first, so the file read is the one it leaves). Returns what it kept.
 std::optional<LevelResumeState> PlayThenKill(const TempFolder& data, const std::string& level, double seconds)
 {
-    const std::string game = Game();
+    const std::string game = GameBinary();
     const std::string dataDir = data.path();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -170,6 +176,55 @@ TEST_F(KeptLevel, IsResumedOnlyOnceTheFileGoesAsTheLevelStarts)
     MainMenu("5 tap-button ResumeLevel\n", 9);
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
     EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
+}
+
+// In the game's own process: moving rows come back where they stood, not where the grid puts them.
+TEST(LevelResumeMovingRows, ComeBackWhereTheyStood)
+{
+    for (const auto& level : {std::make_pair(2, 7), std::make_pair(2, 8)}) {
+        const std::string name = std::to_string(level.first) + "-" + std::to_string(level.second);
+        TempFolder data;
+        CommandLine options = ScriptedLevel(data, "follow", "");
+        options.level = level;
+        {
+            Game game(options, [](const std::string&) {});
+            ASSERT_TRUE(game.Start());
+            PlayFor(game.runtime(), 16.0); // kept after 10 s of play; the run then ends as a kill would
+        }
+        EventHandler::ClearAll();
+        const auto kept = Kept(data);
+        ASSERT_TRUE(kept) << name;
+
+        CommandLine again = ScriptedLevel(data, "follow", "5 tap-button ResumeLevel\n");
+        again.level.reset();
+        Game game(again, [](const std::string&) {});
+        ASSERT_TRUE(game.Start());
+        Runtime& run = game.runtime();
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            run.Frame(run.time().fixedDeltaTime());
+            if (GameManager::IsInstanced() && GameManager::instance()->isGameStarted()) {
+                break;
+            }
+        }
+        ASSERT_TRUE(GameManager::IsInstanced() && GameManager::instance()->isGameStarted()) << name;
+        int moving = 0;
+        for (const Ref<Brick>& ref : GameManager::instance()->GetSpawnedBricksList()) {
+            const Brick* brick = ref.get();
+            if (!brick || !brick->IsDynamic()) {
+                continue;
+            }
+            for (const auto& saved : kept->bricks) {
+                if (saved.row == brick->gridRow() && saved.column == brick->gridColumn()) {
+                    const glm::vec3 at = brick->transform().localPosition();
+                    EXPECT_NEAR(at.x, saved.x, 0.1f) << name << " row " << saved.row << " column " << saved.column;
+                    EXPECT_NEAR(at.y, saved.y, 0.1f) << name << " row " << saved.row << " column " << saved.column;
+                    ++moving;
+                }
+            }
+        }
+        EXPECT_GT(moving, 0) << name;
+        EventHandler::ClearAll();
+    }
 }
 
 } // namespace
