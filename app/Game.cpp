@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
+#include "foundation/GamepadController.h"
 #include "foundation/LoadingIndicatorStop.h"
 #include "foundation/SceneLoader.h"
 #include "foundation/TextTable.h"
@@ -243,6 +244,7 @@ void Game::RegisterScenes()
     const bool straightToLevel = m_options.level.has_value();
     scenes.Register(SceneIndexes::INTRO, "Intro", [straightToLevel](Scene& scene) {
         BuildAudioController(scene);
+        GamepadController::instance(); // from the first frame on, the pad is checked every 2 s
         MenuScreens::BuildIntro(scene, straightToLevel);
     });
     scenes.Register(SceneIndexes::LOADER, "Loader", [](Scene& scene) { MenuScreens::BuildLoader(scene); });

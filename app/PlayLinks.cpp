@@ -8,6 +8,7 @@
 #include "core/LevelLayoutService.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/SceneLoader.h"
+#include "foundation/GamepadController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Runtime.h"
 #include "foundation/VibrationManager.h"
@@ -32,6 +33,7 @@ void PlayLinks::SceneFlow::GetSceneServicesReady()
     // manager never starts inside a contact callback, and the localization manager's start tells
     // every listener the language.
     ScreenController::instance();
+    GamepadController::instance();
     VibrationManager::instance();
     LocalizationManager::instance();
 }

@@ -8,16 +8,6 @@
 
 namespace kelvane {
 
-void BrickMovementsController::GameManagerLink::Start() { instance()->Execute(); }
-void BrickMovementsController::GameManagerLink::Freeze() { instance()->Freeze(true); }
-
-void BrickMovementsController::GameManagerLink::Remove(Brick* brick)
-{
-    if (IsInstanced()) {
-        instance()->RemoveBrick(brick);
-    }
-}
-
 void BrickMovementsController::AddMovement(const LevelData::Movement& movementData, Brick& brick, const glm::vec3& unit)
 {
     if (BrickMovement* movement = GetMovement(movementData, unit, true)) {

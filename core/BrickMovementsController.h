@@ -6,7 +6,6 @@
 #include <glm/vec3.hpp>
 
 #include "core/BrickMovement.h"
-#include "core/GameManagerLinks.h"
 #include "progress/LevelData.h"
 #include "foundation/Singleton.h"
 
@@ -19,14 +18,6 @@ class Brick;
 // from creation until Execute (the end of the fly-in) and again when the level is cleared.
 class BrickMovementsController : public Singleton<BrickMovementsController> {
 public:
-    // The game manager's seam, answered by the play scene's controller (plugged by GameLinks).
-    class GameManagerLink final : public GameManagerLinks::BrickMovements {
-    public:
-        void Start() override;
-        void Freeze() override;
-        void Remove(Brick* brick) override;
-    };
-
     BrickMovementsController() = default;
     BrickMovementsController(const BrickMovementsController&) = delete;
 

@@ -3,12 +3,10 @@
 #include <memory>
 
 #include "core/AudioControllerLink.h"
-#include "core/BrickMovementsController.h"
 #include "core/Coin.h"
 #include "core/DataManagerLink.h"
 #include "core/GameServicesLink.h"
 #include "progress/UpgradeAchievementsLink.h"
-#include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/ScreenController.h"
 
@@ -31,10 +29,8 @@ void GameLinks::Install()
 {
     ServiceSlot<GameManagerLinks::Progress>::Set(std::make_shared<DataManagerLink>());
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
-    ServiceSlot<GameManagerLinks::Analytics>::Set(std::make_shared<LevelAnalytics>());
     ServiceSlot<GameManagerLinks::Camera>::Set(std::make_shared<ScreenCameraLink>());
     ServiceSlot<GameManagerLinks::Coins>::Set(std::make_shared<Coin::GameManagerLink>());
-    ServiceSlot<GameManagerLinks::BrickMovements>::Set(std::make_shared<BrickMovementsController::GameManagerLink>());
     ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
     ServiceSlot<Upgrades::Achievements>::Set(std::make_shared<UpgradeAchievementsLink>());
 }

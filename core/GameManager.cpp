@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/Brick.h"
+#include "core/BrickMovementsController.h"
 #include "core/GameManagerBrickWorld.h"
+#include "core/LevelAnalytics.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -134,9 +136,9 @@ void GameManager::OnSpawnAnimationFinished()
     m_resume.OnSpawnAnimationFinished(*this);
     SpawnBall();
     m_isGameStarted = true;
-    Link<Links::BrickMovements>().Start();
-    Link<Links::Analytics>().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
-                                        static_cast<int>(CurrentDifficulty()));
+    BrickMovementsController::instance()->Execute();
+    LevelAnalytics().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
+                                static_cast<int>(CurrentDifficulty()));
 }
 
 // ---- play state ----
@@ -198,7 +200,9 @@ void GameManager::AddBrickScore(const Brick& brick, int points)
 void GameManager::OnBrickDestroyed(Brick* brick, bool hitByLaserBeam)
 {
     m_bricks.Remove(brick);
-    Link<Links::BrickMovements>().Remove(brick);
+    if (BrickMovementsController::IsInstanced()) {
+        BrickMovementsController::instance()->RemoveBrick(brick);
+    }
     m_bricksDestroyed += 1;
     if (hitByLaserBeam) {
         m_bricksDestroyedByLaser += 1;
@@ -341,7 +345,7 @@ void GameManager::SetGameOver(GameOver state)
         }
         balls.TurnBallsIntoCoins();
         ui.StopUpdatingSpeed();
-        Link<Links::BrickMovements>().Freeze();
+        BrickMovementsController::instance()->Freeze(true);
         m_levelCleared.MarkCleared();
         SetComboCount(0);
         m_levelCleared.Run(*this, ui.isComboVisible());

@@ -137,14 +137,6 @@ struct GameManagerLinks {
         virtual void SpawnChance(const glm::vec3& /*position*/, const glm::vec3& /*contactPoint*/) {}
     };
 
-    class BrickMovements {
-    public:
-        virtual ~BrickMovements() = default;
-        virtual void Start() {}
-        virtual void Freeze() {}
-        virtual void Remove(Brick* /*brick*/) {}
-    };
-
     // The coin pool: coins still falling after a clear.
     class Coins {
     public:
@@ -182,18 +174,6 @@ struct GameManagerLinks {
         virtual void ReloadCurrentScene() {}
         // Screen controller, gamepad controller, vibration and localization managers made ready.
         virtual void GetSceneServicesReady() {}
-    };
-
-    class Analytics {
-    public:
-        virtual ~Analytics() = default;
-        // Fields "worldId", "levelId", "difficulty" (and "stars", "perfect" on completion); the difficulty
-        // as its number.
-        virtual void LevelStart(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/) {}
-        virtual void LevelComplete(int /*levelIndex*/, int /*worldId*/, int /*levelId*/, int /*difficulty*/,
-                                   int /*stars*/, bool /*perfect*/)
-        {
-        }
     };
 
     // Achievements and leaderboards.

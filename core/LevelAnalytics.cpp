@@ -9,7 +9,6 @@
 namespace kelvane {
 namespace {
 
-// Inside LevelAnalytics the plain name is the game manager's link it implements.
 using AnalyticsService = kelvane::Analytics;
 
 AnalyticsService::Parameters LevelFields(int worldId, int levelId, int difficulty)

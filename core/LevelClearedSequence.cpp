@@ -1,6 +1,7 @@
 #include "core/LevelClearedSequence.h"
 
 #include "core/GameManager.h"
+#include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Time.h"
@@ -72,7 +73,7 @@ Sequence LevelClearedSequence::Save(Ref<GameManager> owner)
     const Links::Progress::ClearResult result =
         progress.RecordLevelCleared({worldId, levelId, stars, manager->score(), manager->MaxCombo(), perfect,
                                      manager->coins(), manager->BricksDestroyed()});
-    Link<Links::Analytics>().LevelComplete(manager->GetCurrentLevelIndex(), worldId, levelId, difficulty, stars, perfect);
+    LevelAnalytics().LevelComplete(manager->GetCurrentLevelIndex(), worldId, levelId, difficulty, stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
     Link<Links::GameServices>().ReportAllProgress({manager->MaxCombo(), manager->BricksDestroyedByLaser(),
                                                    manager->CoinsSpawned(), manager->GetCoinsNotPickedUp()});

@@ -13,6 +13,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/objects/Runtime.h"
 #include "platform/physics/SphereCollider.h"
@@ -32,6 +33,7 @@ void Ball::RemapReferences(const CloneMap& map)
     coreRenderer = map.Map(coreRenderer);
     glowRenderer = map.Map(glowRenderer);
     aimer = map.Map(aimer);
+    lightContainer = map.Map(lightContainer);
     for (BallMode& mode : ballModes) {
         mode.container = map.Map(mode.container);
         mode.trail.ribbon = map.Map(mode.trail.ribbon);
@@ -47,6 +49,9 @@ void Ball::Awake()
     }
     m_defaultColliderRadius = m_collider ? m_collider->radius : 0.5f;
     m_defaultScale = rendererTransform->localScale();
+    if (lightContainer) {
+        m_lightRange = lightContainer->range;
+    }
     if (configuredModeCount != ModeTypeSize) {
         Log::Error("Ball Configuration Error: Ball mode configurations mismatch. ballModes.Length is " +
                    std::to_string(configuredModeCount) + " but should be " + std::to_string(ModeTypeSize));
@@ -101,6 +106,15 @@ void Ball::Reset()
 void Ball::CommonStart()
 {
     RefreshRadiusAndBoundaries();
+    if (lightContainer) {
+        const float brickScale = GameManager::instance() ? GameManager::instance()->smallestBrickScale() : 1.0f;
+        // Over the ball's centre (its object's place: the body follows it at the next step).
+        const glm::vec3 at = transform().position();
+        lightContainer->transform().SetPosition({at.x, at.y, lightPositionZ * brickScale});
+        if (multiplyLightRangeByBrickScale) {
+            lightContainer->range = m_lightRange * brickScale;
+        }
+    }
     BallController::instance()->OnSpawnBall(this);
 }
 
@@ -508,6 +522,9 @@ void Ball::SetRendererVisible(bool visible)
             renderer->SetEnabled(visible);
         }
     }
+    if (lightContainer) {
+        lightContainer->SetEnabled(visible);
+    }
 }
 
 void Ball::ApplyModeLook()
@@ -519,6 +536,9 @@ void Ball::ApplyModeLook()
     }
     if (glowRenderer) {
         glowRenderer->color = glm::vec4(glm::vec3(color), 0.8f);
+    }
+    if (lightContainer) {
+        lightContainer->color = glm::vec3(color);
     }
 }
 

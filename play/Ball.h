@@ -12,6 +12,7 @@
 namespace kelvane {
 
 class Aimer;
+class Light;
 class SpriteRenderer;
 class Brick;
 class Paddle;
@@ -65,6 +66,10 @@ public:
     SpriteRenderer* coreRenderer = nullptr; // the ball itself
     SpriteRenderer* glowRenderer = nullptr; // the halo around it
     Ref<Aimer> aimer;
+    // Optional point light going with the ball, in the mode's colour; it shows while the ball does.
+    Light* lightContainer = nullptr;
+    float lightPositionZ = -0.667f; // depth before the play plane, times the level's smallest brick scale
+    bool multiplyLightRangeByBrickScale = true;
 
     void RemapReferences(const CloneMap& map) override;
     void Awake() override;
@@ -154,6 +159,7 @@ private:
     bool m_isSpawning = false;
     BallRules::StillCounter m_still;
     Ref<GameObject> m_spawnEffect;
+    float m_lightRange = 0.0f; // the light's configured range, read at creation
 };
 
 } // namespace kelvane

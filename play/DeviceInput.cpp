@@ -1,5 +1,6 @@
 #include "play/DeviceInput.h"
 
+#include "foundation/GamepadController.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Runtime.h"
@@ -30,7 +31,7 @@ bool DeviceInput::IsMobile() const
 #endif
 }
 
-bool DeviceInput::GamepadConnected() const { return !Input::Of(m_run).GetJoystickNames().empty(); }
+bool DeviceInput::GamepadConnected() const { return GamepadController::GamepadConnected(); }
 
 float DeviceInput::HorizontalAxis() const { return Input::Of(m_run).GetAxis("Horizontal"); }
 
@@ -63,8 +64,8 @@ bool DeviceInput::LaunchButtonDown() const
 {
     const Input& input = Input::Of(m_run);
     const bool fire = !IsMobile() && input.GetButtonDown("Fire1");
-    const bool pad = GamepadConnected() && (input.GetJoystickButtonDown(static_cast<int>(Input::ControllerButton::A)) ||
-                                            input.GetJoystickButtonDown(static_cast<int>(Input::ControllerButton::X)));
+    const bool pad = GamepadController::ButtonDown(GamepadProfile::Button::A) ||
+                     GamepadController::ButtonDown(GamepadProfile::Button::X);
     return fire || pad;
 }
 

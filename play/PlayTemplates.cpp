@@ -3,6 +3,7 @@
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/objects/GameObject.h"
+#include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -74,6 +75,30 @@ ParticleSystem& AddSparks(GameObject& object, int count, MinMax speed, MinMax li
                                               static_cast<int>(DrawOrder::Aimer) + 1);
     particles.colorOverLifetime.alphaKeys = {{1.0f, 0.0f}, {0.8f, 0.4f}, {0.0f, 1.0f}};
     return particles;
+}
+
+// The ball's own light: it brightens the bricks, walls and paddle around it (never the UI or the space
+// behind the field), reaching three bricks at the level's smallest brick scale.
+constexpr float BALL_LIGHT_RANGE = 3.0f;
+constexpr float BALL_LIGHT_INTENSITY = 1.3f;
+
+std::uint32_t BallLightMask()
+{
+    std::uint32_t mask = 0xFFFFFFFFu;
+    for (const char* unlit : {"UI", "UI - GamePerspective", "UI - Menu", "UI - SystemMessage", "Background"}) {
+        const int layer = Runtime::Current().tagsAndLayers().FindLayer(unlit);
+        if (layer >= 0) {
+            mask &= ~(1u << layer);
+        }
+    }
+    return mask;
+}
+
+// A paddle piece the balls' light brightens as they come near.
+SpriteRenderer& Lit(SpriteRenderer& renderer)
+{
+    renderer.ownMaterial.shader = "LitSprite";
+    return renderer;
 }
 
 constexpr glm::vec4 SPARK_COLOR{0.75f, 0.92f, 1.00f, 1.0f};
@@ -202,6 +227,15 @@ void PlayTemplates::BuildBall(GameObject& root)
         ribbon.sortingOrder = static_cast<int>(DrawOrder::Trail);
     }
 
+    GameObject& lightObject = Child(root, "Light");
+    Light& light = lightObject.AddComponent<Light>();
+    light.type = Light::Type::Point;
+    light.range = BALL_LIGHT_RANGE;
+    light.intensity = BALL_LIGHT_INTENSITY;
+    light.color = glm::vec3(MODE_COLORS[0]);
+    light.cullingMask = BallLightMask();
+    ball.lightContainer = &light;
+
     GameObject& aimerObject = Child(root, "Aimer");
     GameObject& tip = Child(aimerObject, "Pointer");
     AddSprite(tip, "Diamond", glm::vec2(0.22f, 0.3f), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f), DrawOrder::Aimer);
@@ -260,7 +294,7 @@ void PlayTemplates::BuildPaddle(GameObject& root)
     const float w0 = Paddle::CENTER_WIDTH_MINIMUM;
     GameObject& center = Child(root, "Center");
     center.transform().SetLocalScale({w0, PADDLE_HEIGHT, PADDLE_HEIGHT});
-    SpriteRenderer& centerLook = AddSprite(center, "Square", glm::vec2(1.0f), PADDLE_BODY, DrawOrder::Paddle);
+    SpriteRenderer& centerLook = Lit(AddSprite(center, "Square", glm::vec2(1.0f), PADDLE_BODY, DrawOrder::Paddle));
     centerLook.SetEnabled(false);
     GameObject& rim = Child(center, "Outline");
     rim.transform().SetLocalScale({1.0f, 1.35f, 1.0f});
@@ -279,11 +313,11 @@ void PlayTemplates::BuildPaddle(GameObject& root)
         AddSprite(barRim, "Square", {bar + 0.02f, PADDLE_HEIGHT * 1.35f}, OUTLINE, DrawOrder::PaddleOutline);
         GameObject& barBody = Child(corner, "Bar");
         barBody.transform().SetLocalPosition({sign * bar / 2.0f, 0.0f, 0.0f});
-        AddSprite(barBody, "Square", {bar + 0.02f, PADDLE_HEIGHT}, PADDLE_BODY, DrawOrder::Paddle);
+        Lit(AddSprite(barBody, "Square", {bar + 0.02f, PADDLE_HEIGHT}, PADDLE_BODY, DrawOrder::Paddle));
         paddle.conditionalColors.push_back({barBody.ref(), PADDLE_BODY, LASER_BODY});
         GameObject& cap = Child(corner, "Cap");
         cap.transform().SetLocalPosition({sign * bar, 0.0f, 0.0f});
-        AddSprite(cap, "Circle", glm::vec2(PADDLE_HEIGHT * 1.15f), PADDLE_CORNER, DrawOrder::PaddleCorners);
+        Lit(AddSprite(cap, "Circle", glm::vec2(PADDLE_HEIGHT * 1.15f), PADDLE_CORNER, DrawOrder::PaddleCorners));
         paddle.conditionalColors.push_back({cap.ref(), PADDLE_CORNER, LASER_CORNER});
         GameObject& capRim = Child(cap, "Outline");
         AddSprite(capRim, "Circle", glm::vec2(PADDLE_HEIGHT * 1.15f * 1.3f), OUTLINE, DrawOrder::PaddleOutline);

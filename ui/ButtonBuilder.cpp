@@ -76,6 +76,19 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
     AnimationTools::ApplyColorBrightness(rim, 0.38f);
     Part(scene, object, "Rim", "RoundedOutline", size, rim, RIM_ORDER, style);
 
+    // The gamepad highlight: a bright ring just outside the body with a warm halo, shown only while the pad's
+    // selection rests on this button.
+    GameObject& highlight = scene.CreateObject("GamepadHighlight");
+    highlight.transform().SetParent(&object.transform(), false);
+    highlight.SetLayer(object.layer());
+    const glm::vec2 ringSize = size + glm::vec2(corner * 0.24f);
+    Part(scene, highlight, "HighlightRing", "RoundedOutline", ringSize, HIGHLIGHT_COLOR, HIGHLIGHT_ORDER, style);
+    glm::vec4 halo = HIGHLIGHT_COLOR;
+    halo.a = DECORATION_ALPHA;
+    Part(scene, highlight, "HighlightGlow", "RoundedShadow", ringSize + glm::vec2(corner * 0.7f), halo, GLOW_ORDER + 1, style)
+        .ownMaterial.additive = true;
+    highlight.SetActive(false);
+
     GameObject& label = scene.CreateObject("Caption");
     label.transform().SetParent(&object.transform(), false);
     label.transform().SetLocalPosition({0.0f, corner * 0.02f, 0.0f});
@@ -107,6 +120,7 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
     ButtonHandler& button = object.AddComponent<ButtonHandler>();
     button.id = style.id;
     button.textMesh = caption.refAs<TextRenderer>();
+    button.gamepadHighlight = highlight.ref();
     glm::vec4 pressed = style.color;
     AnimationTools::ApplyColorBrightness(pressed, style.pressedBrightness);
     button.onPointerDownColor = pressed;

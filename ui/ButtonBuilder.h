@@ -39,7 +39,10 @@ public:
     static constexpr int SHADE_ORDER = 1;
     static constexpr int SHINE_ORDER = 2;
     static constexpr int RIM_ORDER = 3;
+    static constexpr int HIGHLIGHT_ORDER = 4;
     static constexpr int CAPTION_ORDER = 5;
+    // The gamepad highlight's ring (its halo takes DECORATION_ALPHA).
+    static constexpr glm::vec4 HIGHLIGHT_COLOR{1.0f, 0.9f, 0.35f, 1.0f};
     // The one alpha every decoration uses, so a menu's default fades spend one alpha list on them.
     static constexpr float DECORATION_ALPHA = 0.4f;
 

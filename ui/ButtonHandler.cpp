@@ -20,6 +20,10 @@
 
 namespace kelvane {
 namespace {
+// A look changes colours, never the alpha a menu's fade has set (a button faded out stays out of sight when
+// the gamepad's highlight leaves it).
+glm::vec4 WithAlpha(const glm::vec4& color, float alpha) { return glm::vec4(glm::vec3(color), alpha); }
+
 
 bool AnyNonZero(const glm::vec4& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f || v.w != 0.0f; }
 bool AnyNonZero(const glm::vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
@@ -75,6 +79,7 @@ void ButtonHandler::RemapReferences(const CloneMap& map)
 {
     textMesh = map.Map(textMesh);
     icon = map.Map(icon);
+    gamepadHighlight = map.Map(gamepadHighlight);
 }
 
 SpriteRenderer* ButtonHandler::OwnSprite() const { return gameObject().GetComponent<SpriteRenderer>(); }
@@ -87,6 +92,9 @@ void ButtonHandler::Awake()
     m_defaultScale = transform().localScale();
     m_isPointerDown = false;
     m_isGamepadHighlighted = false;
+    if (GameObject* ring = gamepadHighlight.get()) {
+        ring->SetActive(false);
+    }
     Reset();
     m_isAwake = true;
 }
@@ -140,12 +148,12 @@ void ButtonHandler::SetHoverSprite()
             own->sprite = *gamepadHighlightSprite;
         }
         if (AnyNonZero(onPointerDownColor)) {
-            own->color = onPointerDownColor;
+            own->color = WithAlpha(onPointerDownColor, own->color.a);
         }
     }
     if (SpriteRenderer* i = Icon()) {
         if (AnyNonZero(onPointerDownIconColor)) {
-            i->color = onPointerDownIconColor;
+            i->color = WithAlpha(onPointerDownIconColor, i->color.a);
         }
         if (onPointerDownIconSprite) {
             i->sprite = *onPointerDownIconSprite;
@@ -153,7 +161,7 @@ void ButtonHandler::SetHoverSprite()
     }
     if (TextRenderer* text = Caption()) {
         if (AnyNonZero(onPointerDownTextColor)) {
-            text->color = onPointerDownTextColor;
+            text->color = WithAlpha(onPointerDownTextColor, text->color.a);
         }
         if (onPointerDownTextGradient) {
             text->colorGradientPreset = onPointerDownTextGradient;
@@ -184,12 +192,12 @@ void ButtonHandler::SetDefaultSprite()
     if (SpriteRenderer* own = OwnSprite()) {
         own->sprite = m_defaultSprite;
         if (AnyNonZero(onPointerDownColor)) {
-            own->color = m_defaultColor;
+            own->color = WithAlpha(m_defaultColor, own->color.a);
         }
     }
     if (SpriteRenderer* i = Icon()) {
         if (AnyNonZero(onPointerDownIconColor)) {
-            i->color = m_defaultIconColor;
+            i->color = WithAlpha(m_defaultIconColor, i->color.a);
         }
         if (onPointerDownIconSprite) {
             i->sprite = m_defaultIconSprite;
@@ -197,7 +205,7 @@ void ButtonHandler::SetDefaultSprite()
     }
     if (TextRenderer* text = Caption()) {
         if (AnyNonZero(onPointerDownTextColor)) {
-            text->color = m_defaultTextColor;
+            text->color = WithAlpha(m_defaultTextColor, text->color.a);
         }
         if (onPointerDownTextGradient || m_onPointerDownVertexGradient) {
             text->enableVertexGradient = m_defaultEnableVertexGradient;
@@ -223,6 +231,9 @@ void ButtonHandler::SetDefaultSprite()
 void ButtonHandler::SetGamepadHighlight(bool highlighted)
 {
     m_isGamepadHighlighted = highlighted;
+    if (GameObject* ring = gamepadHighlight.get()) {
+        ring->SetActive(highlighted);
+    }
     if (highlighted) {
         SetHoverSprite();
     } else {

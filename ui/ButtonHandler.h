@@ -42,6 +42,7 @@ public:
 
     // Configuration (scene data or a builder).
     std::optional<Sprite> gamepadHighlightSprite;
+    Ref<GameObject> gamepadHighlight;            // shown only while the gamepad highlights the button
     glm::vec4 onPointerDownColor{0.0f};          // all zero: no change
     std::optional<Sprite> onPointerDownSprite;
     glm::vec3 onPointerDownRotation{0.0f};       // euler degrees, absolute local rotation while pressed

@@ -26,6 +26,10 @@ void PlaySound(GameSound sound)
 void ContinueMenu::Awake()
 {
     SetupFadeAnimations();
+    m_navigationData = std::make_unique<NavigationData>();
+    m_navigationData->Add(closeButton.get());
+    m_navigationData->Add(continueButton.get());
+    CheckNavigationDataIntegrity();
     if (TextRenderer* text = countdownText.get()) {
         m_countdownTextDefaultFontSize = text->fontSize;
         text->SetText(NumberStrings::GetString(TIMEOUT_SECONDS));

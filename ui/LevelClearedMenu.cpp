@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
+#include "foundation/GamepadController.h"
 #include "foundation/MultilanguageFieldFormat.h"
 #include "foundation/TextSubstitution.h"
 #include "foundation/TextTable.h"
@@ -53,6 +54,11 @@ void SetActive(const Ref<T>& item, bool active)
 void LevelClearedMenu::Awake()
 {
     SetupFadeAnimations();
+    // The buttons come with the sub-menu at the end of the main animation: next, then menu, capture, retry.
+    m_navigationData = std::make_unique<NavigationData>();
+    m_navigationData->Add(nextButton.get());
+    m_navigationData->Add(std::vector<ButtonHandler*>{menuButton.get(), shareButton.get(), retryButton.get()});
+    CheckNavigationDataIntegrity();
     const glm::vec4 difficulty = UISharedConfiguration::instance()->GetDifficultyColorSettings().color;
     if (SpriteRenderer* rays = lightRays.get()) {
         rays->color = glm::vec4(glm::vec3(difficulty), LIGHT_RAYS_ALPHA);
@@ -290,6 +296,10 @@ void LevelClearedMenu::ShowSubMenu()
         StartSequence(AnimationTools::Fade(0.0f, 1.0f, FADE_DURATION * 0.5f, texts));
     }
     LogButtons(); // the buttons the player can press now
+    if (GamepadController::IsInstanced()) {
+        GamepadController::instance()->OnNavigationItemVisibilityChange(
+            {nextButton.get(), menuButton.get(), shareButton.get(), retryButton.get()});
+    }
 }
 
 void LevelClearedMenu::UpdateRateButton()

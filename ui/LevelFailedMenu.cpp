@@ -12,6 +12,10 @@ namespace kelvane {
 void LevelFailedMenu::Awake()
 {
     SetupFadeAnimations();
+    m_navigationData = std::make_unique<NavigationData>();
+    m_navigationData->Add(retryButton.get());
+    m_navigationData->Add(menuButton.get());
+    CheckNavigationDataIntegrity();
     if (MultilanguageFieldFormat* format = levelFailedFormat.get()) {
         format->SetArgument(0, NumberStrings::GetString(GameManager::CurrentWorldId()));
         format->SetArgument(1, NumberStrings::GetString(GameManager::CurrentLevelId()));

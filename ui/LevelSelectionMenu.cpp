@@ -17,6 +17,8 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Time.h"
 #include "platform/objects/Transform.h"
+#include "platform/render/Material.h"
+#include "ui/AnimationTools.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/DataManager.h"
@@ -155,6 +157,9 @@ void LevelSelectionMenu::CreateSlots()
             Destroy(copy);
             continue;
         }
+        if (SpriteRenderer* sheen = slot->perfectGlow.get(); sheen && perfectStarGlowMaterial) {
+            sheen->SetSharedMaterial(perfectStarGlowMaterial.get());
+        }
         row.slots.push_back(slot->refAs<LevelSlot>());
         m_levelSlots.push_back(slot->refAs<LevelSlot>());
     }
@@ -171,6 +176,7 @@ void LevelSelectionMenu::UpdateWorldId(int id)
     id = std::max(std::min(id, catalogue.WORLD_ID_MAX), catalogue.WORLD_ID_MIN);
     m_worldId = id;
     UpdateActiveWorldIndicator(id, true);
+    ApplyBackground(id);
     const bool browsable = catalogue.WORLD_ID_MAX >= catalogue.WORLD_ID_MIN && catalogue.WORLD_ID_MIN > 0;
     SetActive(previousWorldButtonContainer, browsable && id - 1 >= catalogue.WORLD_ID_MIN);
     SetActive(nextWorldButtonContainer, browsable && id + 1 <= catalogue.WORLD_ID_MAX);
@@ -178,6 +184,26 @@ void LevelSelectionMenu::UpdateWorldId(int id)
         caption->SetArgument(0, std::to_string(id));
     }
     LayoutLevels();
+}
+
+int LevelSelectionMenu::BackgroundDesignIndex(int id, int designs) { return Modulo(id - 1, designs); }
+
+void LevelSelectionMenu::ApplyBackground(int id)
+{
+    if (backgroundTextures.empty()) {
+        return;
+    }
+    const TextureArray& design =
+        backgroundTextures[static_cast<std::size_t>(BackgroundDesignIndex(id, static_cast<int>(backgroundTextures.size())))];
+    if (design.textures.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < backgroundMaterials.size(); ++i) {
+        if (Material* material = backgroundMaterials[i]) {
+            // A design with fewer textures than materials gives the later ones its last texture.
+            material->texture = design.textures[std::min(i, design.textures.size() - 1)];
+        }
+    }
 }
 
 void LevelSelectionMenu::LayoutLevels()
@@ -408,7 +434,20 @@ void LevelSelectionMenu::UpdateStarCounter()
     }
 }
 
-void LevelSelectionMenu::ResetPerfectStarGlowOffset() {}
+void LevelSelectionMenu::ResetPerfectStarGlowOffset()
+{
+    if (Material* glow = perfectStarGlowMaterial.get()) {
+        glow->textureOffset.y = -(glow->textureScale.y * 0.5f);
+    }
+}
+
+void LevelSelectionMenu::UpdatePerfectStarGlow()
+{
+    if (Material* glow = perfectStarGlowMaterial.get()) {
+        const float y = glow->textureOffset.y + PERFECT_STAR_GLOW_UV_ANIMATION_SPEED * time().deltaTime();
+        glow->textureOffset.y = y - std::floor(y); // wraps into 0..1
+    }
+}
 
 void LevelSelectionMenu::UpdateActiveWorldIndicator(int id, bool forceUpdate)
 {
@@ -437,8 +476,61 @@ void LevelSelectionMenu::UpdateActiveWorldIndicator(int id, bool forceUpdate)
 
 void LevelSelectionMenu::OnEnable()
 {
+    SetActive(worldSelectorHand, false);
     RecolorSlots();
+    ResetPerfectStarGlowOffset();
     m_pulseSeconds = 0.0f;
+    if (ShouldShowTutorial()) {
+        m_tutorial = StartSequence(WorldSelectorTutorial());
+    }
+}
+
+bool LevelSelectionMenu::isTutorialRunning() const { return runtime().sequences().IsRunning(m_tutorial); }
+
+bool LevelSelectionMenu::ShouldShowTutorial() const
+{
+    const LevelData& catalogue = DataManager::instance()->levelData();
+    return worldSelectorHand && !SettingsManager::instance()->hideWorldSelectorTutorial() && m_showingWorldIndicator &&
+           catalogue.WORLD_ID_MAX - catalogue.WORLD_ID_MIN + 1 >= 2 &&
+           NewestPlayableWorld() >= MINIMUM_WORLD_UNLOCKED_TO_SHOW_QUICK_WORLD_SELECT_TUTORIAL;
+}
+
+// The hand shows the bar can be slid along: it fades in at the bar's left edge, goes right, back and
+// right again, and fades out.
+Sequence LevelSelectionMenu::WorldSelectorTutorial()
+{
+    co_await NextFrame();
+    while (IsAnimationRunning()) {
+        co_await NextFrame();
+    }
+    GameObject* hand = worldSelectorHand.get();
+    SpriteRenderer* bar = inactiveWorldIndicator.get();
+    if (!hand || !bar) {
+        co_return;
+    }
+    const Bounds bounds = bar->bounds();
+    glm::vec3 left = hand->transform().position();
+    left.x = bounds.min().x;
+    glm::vec3 right = left;
+    right.x = bounds.max().x;
+    hand->transform().SetPosition(left);
+    std::vector<SpriteRenderer*> sprites = hand->GetComponentsInChildren<SpriteRenderer>(true);
+    for (SpriteRenderer* sprite : sprites) {
+        sprite->color.a = 0.0f; // the hand is white; its outline keeps its own colour
+    }
+    hand->SetActive(true);
+    Transform& move = hand->transform();
+    Sequence fadeIn = AnimationTools::Fade(0.0f, 1.0f, TUTORIAL_HAND_FADE_DURATION, sprites);
+    co_await std::move(fadeIn);
+    Sequence toRight = AnimationTools::MoveTransform(TUTORIAL_HAND_MOVE_DURATION, move, left, right, true);
+    co_await std::move(toRight);
+    Sequence toLeft = AnimationTools::MoveTransform(TUTORIAL_HAND_MOVE_DURATION, move, right, left, true);
+    co_await std::move(toLeft);
+    Sequence again = AnimationTools::MoveTransform(TUTORIAL_HAND_MOVE_DURATION, move, left, right, true);
+    co_await std::move(again);
+    Sequence fadeOut = AnimationTools::Fade(1.0f, 0.0f, TUTORIAL_HAND_FADE_DURATION, sprites);
+    co_await std::move(fadeOut);
+    hand->SetActive(false);
 }
 
 void LevelSelectionMenu::CancelQuickWorldTravel()
@@ -523,6 +615,7 @@ void LevelSelectionMenu::Update()
 {
     if (!m_fadeOut || !m_fadeOut->isRunning()) {
         UpdateQuickWorldTravel();
+        UpdatePerfectStarGlow();
     }
     if (LevelSlot* slot = m_newestUnplayedLevelSlot.get()) {
         m_pulseSeconds += time().deltaTime();
@@ -558,6 +651,7 @@ void LevelSelectionMenu::RemapReferences(const CloneMap& map)
     starCounterText = map.Map(starCounterText);
     quickWorldTravelContainer = map.Map(quickWorldTravelContainer);
     quickWorldText = map.Map(quickWorldText);
+    worldSelectorHand = map.Map(worldSelectorHand);
 }
 
 } // namespace kelvane

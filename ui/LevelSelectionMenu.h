@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "platform/objects/Ref.h"
+#include "platform/objects/SequenceScheduler.h"
 #include "ui/Menu.h"
 
 namespace kelvane {
 
 class ButtonHandler;
 class GameObject;
+struct Material;
 class LevelSlot;
 class MenuStarField;
 class MultilanguageFieldFormat;
@@ -28,6 +30,11 @@ public:
     static constexpr float BACKGROUND_MOVEMENT_SCREENMULTIPLIER = 1.2f;
     static constexpr float WORLDCHANGE_FADE_DURATION = 0.35f; // seconds, each half of a world change
     static constexpr float STARCOUNTER_SPRITE_TEXT_PADDING = 0.15f;
+    static constexpr float PERFECT_STAR_GLOW_UV_ANIMATION_SPEED = -1.0f; // texture heights per second
+    // The pointing hand is shown once the newest playable level is in this world or a later one.
+    static constexpr int MINIMUM_WORLD_UNLOCKED_TO_SHOW_QUICK_WORLD_SELECT_TUTORIAL = 3;
+    static constexpr float TUTORIAL_HAND_FADE_DURATION = 0.65f;
+    static constexpr float TUTORIAL_HAND_MOVE_DURATION = 0.5f;
     static constexpr float LEVEL_SEPARATION = 2.5f;
     static constexpr int LEVELS_PER_ROW = 3;
     static constexpr const char* ROW_NAME = "Row {0}";
@@ -37,6 +44,11 @@ public:
     enum class FaderSubIndex : int { IN = 0, OUT = 1 };
     static constexpr int FADER_INDEX_COUNT = 3;
     static constexpr int FADER_SUBINDEX_COUNT = 2;
+
+    // One world design's textures, one per background material.
+    struct TextureArray {
+        std::vector<std::string> textures;
+    };
 
     struct Row {
         int id = 0;
@@ -64,6 +76,13 @@ public:
     Ref<TextRenderer> starCounterText;
     Ref<GameObject> quickWorldTravelContainer; // the bubble naming the world under the finger
     Ref<TextRenderer> quickWorldText;
+    Ref<GameObject> worldSelectorHand; // the tutorial's pointing hand, over the indicator bar
+    // The menus' backdrop layers (owned by the backdrop, which lives as long as the scene) and, per world
+    // design, their textures: world w shows design (w - 1) modulo the number of designs.
+    std::vector<Material*> backgroundMaterials;
+    std::vector<TextureArray> backgroundTextures;
+    // Shared by the perfect slots' sheen, whose texture scrolls down through the tile.
+    std::shared_ptr<Material> perfectStarGlowMaterial;
 
     static constexpr float WORLD_SELECTOR_EXTRA_TOUCH_AREA_BOTTOM = 1.0f; // world units below the bar
     enum class QuickWorldAction : int { None = 0, Select = 1, Execute = 2 };
@@ -88,6 +107,9 @@ public:
     LevelSlot* newestUnplayedLevelSlot() const { return m_newestUnplayedLevelSlot.get(); }
     bool IsAnimationRunning() const override;
     bool isWorldIndicatorShown() const { return m_showingWorldIndicator; }
+    bool isTutorialRunning() const;
+    // The design index world `id` shows (0 with none): a non-negative modulo, so any id picks one.
+    static int BackgroundDesignIndex(int id, int designs);
 
     void Awake() override;
     void OnEnable() override;
@@ -96,6 +118,10 @@ public:
 
 private:
     void UpdateWorldId(int id);
+    void ApplyBackground(int id);
+    void UpdatePerfectStarGlow();
+    bool ShouldShowTutorial() const;
+    Sequence WorldSelectorTutorial();
     void LayoutLevels();
     void CreateSlots();
     void BuildFaders();
@@ -119,6 +145,7 @@ private:
     bool m_showingWorldIndicator = false;
     int m_worldIndicatorActiveWorldId = -1;
     bool m_worldChangeRunning = false;
+    SequenceHandle m_tutorial;
 };
 
 } // namespace kelvane

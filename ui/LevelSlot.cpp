@@ -152,6 +152,7 @@ void LevelSlot::RemapReferences(const CloneMap& map)
     numberText = map.Map(numberText);
     mainSprite = map.Map(mainSprite);
     perfectSprite = map.Map(perfectSprite);
+    perfectGlow = map.Map(perfectGlow);
     lockSprite = map.Map(lockSprite);
     starContainer = map.Map(starContainer);
     perfectStarContainer = map.Map(perfectStarContainer);

@@ -27,6 +27,7 @@ public:
     Ref<TextRenderer> numberText;
     Ref<SpriteRenderer> mainSprite;
     Ref<SpriteRenderer> perfectSprite;
+    Ref<SpriteRenderer> perfectGlow; // the sheen running down a perfect tile (the menu's shared material)
     Ref<GameObject> lockSprite;
     Ref<GameObject> starContainer;
     Ref<GameObject> perfectStarContainer;

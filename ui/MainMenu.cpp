@@ -6,6 +6,7 @@
 
 #include "foundation/AudioController.h"
 #include "foundation/CameraTools.h"
+#include "foundation/GamepadController.h"
 #include "foundation/DeviceTools.h"
 #include "foundation/ScreenController.h"
 #include "foundation/Tools.h"
@@ -39,12 +40,10 @@
 
 namespace kelvane {
 namespace {
-constexpr int PAD_B = 1;
-constexpr int PAD_X = 2;
-constexpr int PAD_L = 4;
-constexpr int PAD_R = 5;
-constexpr int PAD_START = 10;
 constexpr float PI = 3.14159265358979f;
+
+// The profile's button went down this frame on an active pad.
+bool Pad(GamepadProfile::Button button) { return GamepadController::GamepadActive() && GamepadController::ButtonDown(button); }
 
 template <class T>
 std::vector<T*> Raw(const std::vector<Ref<T>>& refs)
@@ -99,6 +98,15 @@ void MainMenu::Awake()
     }
     if (GameObject* paddle = paddleContainer.get()) {
         m_paddleRest = paddle->transform().localPosition();
+    }
+    // Each sub-menu wakes now, while the scene loads, rather than on its first opening (a hitch then);
+    // level selection also dresses the backdrop for the newest playable world.
+    for (Menu* sub : {settingsMenu.get(), static_cast<Menu*>(levelSelectionMenu.get()), powerUpsMenu.get(), upgradesMenu.get()}) {
+        if (sub) {
+            sub->gameObject().SetActive(false);
+            sub->gameObject().SetActive(true);
+            sub->gameObject().SetActive(false);
+        }
     }
     BindButtons();
     BuildFaders();
@@ -302,7 +310,7 @@ void MainMenu::Update()
     const Input& input = Input::Of(runtime());
     // While a system message is open the start keys do nothing; B and Escape still reach the back key.
     if (IsSystemMessageOpen()) {
-        if (input.GetJoystickButtonDown(PAD_B) || input.GetKeyDown(KeyCode::Escape)) {
+        if (Pad(GamepadProfile::Button::B) || input.GetKeyDown(KeyCode::Escape)) {
             OnBackKey();
         }
         return;
@@ -311,22 +319,22 @@ void MainMenu::Update()
         OpenLevelSelection();
         return;
     }
-    if (input.GetJoystickButtonDown(PAD_X) || input.GetJoystickButtonDown(PAD_START)) {
+    if (Pad(GamepadProfile::Button::X) || Pad(GamepadProfile::Button::Start)) {
         if (OpenLevelSelection()) {
             AudioController::instance()->Play(GameSound::OnClickButton);
         }
         return;
     }
-    if (input.GetJoystickButtonDown(PAD_B)) {
+    if (Pad(GamepadProfile::Button::B)) {
         OnBackKey();
         return;
     }
     LevelSelectionMenu* levels = levelSelectionMenu.get();
     if (levels && m_activeMenu.get() == levels) {
-        if (input.GetJoystickButtonDown(PAD_L) && levels->OnPressPreviousWorldButton()) {
+        if (Pad(GamepadProfile::Button::L) && levels->OnPressPreviousWorldButton()) {
             return;
         }
-        if (input.GetJoystickButtonDown(PAD_R) && levels->OnPressNextWorldButton()) {
+        if (Pad(GamepadProfile::Button::R) && levels->OnPressNextWorldButton()) {
             return;
         }
     }

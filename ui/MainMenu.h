@@ -75,6 +75,7 @@ public:
     Ref<GameObject> paddleContainer;
     float paddleMovementOffsetY = -7.0f; // local units the paddle starts (and leaves) below its rest
     Ref<GameObject> HUDcontainer;
+    Ref<GameObject> gamepadInfoContainer; // what the pad's buttons do here, shown while a pad is connected
 
     void Awake() override;
     void Start() override;

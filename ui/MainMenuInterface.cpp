@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/GUIPositioner.h"
+#include "foundation/GamepadStateVisibilityToggle.h"
 #include "foundation/MultilanguageFieldFormat.h"
 #include "foundation/TextTable.h"
 #include "platform/input/PointerRaycaster2D.h"
@@ -14,10 +15,12 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
+#include "play/LevelBackgroundBuilder.h"
 #include "ui/BusySpinnerView.h"
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
@@ -28,6 +31,7 @@
 #include "ui/LevelSlot.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenuDecor.h"
+#include "ui/GamepadHints.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuStarField.h"
 #include "ui/QuitMenu.h"
@@ -61,7 +65,8 @@ ButtonHandler& Button(Scene& scene, Transform& parent, glm::vec3 position, const
 {
     ButtonStyle style;
     style.id = id;
-    style.caption = caption.GetString();
+    // Fitted to the longer of the two captions, so a language switch never overflows the body.
+    style.caption = caption.spanish().size() > caption.english().size() ? caption.spanish() : caption.english();
     style.size = size;
     style.color = color;
     style.fontSize = fontSize;
@@ -75,6 +80,52 @@ ButtonHandler& Button(Scene& scene, Transform& parent, glm::vec3 position, const
         field.spanish.text = caption.spanish();
     }
     return button;
+}
+
+// A gear drawn from shapes: a ring with eight teeth round a hub; it spins about its centre.
+GameObject& BuildGear(Scene& scene, Transform& parent, glm::vec3 position, float diameter, glm::vec4 color, int order,
+                      const std::string& sortingLayer)
+{
+    GameObject& gear = MS::Child(scene, parent, "SettingsIcon", position);
+    MS::AddSprite(gear, Sprite::Shape("Ring", glm::vec2(diameter * 0.78f)), color, order, sortingLayer);
+    for (int i = 0; i < 8; ++i) {
+        GameObject& tooth = MS::Child(scene, gear.transform(), "Tooth" + std::to_string(i), glm::vec3(0.0f));
+        tooth.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f * static_cast<float>(i)});
+        GameObject& block = MS::Child(scene, tooth.transform(), "Block", {0.0f, diameter * 0.4f, 0.0f});
+        MS::AddSprite(block, Sprite::Shape("Square", {diameter * 0.17f, diameter * 0.2f}), color, order, sortingLayer);
+    }
+    GameObject& hub = MS::Child(scene, gear.transform(), "Hub", glm::vec3(0.0f));
+    MS::AddSprite(hub, Sprite::Shape("Circle", glm::vec2(diameter * 0.26f)), color, order, sortingLayer);
+    return gear;
+}
+
+// The tutorial's pointing hand, drawn from shapes: a finger pointing up over a palm, its tip at the
+// object's origin (the point it shows).
+GameObject& BuildPointingHand(Scene& scene, Transform& parent, glm::vec3 position, const std::string& sortingLayer)
+{
+    GameObject& hand = MS::Child(scene, parent, "WorldSelectorHand", position);
+    const glm::vec4 skin{1.0f};
+    const glm::vec4 outline{0.1f, 0.12f, 0.25f, 1.0f};
+    struct Part {
+        const char* name;
+        const char* shape;
+        glm::vec2 at;
+        glm::vec2 size;
+    };
+    const Part parts[] = {{"Finger", "RoundedRect", {0.0f, -0.42f}, {0.3f, 0.85f}},
+                          {"Palm", "RoundedRect", {0.2f, -1.05f}, {0.85f, 0.75f}},
+                          {"Knuckles", "RoundedRect", {0.36f, -0.78f}, {0.55f, 0.3f}},
+                          {"Thumb", "RoundedRect", {-0.18f, -1.0f}, {0.26f, 0.5f}}};
+    for (const Part& part : parts) {
+        GameObject& rim = MS::Child(scene, hand.transform(), std::string(part.name) + "Rim", {part.at, 0.01f});
+        MS::AddSprite(rim, Sprite::Shape(part.shape, part.size + glm::vec2(0.1f)), outline, 40, sortingLayer);
+    }
+    for (const Part& part : parts) {
+        GameObject& piece = MS::Child(scene, hand.transform(), part.name, {part.at, 0.0f});
+        MS::AddSprite(piece, Sprite::Shape(part.shape, part.size), skin, 41, sortingLayer);
+    }
+    hand.SetActive(false);
+    return hand;
 }
 
 // A padlock drawn from shapes: the shackle ring behind a rounded body.
@@ -132,6 +183,12 @@ void BuildLevelSlot(GameObject& root)
     GameObject& halo = MS::Child(scene, perfect.transform(), "Glow", {0.0f, 0.0f, 0.01f});
     slot.perfectSprite = MS::AddSprite(halo, Sprite::Shape("Glow", {2.0f, 0.9f}), {1.0f, 0.85f, 0.3f, 0.4f}, 19, sorting)
                              .refAs<SpriteRenderer>();
+    // The sheen runs down the whole tile behind the number and the stars (its texture scrolls in the menu's
+    // shared material); its soft sides keep it inside the tile's rounded corners.
+    GameObject& sheen = MS::Child(scene, perfect.transform(), "Sheen", {0.0f, -starY, 0.05f});
+    SpriteRenderer& sheenSprite = MS::AddSprite(
+        sheen, Sprite::Shape("Glow", glm::vec2(MainMenuInterface::SLOT_SIZE * 0.98f)), {1.0f, 0.9f, 0.55f, 0.45f}, 14, sorting);
+    slot.perfectGlow = sheenSprite.refAs<SpriteRenderer>();
     for (int i = 0; i < 3; ++i) {
         GameObject& star = MS::Child(scene, perfect.transform(), "Star" + std::to_string(i), {-0.55f + 0.55f * static_cast<float>(i), i == 1 ? 0.08f : 0.0f, 0.0f});
         slot.perfectStars.push_back(
@@ -147,7 +204,7 @@ void BuildLevelSlot(GameObject& root)
     slot.lockSprite = lock.ref();
 }
 
-void BuildLevelSelection(Scene& scene, MainMenu& main, MenuStarField& stars)
+void BuildLevelSelection(Scene& scene, MainMenu& main, MenuStarField& stars, const LevelBackgroundBuilder::Worlds& worlds)
 {
     const std::string sorting = "UI - Menu";
     GameObject& root = scene.CreateObject("LevelSelection");
@@ -222,6 +279,22 @@ void BuildLevelSelection(Scene& scene, MainMenu& main, MenuStarField& stars)
     menu.quickWorldText = MS::AddText(bubbleText, "1", 16.0f, WHITE, 15, TextRenderer::Alignment::Center, sorting)
                               .refAs<TextRenderer>();
     menu.quickWorldTravelContainer = bubble.ref();
+
+    menu.worldSelectorHand = BuildPointingHand(scene, slide.transform(), {0.0f, barY - 0.05f, -0.1f}, sorting).ref();
+
+    // Each world's nebula and dust behind both menus; a world without a texture takes the fallback's.
+    menu.backgroundMaterials = stars.backdropMaterials();
+    for (const LevelBackground::WorldConfiguration& world : worlds.worlds) {
+        LevelSelectionMenu::TextureArray design;
+        design.textures = {world.bottom.empty() ? worlds.fallback.bottom : world.bottom,
+                           world.top.empty() ? worlds.fallback.top : world.top};
+        menu.backgroundTextures.push_back(design);
+    }
+    auto glow = std::make_shared<Material>();
+    glow->name = "PerfectStarGlow";
+    glow->shader = "Sprite";
+    glow->additive = true;
+    menu.perfectStarGlowMaterial = glow;
 
     main.levelSelectionMenu = menu.refAs<LevelSelectionMenu>();
 }
@@ -323,7 +396,8 @@ void MainMenuInterface::Build(Scene& scene)
     PointerRaycaster2D& raycaster = *camera.gameObject().GetComponent<PointerRaycaster2D>();
     raycaster.eventMask = 1u << static_cast<unsigned>(uiLayer);
     BusySpinnerView::Build(scene);
-    MenuStarField& stars = MenuStarField::Build(scene);
+    const LevelBackgroundBuilder::Worlds worlds = LevelBackgroundBuilder::ReadWorlds(run).value_or(LevelBackgroundBuilder::Worlds{});
+    MenuStarField& stars = MenuStarField::Build(scene, {worlds.fallback.bottom, worlds.fallback.top});
 
     GameObject& root = scene.CreateObject("MainMenu");
     root.SetActive(false);
@@ -364,6 +438,21 @@ void MainMenuInterface::Build(Scene& scene)
     main.settingsButton = Button(scene, row1.transform(), {-2.95f, 0.0f, 0.0f}, "Settings", TextTable::Text("MainMenu.settingsCaption"),
                                  wide, SLATE, 0.36f, "UI")
                               .refAs<ButtonHandler>();
+    if (ButtonHandler* settings = main.settingsButton.get()) {
+        // The spinning gear at the button's left end; the caption makes room beside it.
+        const float left = -wide.x * 0.5f + 0.42f;
+        main.settingsIconRotableTransform =
+            BuildGear(scene, settings->transform(), {left, 0.0f, -0.01f}, 0.5f, SOFT_WHITE, 16, "UI").ref();
+        if (TextRenderer* caption = settings->textMesh.get()) {
+            const float room = caption->rectSize.x - 0.7f;
+            caption->transform().SetLocalPosition(caption->transform().localPosition() + glm::vec3(0.3f, 0.0f, 0.0f));
+            caption->rectSize.x = room;
+            caption->ForceMeshUpdate();
+            if (caption->textSize().x > room) {
+                caption->fontSize *= room / caption->textSize().x;
+            }
+        }
+    }
     GameObject& upgrades = MS::Child(scene, row1.transform(), "Upgrades", {0.0f, 0.0f, 0.0f});
     main.upgradesButtonContainer = upgrades.ref();
     main.upgradesButton = Button(scene, upgrades.transform(), {0.0f, 0.0f, 0.0f}, "Upgrades", TextTable::Text("MainMenu.upgradesCaption"),
@@ -397,6 +486,16 @@ void MainMenuInterface::Build(Scene& scene)
                                      TextTable::Text("MainMenu.achievementsCaption"), {2.3f, 0.75f}, TEAL, 0.3f, "UI")
                                   .refAs<ButtonHandler>();
 
+    // What the pad's buttons do here, faded with the menu and shown only while a pad is connected.
+    GameObject& padInfo = Positioned(scene, root.transform(), "GamepadInfoAnchor", {0.0f, 5.5f});
+    main.gamepadInfoContainer =
+        GamepadHints::Build(scene, padInfo.transform(), "GamepadInfo", glm::vec3(0.0f),
+                            {{GamepadProfile::Button::X, "GamepadHints.play"},
+                             {GamepadProfile::Button::A, "GamepadHints.select"},
+                             {GamepadProfile::Button::B, "GamepadHints.back"}},
+                            "UI", 6)
+            .ref();
+
     // Outside the menu's own fades: the start message (its pulse sets it), the start area, the overlay.
     GameObject& start = scene.CreateObject("StartMessage");
     start.SetLayer(uiLayer);
@@ -405,6 +504,16 @@ void MainMenuInterface::Build(Scene& scene)
     startCaption.characterSpacing = 0.1f;
     startCaption.outlineWidth = 0.12f;
     main.startMessage.push_back(startCaption.refAs<TextRenderer>());
+    // With a pad the message asks for its start button instead.
+    GameObject& padStartText = MS::Child(scene, start.transform(), "GamepadText", {0.0f, -0.9f, -0.5f});
+    TextRenderer& padStartCaption =
+        MS::AddBilingualText(padStartText, TextTable::Text("MainMenu.startMessageGamepad"), 15.0f, WHITE, 6);
+    padStartCaption.characterSpacing = 0.1f;
+    padStartCaption.outlineWidth = 0.12f;
+    main.startMessage.push_back(padStartCaption.refAs<TextRenderer>());
+    GamepadStateVisibilityToggle& startToggle = start.AddComponent<GamepadStateVisibilityToggle>();
+    startToggle.onGamepadConnected = padStartText.ref();
+    startToggle.onGamepadDisconnected = startText.ref();
     for (float side : {-1.0f, 1.0f}) {
         GameObject& line = MS::Child(scene, start.transform(), side < 0.0f ? "LineLeft" : "LineRight", {side * 3.9f, -0.92f, -0.5f});
         main.startMessageSprites.push_back(
@@ -423,7 +532,7 @@ void MainMenuInterface::Build(Scene& scene)
 
     BuildDecor(scene, main, uiLayer);
     BuildHud(scene, main, uiLayer);
-    BuildLevelSelection(scene, main, stars);
+    BuildLevelSelection(scene, main, stars, worlds);
     BuildQuitMenu(scene, main);
     SettingsMenu& settings = SettingsMenu::Build(scene, false);
     main.settingsMenu = settings.refAs<Menu>();

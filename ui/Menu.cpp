@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "foundation/ServiceSlot.h"
+#include "foundation/GamepadController.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Log.h"
 #include "platform/render/SpriteRenderer.h"
@@ -144,7 +144,7 @@ void Menu::SetupFadeAnimations(MenuAnimationPreset& preset)
 
 void Menu::SendNavigationData(bool clearCurrentSelection)
 {
-    ServiceSlot<MenuNavigation>::Get().SetNavigationData(m_navigationData.get(), clearCurrentSelection);
+    GamepadController::instance()->SetNavigationData(m_navigationData.get(), clearCurrentSelection);
 }
 
 void Menu::CheckNavigationDataIntegrity() const
@@ -160,7 +160,7 @@ void Menu::CheckNavigationDataIntegrity() const
             const ButtonHandler* handler = rows[r][i].handler.get();
             if (!handler) {
                 Log::Error(where + ".handler is null!");
-            } else if (!handler->gamepadHighlightSprite) {
+            } else if (!handler->gamepadHighlightSprite && !handler->gamepadHighlight) {
                 Log::Warning(where + ".handler doesn't have a gamepadHighlightSprite");
             }
         }
@@ -184,8 +184,8 @@ void Menu::LogButtons() const
 
 void Menu::OnDestroy()
 {
-    if (m_navigationData) {
-        ServiceSlot<MenuNavigation>::Get().DiscardNavigationData(m_navigationData.get());
+    if (m_navigationData && GamepadController::IsInstanced()) {
+        GamepadController::instance()->DiscardNavigationData(m_navigationData.get());
     }
     if (m_open) {
         m_open = false;

@@ -32,7 +32,8 @@ public:
     virtual void SetupFadeAnimations();
     // One pose item each: Open for the fade-in, Close for the fade-out, over the preset's duration.
     virtual void SetupFadeAnimations(MenuAnimationPreset& preset);
-    void SendNavigationData(bool clearCurrentSelection);
+    // Hands the grid to the gamepad controller (a system message puts it over the menus' grids).
+    virtual void SendNavigationData(bool clearCurrentSelection);
     void CheckNavigationDataIntegrity() const;
 
     MultiFader* fadeIn() { return m_fadeIn.get(); }

@@ -1,5 +1,6 @@
 #include "ui/MenuStarField.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/objects/GameObject.h"
@@ -8,6 +9,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/Time.h"
 #include "platform/objects/Transform.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace kelvane {
@@ -25,9 +27,30 @@ float Wrap(float value, float half)
     }
     return value;
 }
+
+// A quad of the backdrop `z` world units behind the field's centre, one texture across its side.
+std::shared_ptr<Material> BackdropQuad(Scene& scene, Transform& parent, const char* name, float z, float size,
+                                       int order, bool additive, const std::string& texture)
+{
+    auto material = std::make_shared<Material>();
+    material->name = name;
+    material->shader = "Sprite";
+    material->transparent = true;
+    material->additive = additive;
+    material->texture = texture;
+    GameObject& object = scene.CreateObject(name, &parent);
+    object.transform().SetLocalPosition({0.0f, 0.0f, z});
+    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.sprite.texture.clear(); // the material's texture
+    sprite.sprite.size = {size, size};
+    sprite.SetSharedMaterial(material.get());
+    sprite.SetSortingLayerName("Background");
+    sprite.sortingOrder = order;
+    return material;
+}
 } // namespace
 
-MenuStarField& MenuStarField::Build(Scene& scene)
+MenuStarField& MenuStarField::Build(Scene& scene, const std::vector<std::string>& textures)
 {
     Random& random = scene.runtime().random();
     GameObject& root = scene.CreateObject("StarField");
@@ -47,6 +70,13 @@ MenuStarField& MenuStarField::Build(Scene& scene)
         sprite.ownMaterial.additive = true;
         field.m_stars.push_back({star.ref(), near});
     }
+    // The nebula far behind the stars (the decor camera sees about 52 x 39 units of it at most), the dust
+    // between the stars and the decor.
+    const auto texture = [&textures](std::size_t i) { return i < textures.size() ? textures[i] : std::string(); };
+    field.m_backdrops.push_back(
+        {BackdropQuad(scene, root.transform(), "Nebula", 15.0f, 60.0f, -10, false, texture(0)), 0.25f, 60.0f});
+    field.m_backdrops.push_back(
+        {BackdropQuad(scene, root.transform(), "Dust", -8.0f, 40.0f, 5, true, texture(1)), 1.2f, 40.0f});
     return field;
 }
 
@@ -66,6 +96,21 @@ void MenuStarField::Update()
         }
         object->transform().SetLocalPosition(position);
     }
+    for (const Backdrop& layer : m_backdrops) {
+        glm::vec2& offset = layer.material->textureOffset;
+        float& along = scrollVertically ? offset.y : offset.x;
+        along += distance * layer.parallax / layer.size;
+        along -= std::floor(along); // kept in 0..1
+    }
+}
+
+std::vector<Material*> MenuStarField::backdropMaterials() const
+{
+    std::vector<Material*> out;
+    for (const Backdrop& layer : m_backdrops) {
+        out.push_back(layer.material.get());
+    }
+    return out;
 }
 
 void MenuStarField::RemapReferences(const CloneMap& map)

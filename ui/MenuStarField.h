@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/objects/Component.h"
@@ -8,11 +10,14 @@ namespace kelvane {
 
 class GameObject;
 class Scene;
+struct Material;
 class Transform;
 
-// The star field behind the menus, seen by the decor camera: a few layers of soft dots that scroll by
-// `parallax` (world units per second at the nearest layer; the far ones slower), downwards, or to the
-// left while `scrollVertically` is off. The menus' fades speed it up and slow it down.
+// The space behind the menus, seen by the decor camera: a world's nebula far behind, a few layers of soft
+// dots, and the world's dust in front of them, all scrolling by `parallax` (world units per second at the
+// nearest star layer; farther layers slower), downwards, or to the left while `scrollVertically` is off.
+// The menus' fades speed it up and slow it down; level selection dresses the nebula and the dust with the
+// shown world's textures (backdropMaterials, nebula first).
 class MenuStarField : public Cloneable<MenuStarField> {
 public:
     static constexpr int STARS = 90;
@@ -23,8 +28,12 @@ public:
     float parallax = 0.1f;
     bool scrollVertically = true;
 
-    // The field under `scene`'s root, at the decor camera's far side.
-    static MenuStarField& Build(Scene& scene);
+    // The field under `scene`'s root, at the decor camera's far side; `textures` dress its nebula and its
+    // dust at first (empty for none).
+    static MenuStarField& Build(Scene& scene, const std::vector<std::string>& textures = {});
+
+    // The nebula's and the dust's materials; they live as long as the field.
+    std::vector<Material*> backdropMaterials() const;
 
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
@@ -34,7 +43,13 @@ private:
         Ref<GameObject> object;
         float depthFactor = 1.0f; // 0.3 (far) .. 1 (near)
     };
+    struct Backdrop {
+        std::shared_ptr<Material> material;
+        float parallax = 0.0f; // times the nearest star layer's speed
+        float size = 1.0f;     // world units of the quad's side, one texture across
+    };
     std::vector<Star> m_stars;
+    std::vector<Backdrop> m_backdrops;
 };
 
 } // namespace kelvane

@@ -21,6 +21,11 @@ UIPauseMenuController* Controller()
 void PauseMenu::Awake()
 {
     SetupFadeAnimations();
+    m_navigationData = std::make_unique<NavigationData>();
+    for (const Ref<ButtonHandler>& button : {resumeButton, settingsButton, restartButton, quitButton}) {
+        m_navigationData->Add(button.get());
+    }
+    CheckNavigationDataIntegrity();
     const auto connect = [](const Ref<ButtonHandler>& button, std::function<void()> action) {
         if (ButtonHandler* b = button.get()) {
             b->SetOnClickCallback(std::move(action));

@@ -3,9 +3,11 @@
 #include "foundation/Tools.h"
 #include "platform/services/DeviceServices.h"
 #include "ui/AnalyticsOptOutHandler.h"
+#include "ui/GamepadHints.h"
 
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
+#include "foundation/GamepadController.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/MultilanguageField.h"
 #include "foundation/TextTable.h"
@@ -246,6 +248,10 @@ SettingsMenu& SettingsMenu::Build(Scene& scene, bool inGame)
                                                TextTable::Text("SettingsMenu.privacyPolicyButton"), {2.5f, 0.0f, 0.0f},
                                                {2.3f, 0.9f}, SLATE, 0.26f)
                                    .refAs<ButtonHandler>();
+    // Under the panel, while a pad is connected: what its buttons do here.
+    GamepadHints::Build(scene, back.transform(), "GamepadHints", {0.0f, -1.4f, 0.0f},
+                        {{GamepadProfile::Button::A, "GamepadHints.select"}, {GamepadProfile::Button::B, "GamepadHints.back"}},
+                        SORTING, 12);
     menu.panel = sprite.refAs<SpriteRenderer>();
     menu.panelRim = outline.refAs<SpriteRenderer>();
     menu.panelTop = top + 0.95f;
@@ -351,27 +357,10 @@ void SettingsMenu::Awake()
 
 void SettingsMenu::BuildNavigation()
 {
-    // Shown below the menu: every object between the button and the menu is active.
-    const auto Shown = [this](const ButtonHandler& button) {
-        for (const Transform* t = &button.transform(); t && t != &transform(); t = t->parent()) {
-            if (!t->gameObject().activeSelf()) {
-                return false;
-            }
-        }
-        return true;
-    };
+    // Every row, shown or not: the grid skips hidden buttons, and keeps its identity for the gamepad
+    // controller holding it while rows come and go.
     m_navigationData = std::make_unique<NavigationData>();
-    const auto add = [this, &Shown](std::vector<ButtonHandler*> buttons) {
-        std::vector<ButtonHandler*> present;
-        for (ButtonHandler* b : buttons) {
-            if (b && Shown(*b)) {
-                present.push_back(b);
-            }
-        }
-        if (!present.empty()) {
-            m_navigationData->Add(present);
-        }
-    };
+    const auto add = [this](const std::vector<ButtonHandler*>& buttons) { m_navigationData->Add(buttons); };
     add({languageButton.get()});
     for (const ToggleRow& toggle : toggles) {
         add({toggle.button.get()});
@@ -381,6 +370,7 @@ void SettingsMenu::BuildNavigation()
     add({cloudSaveButton.get(), cloudLoadButton.get()});
     add({googlePlaySignInOutButton.get()});
     add({dataPrivacyButton.get(), backButton.get(), privacyPolicyButton.get()});
+    CheckNavigationDataIntegrity();
 }
 
 void SettingsMenu::SetBackButtonCallback(std::function<void()> callback) { m_backCallback = std::move(callback); }
@@ -472,8 +462,9 @@ void SettingsMenu::UpdateOneHandedVisibility()
     }
     movementsOnOneHandedToggle.Move();
     FitPanel();
-    if (m_navigationData) {
-        BuildNavigation();
+    if (GamepadController::IsInstanced()) {
+        GamepadController::instance()->OnNavigationItemVisibilityChange(
+            {oneHandedSensitivity.lowerSensitivityButton.get(), oneHandedSensitivity.increaseSensitivityButton.get()});
     }
 }
 
@@ -490,8 +481,8 @@ void SettingsMenu::UpdateVibrationVisibility()
     }
     movementsOnNoVibrator.Move();
     FitPanel();
-    if (m_navigationData) {
-        BuildNavigation();
+    if (GamepadController::IsInstanced()) {
+        GamepadController::instance()->OnNavigationItemVisibilityChange({toggles[static_cast<int>(Toggle::Vibration)].button.get()});
     }
 }
 

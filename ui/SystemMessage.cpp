@@ -1,5 +1,9 @@
 #include "ui/SystemMessage.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/GamepadController.h"
 #include "foundation/MultilanguageField.h"
 #include "foundation/TextTable.h"
 #include "platform/objects/GameObject.h"
@@ -155,10 +159,38 @@ void SystemMessage::Close()
         return;
     }
     m_isOpen = false;
+    if (m_navigationData && GamepadController::IsInstanced()) {
+        GamepadController::instance()->PopMessageNavigationData(m_navigationData.get());
+    }
     if (SystemMessageController::IsInstanced()) {
         SystemMessageController::instance()->OnClose(*this);
     }
     Destroy(gameObject());
+}
+
+void SystemMessage::SendNavigationData(bool /*clearCurrentSelection*/)
+{
+    if (!m_navigationData) {
+        std::vector<ButtonHandler*> buttons = gameObject().GetComponentsInChildren<ButtonHandler>(true);
+        // Rows by height on the window (a tenth of a unit apart or closer is one row), left to right.
+        const auto key = [](const ButtonHandler* b) { return std::lround(b->transform().position().y * 10.0f); };
+        std::stable_sort(buttons.begin(), buttons.end(), [&key](const ButtonHandler* a, const ButtonHandler* b) {
+            return key(a) != key(b) ? key(a) > key(b) : a->transform().position().x < b->transform().position().x;
+        });
+        m_navigationData = std::make_unique<NavigationData>();
+        std::vector<ButtonHandler*> row;
+        for (ButtonHandler* button : buttons) {
+            if (!row.empty() && key(row.front()) != key(button)) {
+                m_navigationData->Add(row);
+                row.clear();
+            }
+            row.push_back(button);
+        }
+        if (!row.empty()) {
+            m_navigationData->Add(row);
+        }
+    }
+    GamepadController::instance()->PushMessageNavigationData(m_navigationData.get());
 }
 
 void SystemMessage::SetColor(const glm::vec4& color)

@@ -59,6 +59,9 @@ public:
     void SetTitle(const std::string& text);
 
     std::string screenName() const override { return "Message"; }
+    // The message's own grid goes over the menus' while it is open: its buttons in rows from the top, each
+    // row from the left (a message without buttons gives an empty grid, so the pad clicks nothing under it).
+    void SendNavigationData(bool clearCurrentSelection) override;
     void Awake() override;
 
 protected:

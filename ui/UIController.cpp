@@ -27,6 +27,7 @@
 #include "play/BallController.h"
 #include "progress/SettingsManager.h"
 #include "foundation/ScreenController.h"
+#include "foundation/GamepadController.h"
 #include "ui/InLevelInterface.h"
 #include "ui/NumberStrings.h"
 #include "core/ThreeStarRule.h"
@@ -43,15 +44,6 @@ void SetWidth(SpriteRenderer* sprite, float width)
     }
 }
 
-bool GamepadActive(const Input& input)
-{
-    for (const std::string& name : input.GetJoystickNames()) {
-        if (!name.empty()) {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 UIController::Menus& UIController::menus() { return ServiceSlot<Menus>::Get(); }
@@ -168,11 +160,11 @@ void UIController::OnDisable()
 void UIController::Update()
 {
     const Input& input = Input::Of(runtime());
-    const bool pad = GamepadActive(input);
-    if (input.GetKeyDown(KeyCode::Escape) || (pad && input.GetJoystickButtonDown(GAMEPAD_BUTTON_START))) {
+    const bool pad = GamepadController::GamepadActive();
+    if (input.GetKeyDown(KeyCode::Escape) || (pad && GamepadController::ButtonDown(GamepadProfile::Button::Start))) {
         OnPressBackKey(false, true);
     }
-    if (pad && input.GetJoystickButtonDown(GAMEPAD_BUTTON_B)) {
+    if (pad && GamepadController::ButtonDown(GamepadProfile::Button::B)) {
         OnPressBackKey(true, true);
     }
     combo.Update(time().realtimeSinceStartup());

@@ -39,9 +39,6 @@ public:
     // The stored preference that shows the frame-rate counter (0 off, the default on the desktop; 1 on).
     static constexpr const char* PrefsKey_ShowFPS = "showFPS";
     static constexpr float SPEED_BAR_INACTIVE_WIDTH = 8.0f; // local units: rate 9 fills it
-    // Joystick buttons of the unified pad layout that reach the back key.
-    static constexpr int GAMEPAD_BUTTON_B = 1;
-    static constexpr int GAMEPAD_BUTTON_START = 10;
 
     // What the UI controller cannot do itself: the menus and messages of the level's end and of the pause
     // (plugged in app/ once they exist). The defaults have no menus: nothing is open, nothing opens.

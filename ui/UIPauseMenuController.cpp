@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
+#include "foundation/GamepadController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
@@ -92,6 +93,9 @@ void UIPauseMenuController::Close()
 void UIPauseMenuController::OnClosed()
 {
     m_open = false;
+    if (GamepadController::IsInstanced()) {
+        GamepadController::instance()->SetNavigationData(nullptr, false); // back to play: no menu has the pad
+    }
     if (PauseMenu* menu = pauseMenu.get()) {
         menu->gameObject().SetActive(false);
     }

@@ -79,6 +79,9 @@ public:
     bool GetJoystickButton(int button) const;
     bool GetJoystickButtonDown(int button) const;
     bool GetJoystickButtonUp(int button) const;
+    // Buttons come numbered in the unified layout above whatever the pad (SDL game controllers, the
+    // headless back-end); a back-end passing a raw joystick driver's numbers answers false.
+    virtual bool unifiedControllerButtons() const { return true; }
     // Names of connected controllers, in the order they were connected.
     const std::vector<std::string>& GetJoystickNames() const { return m_joystickNames; }
 

@@ -3,6 +3,7 @@
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
+#include "platform/render/Screen.h"
 
 namespace kelvane {
 
@@ -74,6 +75,9 @@ void SceneManager::ActivatePrepared()
     m_pendingIndex = -1;
     old->DestroyAll();
     old.reset();
+    // The new scene is laid out for the window as it is now (a resize since the last load showed the
+    // old scene letterboxed).
+    Screen::FitLayoutToWindow(m_runtime);
     m_active->Activate();
     if (operation) {
         operation->progress = 1.0f;

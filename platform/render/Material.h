@@ -12,7 +12,7 @@ namespace kelvane {
 // copying a material makes an independent instance (pools hand out such copies).
 struct Material {
     std::string name;
-    std::string shader = "Lit";   // "Lit", "Unlit", "Sprite", "Particle", "Text", "Line"
+    std::string shader = "Lit";   // "Lit", "Unlit", "Sprite", "LitSprite" (takes point lights), "Particle", "Text", "Line"
     glm::vec4 color{1.0f};        // linear RGBA, the "_Color" property
     std::string texture;          // texture name, empty for none
     // How the texture lies on a sprite's quad: uv = quad position (0..1) * scale + offset, the texture

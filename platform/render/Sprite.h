@@ -11,7 +11,9 @@ namespace kelvane {
 // "shape:Star", "shape:Dot", "shape:Diamond", "shape:Flare", and for buttons and panels the nine-sliced
 // "shape:RoundedGloss" (a rounded rectangle fading out from its top edge to its middle, the shine),
 // "shape:RoundedShadow" (a rounded rectangle with a soft edge, for shadows and glows) and
-// "shape:RoundedOutline" (the rim of a rounded rectangle)) and its size in world units at scale 1.
+// "shape:RoundedOutline" (the rim of a rounded rectangle)), the gamepad button glyphs "shape:PadA", "PadB",
+// "PadX", "PadY" (letters) and "PadCross", "PadCircle", "PadSquare", "PadTriangle" (symbols), each over a
+// faint disc with a rim, and its size in world units at scale 1.
 struct Sprite {
     std::string texture = "shape:Square";
     glm::vec2 size{1.0f};          // world units

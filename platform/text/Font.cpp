@@ -1,7 +1,10 @@
 #include "platform/text/Font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -27,7 +30,202 @@ struct FontSlot {
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; }
 
+// The saved atlas: a magic word, the source key, then the metrics, glyphs, kerning pairs and texels, as
+// plain little-endian values. Changing the layout changes ATLAS_FORMAT, which is part of the key.
+constexpr std::uint32_t ATLAS_MAGIC = 0x46445353; // "SSDF"
+constexpr std::uint32_t ATLAS_FORMAT = 1;
+
+void Fnv(std::uint64_t& hash, const void* data, std::size_t bytes)
+{
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        hash = (hash ^ p[i]) * 0x100000001b3ull;
+    }
+}
+
+class Writer {
+public:
+    template <typename T> void Put(const T& value)
+    {
+        const auto* p = reinterpret_cast<const char*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+    }
+    std::vector<char> bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::vector<char>& bytes) : m_bytes(bytes) {}
+    template <typename T> bool Get(T& value)
+    {
+        if (m_bytes.size() - m_at < sizeof(T)) {
+            return false;
+        }
+        std::memcpy(&value, m_bytes.data() + m_at, sizeof(T));
+        m_at += sizeof(T);
+        return true;
+    }
+    bool Get(std::vector<std::uint8_t>& out, std::size_t count)
+    {
+        if (m_bytes.size() - m_at < count) {
+            return false;
+        }
+        out.assign(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at),
+                   m_bytes.begin() + static_cast<std::ptrdiff_t>(m_at + count));
+        m_at += count;
+        return true;
+    }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    const std::vector<char>& m_bytes;
+    std::size_t m_at = 0;
+};
+
+bool ReadWhole(const std::string& path, std::vector<char>& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 } // namespace
+
+std::uint64_t Font::SourceKey(const std::string& fontPath)
+{
+    std::vector<char> font;
+    if (!ReadWhole(fontPath, font) || font.empty()) {
+        return 0;
+    }
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    Fnv(hash, font.data(), font.size());
+    const std::vector<std::uint32_t> set = CharacterSet();
+    Fnv(hash, set.data(), set.size() * sizeof(std::uint32_t));
+    const std::int32_t sizes[4] = {PIXEL_SIZE, SPREAD, ATLAS_WIDTH, static_cast<std::int32_t>(ATLAS_FORMAT)};
+    Fnv(hash, sizes, sizeof(sizes));
+    return hash == 0 ? 1 : hash;
+}
+
+std::string Font::AtlasPathFor(const std::string& fontPath)
+{
+    return std::filesystem::path(fontPath).replace_extension(".sdf").string();
+}
+
+bool Font::SaveAtlas(const std::string& atlasPath) const
+{
+    const std::uint64_t key = SourceKey(m_path);
+    if (!loaded() || key == 0) {
+        Log::Error("[Font] No atlas to save for " + m_path);
+        return false;
+    }
+    Writer w;
+    w.Put(ATLAS_MAGIC);
+    w.Put(key);
+    w.Put(static_cast<std::int32_t>(m_atlasHeight));
+    w.Put(m_ascender);
+    w.Put(m_descender);
+    w.Put(m_lineHeight);
+    w.Put(static_cast<std::uint32_t>(m_glyphs.size()));
+    for (const Glyph& g : m_glyphs) {
+        w.Put(g.codepoint);
+        w.Put(g.advance);
+        w.Put(g.quadMin);
+        w.Put(g.quadMax);
+        w.Put(g.uvMin);
+        w.Put(g.uvMax);
+        w.Put(static_cast<std::uint8_t>(g.visible ? 1 : 0));
+    }
+    w.Put(static_cast<std::uint32_t>(m_kerning.size()));
+    for (const auto& [pair, amount] : m_kerning) {
+        w.Put(pair);
+        w.Put(amount);
+    }
+    w.bytes.insert(w.bytes.end(), m_atlas.begin(), m_atlas.end());
+    // Written aside and renamed, so a reader never sees half a file.
+    const std::string temporary = atlasPath + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
+        if (!out) {
+            Log::Error("[Font] Cannot write " + temporary);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, atlasPath, error);
+    if (error) {
+        Log::Error("[Font] Cannot write " + atlasPath + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
+bool Font::LoadAtlas(const std::string& atlasPath, const std::string& fontPath)
+{
+    std::vector<char> bytes;
+    if (!ReadWhole(atlasPath, bytes)) {
+        return false;
+    }
+    Reader r(bytes);
+    std::uint32_t magic = 0;
+    std::uint64_t key = 0;
+    if (!r.Get(magic) || magic != ATLAS_MAGIC || !r.Get(key) || key != SourceKey(fontPath)) {
+        return false;
+    }
+    std::int32_t height = 0;
+    float ascender = 0.0f;
+    float descender = 0.0f;
+    float lineHeight = 0.0f;
+    std::uint32_t glyphCount = 0;
+    if (!r.Get(height) || height <= 0 || height > 16384 || !r.Get(ascender) || !r.Get(descender) ||
+        !r.Get(lineHeight) || !r.Get(glyphCount) || glyphCount > 65536) {
+        return false;
+    }
+    std::vector<Glyph> glyphs(glyphCount);
+    for (Glyph& g : glyphs) {
+        std::uint8_t visible = 0;
+        if (!r.Get(g.codepoint) || !r.Get(g.advance) || !r.Get(g.quadMin) || !r.Get(g.quadMax) || !r.Get(g.uvMin) ||
+            !r.Get(g.uvMax) || !r.Get(visible)) {
+            return false;
+        }
+        g.visible = visible != 0;
+    }
+    std::uint32_t pairCount = 0;
+    if (!r.Get(pairCount) || pairCount > glyphCount * glyphCount) {
+        return false;
+    }
+    std::unordered_map<std::uint64_t, float> kerning;
+    kerning.reserve(pairCount);
+    for (std::uint32_t i = 0; i < pairCount; ++i) {
+        std::uint64_t pair = 0;
+        float amount = 0.0f;
+        if (!r.Get(pair) || !r.Get(amount)) {
+            return false;
+        }
+        kerning[pair] = amount;
+    }
+    std::vector<std::uint8_t> atlas;
+    if (!r.Get(atlas, static_cast<std::size_t>(ATLAS_WIDTH) * static_cast<std::size_t>(height)) || !r.AtEnd() ||
+        glyphs.empty()) {
+        return false;
+    }
+    m_glyphs = std::move(glyphs);
+    m_index.clear();
+    for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
+        m_index[m_glyphs[i].codepoint] = static_cast<int>(i);
+    }
+    m_kerning = std::move(kerning);
+    m_atlas = std::move(atlas);
+    m_atlasHeight = height;
+    m_ascender = ascender;
+    m_descender = descender;
+    m_lineHeight = lineHeight;
+    m_path = fontPath;
+    return true;
+}
 
 std::vector<std::uint32_t> Font::CharacterSet()
 {
@@ -203,7 +401,17 @@ Font& Font::Default(Runtime& run)
         const std::string dir = run.options().resourceDir;
         const std::string installed = dir.empty() ? std::string() : dir + "/" + FONT_RESOURCE;
         if (!installed.empty() && std::filesystem::is_regular_file(installed, error)) {
-            slot.font.Load(installed);
+            // The atlas the build rendered from this very font, else rendered here (a slow first text).
+            const std::string atlas = AtlasPathFor(installed);
+            if (slot.font.LoadAtlas(atlas, installed)) {
+                Log::Info("[Font] " + std::filesystem::path(installed).filename().string() + ": " +
+                          std::to_string(slot.font.m_glyphs.size()) + " glyphs from " +
+                          std::filesystem::path(atlas).filename().string());
+            } else {
+                Log::Info("[Font] " + std::filesystem::path(atlas).filename().string() +
+                          " is missing or made from another font; rendering the atlas");
+                slot.font.Load(installed);
+            }
         } else if (std::string(KELVANE_FONT_FILE).empty() || !slot.font.Load(KELVANE_FONT_FILE)) {
             Log::Error(std::string("[Font] No font: ") + FONT_RESOURCE + " is missing; texts stay empty");
         }

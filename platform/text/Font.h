@@ -31,6 +31,18 @@ public:
 
     // Loads the file and renders the atlas; false (logged with the reason) when it cannot.
     bool Load(const std::string& path);
+
+    // The rendered atlas, glyphs and kerning as one file, so a run need not render them again (the build
+    // writes one next to the game's font). SaveAtlas: false when the file cannot be written.
+    bool SaveAtlas(const std::string& atlasPath) const;
+    // Takes a saved atlas when it was made from exactly this font file with this character set and
+    // these sizes; false (nothing changed) when it is missing, broken or made from something else.
+    bool LoadAtlas(const std::string& atlasPath, const std::string& fontPath);
+    // What an atlas is checked against: the font file's bytes, the character set, the sizes and the
+    // file layout, hashed. 0 when the font file cannot be read.
+    static std::uint64_t SourceKey(const std::string& fontPath);
+    // Where the saved atlas of a font file lies: beside it, as "<name>.sdf".
+    static std::string AtlasPathFor(const std::string& fontPath);
     bool loaded() const { return !m_glyphs.empty(); }
 
     // The glyph of a code point, or of '?' when the font lacks it; null only for an empty font.

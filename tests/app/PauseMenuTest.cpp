@@ -65,8 +65,9 @@ TEST_F(PauseMenuRun, TwoQuickBacksOpenThePauseOnceAndStopTimeAtOnce)
 
 TEST_F(PauseMenuRun, ThePadsBNeverOpensThePauseButStartDoes)
 {
-    EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n1.0 pad b\n", 2.0).pauseOpened, 0);
-    EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n1.0 pad start\n", 2.0).pauseOpened, 1);
+    // The pad counts from the controller's next check, at most 2 s after it is plugged in.
+    EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n2.5 pad b\n", 3.0).pauseOpened, 0);
+    EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n2.5 pad start\n", 3.0).pauseOpened, 1);
 }
 
 TEST_F(PauseMenuRun, ResumeLetsTimeRunAgainAfterTheCloseFade)

@@ -12,6 +12,7 @@
 #include "core/Brick.h"
 #include "progress/BrickColorConfiguration.h"
 #include "core/BrickFragments.h"
+#include "core/BrickMovementsController.h"
 #include "core/BrickNeon.h"
 #include "core/BrickTemplates.h"
 #include "core/GameManager.h"
@@ -69,7 +70,8 @@ protected:
     }
 
     // The play scene as far as bricks go: cameras, screen, layout, game manager; then frames until the
-    // fly-in is over (at most `seconds`).
+    // fly-in is over (at most `seconds`). The bricks' movements, started at the end of the fly-in, are
+    // frozen at once, so the shots see every brick in its cell.
     GameManager& StartLevel(int world, int level, float seconds = 12.0f)
     {
         auto progress = std::make_shared<ShippedProgress>();
@@ -92,6 +94,7 @@ protected:
         for (float t = 0.0f; t < seconds && LevelLayout::instance()->IsBrickAnimationInProgress(); t += 1.0f / 60.0f) {
             Frames(1);
         }
+        BrickMovementsController::instance()->Freeze(true);
         // Glows and blinks in full swing.
         Frames(30);
         return manager;

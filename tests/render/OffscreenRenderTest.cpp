@@ -8,6 +8,8 @@
 #include "TempFolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/Screen.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SpriteRenderer.h"
@@ -185,6 +187,101 @@ TEST_F(Offscreen, LitSurfacesFacingTheLightAreBrighter)
         }
     }
     EXPECT_GT(hi - lo, 0.15f) << "faces at different angles to the light differ";
+}
+
+// A point light brightens the lit meshes and "LitSprite" sprites of its layers within its range, and
+// nothing else: not a plain sprite, not a mesh on a layer outside its mask, not one beyond its range.
+TEST_F(Offscreen, APointLightBrightensWhatItReachesOnItsLayers)
+{
+    auto box = [&](const char* name, glm::vec2 at, int layer) {
+        GameObject& object = Make(name);
+        object.SetLayer(layer);
+        object.transform().SetPosition({at, 0.0f});
+        object.transform().SetLocalScale({2.0f, 2.0f, 0.5f});
+        auto& mesh = object.AddComponent<MeshRenderer>();
+        mesh.mesh = Mesh::Cube();
+        mesh.ownMaterial.color = {0.3f, 0.3f, 0.3f, 1.0f};
+    };
+    auto sprite = [&](const char* name, glm::vec2 at, const char* shader) {
+        GameObject& object = Make(name);
+        object.transform().SetPosition({at, 0.0f});
+        auto& s = object.AddComponent<SpriteRenderer>();
+        s.sprite = Sprite::Shape("Square", {1.5f, 1.5f});
+        s.color = {0.4f, 0.4f, 0.4f, 1.0f};
+        s.ownMaterial.shader = shader;
+    };
+    box("Near", {-2.0f, 4.0f}, 0);
+    box("Masked", {2.0f, 4.0f}, 3);
+    box("Far", {-2.0f, -5.0f}, 0);
+    sprite("LitSprite", {-2.0f, 1.0f}, "LitSprite");
+    sprite("Plain", {2.0f, 1.0f}, "Sprite");
+    const Image dark = Draw();
+
+    GameObject& lamp = Make("Lamp");
+    lamp.transform().SetPosition({0.0f, 2.5f, -1.0f});
+    auto& light = lamp.AddComponent<Light>();
+    light.type = Light::Type::Point;
+    light.range = 5.0f;
+    light.intensity = 2.0f;
+    light.cullingMask = ~(1u << 3);
+    const Image lit = Draw();
+
+    auto gain = [&](glm::vec2 at) { return lit.At(Pixel(at.x, at.y).x, Pixel(at.x, at.y).y).r - dark.At(Pixel(at.x, at.y).x, Pixel(at.x, at.y).y).r; };
+    EXPECT_GT(gain({-1.5f, 3.5f}), 0.1f) << "a lit mesh in range";
+    EXPECT_GT(gain({-1.5f, 1.3f}), 0.1f) << "a lit sprite in range";
+    EXPECT_NEAR(gain({1.5f, 3.5f}), 0.0f, 0.01f) << "a mesh on a layer the light leaves out";
+    EXPECT_NEAR(gain({1.5f, 1.3f}), 0.0f, 0.01f) << "a plain sprite";
+    EXPECT_NEAR(gain({-2.0f, -5.0f}), 0.0f, 0.01f) << "a mesh beyond the range";
+}
+
+// A window turned to another aspect while a scene lives shows the scene whole, in the middle, with black
+// bars; the next scene laid out takes the whole window.
+TEST_F(Offscreen, AResizedWindowShowsTheSceneLetterboxedUntilTheNextLayout)
+{
+    surface.Close();
+    if (const auto reason = surface.Open(*run, 320, 320)) {
+        GTEST_SKIP() << *reason;
+    }
+    Screen::SetSize(*run, 180, 320); // laid out for the portrait window
+    GameObject& edge = Make("LeftEdge");
+    edge.transform().SetPosition({-4.0f, 0.0f, 0.0f}); // the left column of the 9 units the camera shows
+    auto& sprite = edge.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape("Square", {1.0f, 16.0f});
+    sprite.color = {1.0f, 0.0f, 0.0f, 1.0f};
+
+    Image image = Draw();
+    EXPECT_EQ(Screen::width(), 180);
+    EXPECT_EQ(Screen::height(), 320);
+    EXPECT_EQ(Screen::viewX(), 70);
+    ExpectColor(image, {30, 160}, {0.0f, 0.0f, 0.0f});   // the bar on the left
+    ExpectColor(image, {290, 160}, {0.0f, 0.0f, 0.0f});  // and on the right
+    ExpectColor(image, {70 + 10, 160}, {1.0f, 0.0f, 0.0f}); // the field's left column, just inside
+    ExpectColor(image, {160, 160}, {0.0f, 0.0f, 0.5f});  // the camera's background in the middle
+
+    Screen::FitLayoutToWindow(*run); // what a scene load does
+    image = Draw();
+    EXPECT_EQ(Screen::width(), 320);
+    EXPECT_EQ(Screen::viewX(), 0);
+    ExpectColor(image, {30, 160}, {0.0f, 0.0f, 0.5f});
+}
+
+// Wider windows get bars beside the view, taller ones above and below; a rounding of the same aspect none.
+TEST(ScreenView, KeepsTheLayoutsAspectInTheMiddleOfTheWindow)
+{
+    struct Case {
+        int layoutW, layoutH, windowW, windowH;
+        int x, y, w, h;
+    };
+    for (const Case c : {Case{540, 960, 1920, 1080, 656, 0, 608, 1080}, Case{540, 960, 540, 1400, 0, 220, 540, 960},
+                         Case{540, 960, 1081, 1920, 0, 0, 1081, 1920}, Case{1080, 1920, 1080, 1920, 0, 0, 1080, 1920}}) {
+        Screen::State state;
+        state.layoutAspect = static_cast<float>(c.layoutW) / static_cast<float>(c.layoutH);
+        state.windowWidth = c.windowW;
+        state.windowHeight = c.windowH;
+        Screen::PlaceView(state);
+        EXPECT_EQ(glm::ivec4(state.viewX, state.viewY, state.width, state.height), glm::ivec4(c.x, c.y, c.w, c.h))
+            << c.windowW << "x" << c.windowH;
+    }
 }
 
 TEST_F(Offscreen, ACameraCanDrawIntoATargetThatASpriteShows)

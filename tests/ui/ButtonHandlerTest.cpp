@@ -136,6 +136,26 @@ TEST_F(ButtonTest, ASelectedButtonKeepsItsPressedLook)
     EXPECT_EQ(sprite->sprite.texture, "shape:RoundedRect");
 }
 
+TEST_F(ButtonTest, TheGamepadHighlightComesAndGoesWithItsRingAndNeverUndoesAFade)
+{
+    GameObject* ring = nullptr;
+    ButtonHandler& button = MakeButton<ButtonHandler>([&](ButtonHandler& b) {
+        b.onPointerDownColor = glm::vec4(0.1f, 0.2f, 0.3f, 1.0f);
+        ring = &Make("Ring");
+        ring->transform().SetParent(&b.transform(), false);
+        b.gamepadHighlight = ring->ref();
+    });
+    EXPECT_FALSE(ring->activeSelf());
+    button.SetGamepadHighlight(true);
+    EXPECT_TRUE(ring->activeSelf());
+    button.OnPointerExit(pointer);
+    EXPECT_TRUE(button.isGamepadHighlighted()) << "the highlight survives the pointer leaving";
+    sprite->color.a = 0.0f; // the menu faded out meanwhile
+    button.SetGamepadHighlight(false);
+    EXPECT_FALSE(ring->activeSelf());
+    EXPECT_EQ(sprite->color, glm::vec4(0.2f, 0.4f, 0.8f, 0.0f)) << "the normal colour, still faded out";
+}
+
 class ButtonClickTest : public ButtonTest {
 protected:
     ButtonClickTest()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -19,6 +20,8 @@
 #include "progress/DataManager.h"
 #include "progress/ProgressLinks.h"
 #include "progress/SettingsManager.h"
+#include "platform/render/Material.h"
+#include "platform/render/SpriteRenderer.h"
 #include "progress/SaveData.h"
 #include "ui/ButtonHandler.h"
 #include "ui/CloudLoadMessage.h"
@@ -440,6 +443,150 @@ TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
     Frames(1);
     message.loadButton->OnGamepadClick();
     EXPECT_FALSE(message.IsOpen());
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+// Three worlds (a copy of the second as the third) and a save whose newest playable level is 3-1.
+std::vector<Clear> ThreeWorldsWithTheThirdReached()
+{
+    LevelData& catalogue = DataManager::instance()->levelData();
+    LevelData::World third = catalogue.worlds->back();
+    third.id = 3;
+    catalogue.worlds->push_back(third);
+    catalogue.OnAwake();
+    std::vector<Clear> clears;
+    for (int world = 1; world <= 2; ++world) {
+        for (int level = 1; level <= 10; ++level) {
+            clears.push_back({Difficulty::Easy, world, level, 3, false});
+        }
+    }
+    return clears;
+}
+
+TEST_F(MainMenuScene, TheHandShowsTheBarOnceTheThirdWorldIsReachedUntilThePlayerHasUsedIt)
+{
+    Open(ThreeWorldsWithTheThirdReached());
+    if (RateUsMessage* prompt = OpenRatePrompt()) {
+        prompt->OnRemindLater();
+    }
+    ASSERT_TRUE(main->OpenLevelSelection());
+    LevelSelectionMenu& menu = *main->levelSelectionMenu;
+    GameObject& hand = *menu.worldSelectorHand;
+    Frames(45); // the main menu's fade-out (0.7 s): level selection is on and fading in
+    EXPECT_TRUE(menu.isTutorialRunning());
+    EXPECT_FALSE(hand.activeSelf()) << "it waits for the menu to stop moving";
+    int frames = 0;
+    while (!hand.activeSelf() && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(hand.activeSelf());
+    EXPECT_FALSE(menu.IsAnimationRunning());
+    const Bounds bar = menu.inactiveWorldIndicator->bounds();
+    EXPECT_NEAR(hand.transform().position().x, bar.min().x, 0.01f) << "from the bar's left edge";
+    Frames(20);
+    const SpriteRenderer* piece = hand.GetComponentsInChildren<SpriteRenderer>(true).front();
+    EXPECT_GT(piece->color.a, 0.0f);
+    EXPECT_LT(piece->color.a, 1.0f) << "fading in";
+    Frames(19 + 30); // the rest of the fade-in (0.65 s) and the first sweep (0.5 s)
+    EXPECT_NEAR(hand.transform().position().x, bar.max().x, 0.3f) << "at the bar's right edge";
+    Frames(60 + 60);
+    EXPECT_FALSE(hand.activeSelf()) << "swept right, left, right, then faded out";
+    EXPECT_FALSE(menu.isTutorialRunning());
+
+    // Once the player has travelled by the bar, the hand stays away.
+    main->OnBackKey();
+    Frames(100);
+    SettingsManager::instance()->SetHideWorldSelectorTutorial(true);
+    ASSERT_TRUE(main->OpenLevelSelection());
+    Frames(45);
+    ASSERT_TRUE(menu.gameObject().activeSelf());
+    EXPECT_FALSE(menu.isTutorialRunning());
+}
+
+TEST_F(MainMenuScene, NoHandWhileTheNewestLevelIsInTheFirstTwoWorlds)
+{
+    Open({{Difficulty::Easy, 1, 1, 3, false}});
+    LevelSelectionMenu& menu = OpenLevelSelection();
+    EXPECT_TRUE(menu.isWorldIndicatorShown());
+    EXPECT_FALSE(menu.isTutorialRunning());
+    EXPECT_FALSE(menu.worldSelectorHand->activeSelf());
+}
+
+// The perfect tiles' sheen scrolls down by one texture height a second while the menu shows, and starts
+// again from half a height when the menu closes or the world changes.
+TEST_F(MainMenuScene, ThePerfectSheenScrollsAndRestartsOnClosing)
+{
+    Open({{Difficulty::Easy, 1, 1, 3, true}});
+    LevelSelectionMenu& menu = OpenLevelSelection();
+    Material& glow = *menu.perfectStarGlowMaterial;
+    EXPECT_EQ(&menu.levelSlots()[0]->perfectGlow->material(), &glow) << "every slot shares the menu's material";
+    const float before = glow.textureOffset.y;
+    Frames(6);
+    const float after = glow.textureOffset.y;
+    EXPECT_GE(after, 0.0f);
+    EXPECT_LT(after, 1.0f);
+    const float moved = before - after - std::floor(before - after); // wrapped
+    EXPECT_NEAR(moved, 0.1f, 0.01f);
+    main->OnBackKey();
+    EXPECT_FLOAT_EQ(glow.textureOffset.y, -0.5f * glow.textureScale.y);
+    Frames(100);
+    EXPECT_FLOAT_EQ(glow.textureOffset.y, -0.5f * glow.textureScale.y) << "still while the menu is away";
+}
+
+// The backdrop wears the shown world's design: the newest playable world's on the main menu already,
+// then each world's as level selection changes worlds.
+TEST_F(MainMenuScene, TheBackdropFollowsTheWorld)
+{
+    std::vector<Clear> clears;
+    for (int level = 1; level <= 10; ++level) {
+        clears.push_back({Difficulty::Easy, 1, level, 3, false});
+    }
+    Open(clears);
+    if (RateUsMessage* prompt = OpenRatePrompt()) {
+        prompt->OnRemindLater();
+    }
+    LevelSelectionMenu& menu = *main->levelSelectionMenu;
+    ASSERT_EQ(menu.backgroundMaterials.size(), 2u);
+    ASSERT_EQ(menu.backgroundTextures.size(), 2u);
+    const auto shown = [&menu] { return std::vector<std::string>{menu.backgroundMaterials[0]->texture, menu.backgroundMaterials[1]->texture}; };
+    EXPECT_EQ(shown(), menu.backgroundTextures[1].textures) << "the main menu, before level selection opened";
+    EXPECT_NE(menu.backgroundTextures[0].textures, menu.backgroundTextures[1].textures);
+    ASSERT_TRUE(main->OpenLevelSelection());
+    Frames(100);
+    EXPECT_TRUE(menu.OnPressPreviousWorldButton());
+    Frames(60);
+    EXPECT_EQ(menu.worldId(), 1);
+    EXPECT_EQ(shown(), menu.backgroundTextures[0].textures);
+    // Any world id picks a design, the ones below the first too.
+    EXPECT_EQ(LevelSelectionMenu::BackgroundDesignIndex(3, 2), 0);
+    EXPECT_EQ(LevelSelectionMenu::BackgroundDesignIndex(0, 2), 1);
+    EXPECT_EQ(LevelSelectionMenu::BackgroundDesignIndex(-2, 2), 1);
+    EXPECT_EQ(LevelSelectionMenu::BackgroundDesignIndex(5, 0), 0);
+}
+
+TEST_F(MainMenuScene, TheSettingsIconTurnsAQuarterASecondAndTheSubMenusAreAwakeBeforeTheyOpen)
+{
+    bool awakeBeforeOpening = false;
+    Open({}, [this, &awakeBeforeOpening] {
+        // Level selection makes its slots when it wakes.
+        awakeBeforeOpening = !main->levelSelectionMenu->levelSlots().empty() &&
+                             !main->levelSelectionMenu->gameObject().activeSelf() &&
+                             !main->settingsMenu->gameObject().activeSelf();
+    });
+    EXPECT_TRUE(awakeBeforeOpening);
+    EXPECT_EQ(Count("screen LevelSelection open"), 0) << "waking is not opening";
+    Transform& icon = main->settingsIconRotableTransform->transform();
+    const float before = icon.localEulerAngles().z;
+    Frames(20); // a third of a second
+    float turned = icon.localEulerAngles().z - before;
+    turned -= 360.0f * std::round(turned / 360.0f);
+    EXPECT_NEAR(turned, -30.0f, 1.0f);
 }
 
 } // namespace

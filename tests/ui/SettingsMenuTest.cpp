@@ -172,7 +172,8 @@ TEST_F(SettingsScreen, WithoutAVibratorTheRowsBelowMoveOnceAndTheGridSkipsIt)
     EXPECT_FLOAT_EQ(oneHandedRow.transform().localPosition().y, vibrationRow.transform().localPosition().y);
 
     // Down from music lands on one-handed mode.
-    const auto& rows = m.GetNavigationData()->rows();
+    NavigationData& grid = *m.GetNavigationData();
+    const auto& rows = grid.rows();
     int musicRow = -1;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         if (rows[i].front().handler.get() == m.toggles[static_cast<int>(Toggle::Music)].button.get()) {
@@ -180,7 +181,9 @@ TEST_F(SettingsScreen, WithoutAVibratorTheRowsBelowMoveOnceAndTheGridSkipsIt)
         }
     }
     ASSERT_GE(musicRow, 0);
-    EXPECT_EQ(rows[musicRow + 1].front().handler.get(), m.toggles[static_cast<int>(Toggle::OneHandedMode)].button.get());
+    grid.selection() = {musicRow, 0};
+    ASSERT_TRUE(grid.ChangeSelection(NavigationDir::Down));
+    EXPECT_EQ(grid.GetSelectedItem(), m.toggles[static_cast<int>(Toggle::OneHandedMode)].button.get());
 
     // A vibrator plugged in brings the row back and the rows below return.
     hasVibrator = true;

@@ -106,7 +106,10 @@ glm::vec2 SdlInput::MousePixels(int x, int y) const
             scaleY = static_cast<float>(d.y) / static_cast<float>(h);
         }
     }
-    return {(static_cast<float>(x) + 0.5f) * scaleX, static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * scaleY};
+    // Measured from the view's corner: a letterboxed window's bars lie outside it.
+    return {(static_cast<float>(x) + 0.5f) * scaleX - static_cast<float>(Screen::viewX()),
+            static_cast<float>(Screen::windowHeight()) - (static_cast<float>(y) + 0.5f) * scaleY -
+                static_cast<float>(Screen::viewY())};
 }
 
 glm::ivec2 SdlInput::WindowPoints(glm::vec2 pixels) const
@@ -231,7 +234,8 @@ int SdlInput::ToSdlControllerButton(ControllerButton button)
 
 glm::vec2 SdlInput::TouchPixels(float x, float y) const
 {
-    return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
+    return {x * static_cast<float>(Screen::windowWidth()) - static_cast<float>(Screen::viewX()),
+            (1.0f - y) * static_cast<float>(Screen::windowHeight()) - static_cast<float>(Screen::viewY())};
 }
 
 void SdlInput::BeginFrame()

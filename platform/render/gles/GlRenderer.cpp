@@ -193,7 +193,7 @@ bool GlRenderer::Initialize()
     // Baked meshes: every input per vertex but the model matrix and tint, which stay constant.
     glGenVertexArrays(1, &m_bakedVao);
     glBindVertexArray(m_bakedVao);
-    for (const GLuint attribute : {0u, 1u, 2u, 3u, 9u}) {
+    for (const GLuint attribute : {0u, 1u, 2u, 3u, 9u, 10u}) {
         glEnableVertexAttribArray(attribute);
     }
     PointBakedAttributes(0);
@@ -209,6 +209,8 @@ bool GlRenderer::Initialize()
     m_items.reserve(1024);
     m_baked.reserve(static_cast<std::size_t>(256) * 100);
     m_cameras.reserve(16);
+    m_pointLights.reserve(Light::MAX_POINT_LIGHTS);
+    m_nearLights.reserve(Light::MAX_POINT_LIGHTS);
     m_ready = glGetError() == GL_NO_ERROR;
     if (!m_ready) {
         Log::Error("[Renderer] GL ES set-up failed");
@@ -368,6 +370,7 @@ void GlRenderer::PointBakedAttributes(GLintptr offset)
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, uv)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, color)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, emission)));
+    glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, pointLight)));
 }
 
 void GlRenderer::PointBatchAttributes(GLintptr offset)
@@ -458,18 +461,30 @@ void GlRenderer::DrawFrame()
     }
     ++m_frame;
     m_stats = {};
-    const glm::ivec2 screen = m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::width(), Screen::height());
-    Screen::SetSize(m_run, screen.x, screen.y);
+    const glm::ivec2 window =
+        m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::windowWidth(), Screen::windowHeight());
+    Screen::SetWindowSize(m_run, window.x, window.y);
+    // The view the cameras draw into: the window, or the part of it the scene was laid out for.
+    const glm::ivec4 view(Screen::viewX(), Screen::viewY(), Screen::width(), Screen::height());
 
     RenderRegistry& registry = RenderRegistry::Of(m_run);
     m_lightDirection = glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f));
     m_lightColor = glm::vec3(1.0f, 0.97f, 0.92f);
     m_ambient = glm::vec3(0.35f, 0.36f, 0.42f);
+    m_pointLights.clear();
+    bool directional = false;
     for (Light* light : registry.lights()) {
-        m_lightDirection = glm::normalize(light->transform().forward());
-        m_lightColor = light->color * light->intensity;
-        m_ambient = light->ambient;
-        break;
+        if (light->type == Light::Type::Point) {
+            if (light->range > 0.0f && light->intensity > 0.0f &&
+                m_pointLights.size() < static_cast<std::size_t>(Light::MAX_POINT_LIGHTS)) {
+                m_pointLights.push_back({light->transform().position(), light->color * light->intensity, light});
+            }
+        } else if (!directional) {
+            directional = true;
+            m_lightDirection = glm::normalize(light->transform().forward());
+            m_lightColor = light->color * light->intensity;
+            m_ambient = light->ambient;
+        }
     }
 
     m_cameras.assign(registry.cameras().begin(), registry.cameras().end());
@@ -480,14 +495,15 @@ void GlRenderer::DrawFrame()
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (m_cameras.empty()) {
+    if (m_cameras.empty() || view != glm::ivec4(0, 0, window.x, window.y)) {
+        // Nothing to draw, or bars around the view.
         glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, screen.x, screen.y);
+        glViewport(0, 0, window.x, window.y);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* camera : m_cameras) {
-        DrawCamera(*camera, screen);
+        DrawCamera(*camera, view);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -501,7 +517,8 @@ bool GlRenderer::ReadFrame(Image& out)
     if (!m_ready) {
         return false;
     }
-    const glm::ivec2 size = m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::width(), Screen::height());
+    const glm::ivec2 size =
+        m_drawableSize ? m_drawableSize() : glm::ivec2(Screen::windowWidth(), Screen::windowHeight());
     out.width = size.x;
     out.height = size.y;
     out.pixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
@@ -524,22 +541,24 @@ bool GlRenderer::ReadFrame(Image& out)
     return glGetError() == GL_NO_ERROR;
 }
 
-void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 screen)
+void GlRenderer::DrawCamera(Camera& camera, glm::ivec4 view)
 {
-    glm::ivec2 size = screen;
+    glm::ivec2 origin(view.x, view.y);
+    glm::ivec2 size(view.z, view.w);
     if (camera.targetTexture) {
         Target* target = TargetFor(*camera.targetTexture);
         if (!target) {
             return;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        origin = {0, 0};
         size = {target->width, target->height};
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     const glm::vec4 r = camera.rect;
-    const int x = static_cast<int>(std::lround(r.x * size.x));
-    const int y = static_cast<int>(std::lround(r.y * size.y));
+    const int x = origin.x + static_cast<int>(std::lround(r.x * size.x));
+    const int y = origin.y + static_cast<int>(std::lround(r.y * size.y));
     const int w = static_cast<int>(std::lround(r.z * size.x));
     const int h = static_cast<int>(std::lround(r.w * size.y));
     if (w <= 0 || h <= 0) {
@@ -669,6 +688,14 @@ std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool tra
     std::vector<BakedVertex>& baked = m_baked;
     baked.clear();
     const std::size_t count = mesh.vertices.size();
+    // The mesh's reach from its origin, for the point lights' test of each copy.
+    float meshRadius = 0.0f;
+    if (!m_pointLights.empty() && headMaterial.shader != "Unlit") {
+        for (const glm::vec3& v : mesh.vertices) {
+            meshRadius = std::max(meshRadius, glm::dot(v, v));
+        }
+        meshRadius = std::sqrt(meshRadius);
+    }
     bool mirroredCopy = false;
     for (std::size_t k = first; k < end; ++k) {
         const auto* renderer = static_cast<const MeshRenderer*>(m_items[k].renderer);
@@ -685,6 +712,13 @@ std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool tra
         const glm::vec4* emissionColor = FindColor(m, "_EmissionColor");
         const glm::vec4 emission(emissionColor ? glm::vec3(*emissionColor) : glm::vec3(0.0f),
                                  m.GetFloat("_Glossiness", DEFAULT_GLOSSINESS));
+        int lights = 0;
+        if (meshRadius > 0.0f) {
+            const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                    glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                    glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+            lights = GatherPointLights(glm::vec3(model[3]), meshRadius * scale, renderer->gameObject().layer());
+        }
         for (std::size_t i = 0; i < count; ++i) {
             BakedVertex v;
             v.position = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
@@ -694,6 +728,7 @@ std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool tra
             v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
             v.color = (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)) * m.color;
             v.emission = emission;
+            v.pointLight = lights > 0 ? PointLightAt(v.position, v.normal, lights) : glm::vec3(0.0f);
             baked.push_back(v);
         }
     }
@@ -873,6 +908,38 @@ void GlRenderer::PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], co
     }
 }
 
+int GlRenderer::GatherPointLights(glm::vec3 center, float radius, int layer)
+{
+    m_nearLights.clear();
+    for (std::size_t i = 0; i < m_pointLights.size(); ++i) {
+        const PointLight& p = m_pointLights[i];
+        const float reach = p.light->range + radius;
+        const glm::vec3 d = p.position - center;
+        if (p.light->LightsLayer(layer) && glm::dot(d, d) < reach * reach) {
+            m_nearLights.push_back(static_cast<int>(i));
+        }
+    }
+    return static_cast<int>(m_nearLights.size());
+}
+
+glm::vec3 GlRenderer::PointLightAt(glm::vec3 position, glm::vec3 normal, int count) const
+{
+    glm::vec3 sum(0.0f);
+    for (int k = 0; k < count; ++k) {
+        const PointLight& p = m_pointLights[static_cast<std::size_t>(m_nearLights[static_cast<std::size_t>(k)])];
+        const glm::vec3 d = p.position - position;
+        const float distance = glm::length(d);
+        const float attenuation = p.light->Attenuation(distance);
+        if (attenuation <= 0.0f) {
+            continue;
+        }
+        // Wrapped: a face side-on to the light still takes some of it, as a small near light would give.
+        const float facing = distance > 1e-5f ? std::clamp((glm::dot(normal, d) / distance + 0.5f) / 1.5f, 0.0f, 1.0f) : 1.0f;
+        sum += p.color * (attenuation * facing);
+    }
+    return sum;
+}
+
 void GlRenderer::AddSprite(const SpriteRenderer& sprite)
 {
     const Material& material = sprite.material();
@@ -885,9 +952,21 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
     const glm::mat4 m = sprite.transform().localToWorldMatrix();
     glm::vec4 color = sprite.color * material.color;
     color = glm::vec4(glm::vec3(color) * sprite.lightScale(), color.a);
-    const glm::vec4 colors[4] = {color, color, color, color};
+    glm::vec4 colors[4] = {color, color, color, color};
     const glm::vec2 size = sprite.drawSize();
     const glm::vec2 lo = -sprite.sprite.pivot * size;
+    // A lit sprite takes the point lights near it at its vertices (its face looks along its -z).
+    int lights = 0;
+    glm::vec3 normal(0.0f, 0.0f, -1.0f);
+    if (!m_pointLights.empty() && material.shader == "LitSprite") {
+        const glm::vec3 extent = glm::vec3(m * glm::vec4(size, 0.0f, 0.0f));
+        lights = GatherPointLights(glm::vec3(m * glm::vec4(lo + 0.5f * size, 0.0f, 1.0f)), 0.5f * glm::length(extent),
+                                   sprite.gameObject().layer());
+        const glm::vec3 facing = -glm::vec3(m[2]);
+        if (glm::dot(facing, facing) > 1e-12f) {
+            normal = glm::normalize(facing);
+        }
+    }
     glm::vec4 uv = texture.uv;
     if (sprite.flipX) {
         std::swap(uv.x, uv.z);
@@ -942,6 +1021,9 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
             };
             const glm::vec2 uvs[4] = {{us[col], vs[row]}, {us[col + 1], vs[row]}, {us[col + 1], vs[row + 1]},
                                       {us[col], vs[row + 1]}};
+            for (int k = 0; k < 4 && lights > 0; ++k) {
+                colors[k] = glm::vec4(glm::vec3(color) * (glm::vec3(1.0f) + PointLightAt(corners[k], normal, lights)), color.a);
+            }
             PushQuad(corners, uvs, colors);
         }
     }

@@ -19,6 +19,7 @@
 namespace kelvane {
 
 class Camera;
+class Light;
 class LineRenderer;
 class Mesh;
 class MeshRenderer;
@@ -111,9 +112,16 @@ private:
         glm::vec2 uv;
         glm::vec4 color;
         glm::vec4 emission; // rgb added light, a glossiness
+        glm::vec3 pointLight; // what the point lights near it give, multiplying the base colour
+    };
+    // A point light of the frame, in world space.
+    struct PointLight {
+        glm::vec3 position{0.0f};
+        glm::vec3 color{0.0f}; // times intensity
+        const Light* light = nullptr;
     };
 
-    void DrawCamera(Camera& camera, glm::ivec2 screen);
+    void DrawCamera(Camera& camera, glm::ivec4 view);
     void CollectItems(const Camera& camera);
     void DrawOpaque(const Camera& camera);
     void DrawTransparent(const Camera& camera);
@@ -127,6 +135,10 @@ private:
     void AddText(const TextRenderer& text);
     void AddParticles(const ParticleSystem& particles);
     void AddLine(const LineRenderer& line);
+    // Picks the frame's point lights on `layer` that reach a sphere at `center`; returns how many.
+    int GatherPointLights(glm::vec3 center, float radius, int layer);
+    // The light the gathered point lights give a surface at `position` facing `normal`.
+    glm::vec3 PointLightAt(glm::vec3 position, glm::vec3 normal, int count) const;
 
     const Texture& TextureFor(const std::string& name, bool repeat);
     GLuint FontTexture();
@@ -200,6 +212,8 @@ private:
     glm::vec3 m_lightDirection{0.0f};
     glm::vec3 m_lightColor{1.0f};
     glm::vec3 m_ambient{0.35f};
+    std::vector<PointLight> m_pointLights; // this frame's
+    std::vector<int> m_nearLights;        // those reaching the renderer at hand (indices)
 };
 
 } // namespace kelvane

@@ -63,6 +63,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
+layout(location = 10) in vec3 aPointLight; // the point lights' share, worked out with the vertices
 uniform mat4 uViewProjection;
 uniform int uLit;
 uniform vec3 uLightDirection; // the way the light travels
@@ -95,7 +96,7 @@ void main() {
     float specular = pow(max(dot(n, normalize(l + v)), 0.0), mix(8.0, 64.0, gloss)) * gloss;
     float facing = 1.0 - max(dot(n, v), 0.0);
     float rim = facing * facing * facing * 0.25;
-    vLight = uAmbient + uLightColor * diffuse + vec3(rim);
+    vLight = uAmbient + uLightColor * diffuse + vec3(rim) + aPointLight;
     vAdded = uLightColor * specular + iEmission.rgb;
 }
 )";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -14,7 +15,8 @@ namespace {
 
 constexpr std::array<std::string_view, ShapeAtlas::COLUMNS * ShapeAtlas::ROWS> SHAPES = {
     "Square", "Circle", "RoundedRect", "Glow", "Ring", "Star", "Dot", "Diamond",
-    "Flare", "RoundedGloss", "RoundedShadow", "RoundedOutline"};
+    "Flare", "RoundedGloss", "RoundedShadow", "RoundedOutline",
+    "PadA", "PadB", "PadX", "PadY", "PadCross", "PadCircle", "PadSquare", "PadTriangle"};
 
 // Signed distance to a rounded box filling -1..1 whose corners have `radius`.
 float RoundedBoxDistance(float x, float y, float radius)
@@ -26,6 +28,67 @@ float RoundedBoxDistance(float x, float y, float radius)
 }
 
 float Coverage(float signedDistance, float pixel) { return std::clamp(0.5f - signedDistance / pixel, 0.0f, 1.0f); }
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b)
+{
+    const glm::vec2 pa = p - a;
+    const glm::vec2 ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h);
+}
+
+// Distance to the right half of a circle (the bowls of a "B").
+float RightArcDistance(glm::vec2 p, glm::vec2 centre, float radius)
+{
+    const glm::vec2 d = p - centre;
+    if (d.x >= 0.0f) {
+        return std::abs(glm::length(d) - radius);
+    }
+    return std::min(glm::length(d - glm::vec2(0.0f, radius)), glm::length(d + glm::vec2(0.0f, radius)));
+}
+
+// Distance to the strokes of a gamepad button's symbol, in -1..1 units; negative for none.
+float GlyphStrokeDistance(std::string_view glyph, glm::vec2 p)
+{
+    using V = glm::vec2;
+    const auto segments = [&p](std::initializer_list<std::array<V, 2>> list) {
+        float d = 1e9f;
+        for (const auto& s : list) {
+            d = std::min(d, SegmentDistance(p, s[0], s[1]));
+        }
+        return d;
+    };
+    if (glyph == "A") {
+        return segments({{V(-0.36f, -0.45f), V(0.0f, 0.47f)}, {V(0.0f, 0.47f), V(0.36f, -0.45f)}, {V(-0.2f, -0.08f), V(0.2f, -0.08f)}});
+    }
+    if (glyph == "X") {
+        return segments({{V(-0.32f, -0.45f), V(0.32f, 0.45f)}, {V(-0.32f, 0.45f), V(0.32f, -0.45f)}});
+    }
+    if (glyph == "Y") {
+        return segments({{V(-0.32f, 0.45f), V(0.0f, 0.02f)}, {V(0.32f, 0.45f), V(0.0f, 0.02f)}, {V(0.0f, 0.02f), V(0.0f, -0.45f)}});
+    }
+    if (glyph == "B") {
+        const float stem = segments({{V(-0.28f, -0.45f), V(-0.28f, 0.45f)}, {V(-0.28f, 0.45f), V(0.02f, 0.45f)},
+                                     {V(-0.28f, 0.0f), V(0.06f, 0.0f)}, {V(-0.28f, -0.45f), V(0.06f, -0.45f)}});
+        return std::min({stem, RightArcDistance(p, V(0.02f, 0.225f), 0.225f), RightArcDistance(p, V(0.06f, -0.225f), 0.225f)});
+    }
+    if (glyph == "Cross") {
+        return segments({{V(-0.36f, -0.36f), V(0.36f, 0.36f)}, {V(-0.36f, 0.36f), V(0.36f, -0.36f)}});
+    }
+    if (glyph == "Circle") {
+        return std::abs(glm::length(p) - 0.4f);
+    }
+    if (glyph == "Square") {
+        const float qx = std::abs(p.x) - 0.36f;
+        const float qy = std::abs(p.y) - 0.36f;
+        return std::abs(std::max(qx, qy));
+    }
+    if (glyph == "Triangle") {
+        const V a(0.0f, 0.44f), b(-0.42f, -0.3f), c(0.42f, -0.3f);
+        return segments({{a, b}, {b, c}, {c, a}});
+    }
+    return -1.0f;
+}
 
 // Alpha of a shape at (x, y) in -1..1 (y up); `pixel` is the size of one pixel in those units.
 float ShapeAlpha(std::string_view shape, float x, float y, float pixel)
@@ -92,6 +155,13 @@ float ShapeAlpha(std::string_view shape, float x, float y, float pixel)
     }
     if (shape == "RoundedOutline") {
         return Coverage(std::abs(RoundedBoxDistance(x, y, 0.5f) + 0.07f) - 0.07f, pixel);
+    }
+    if (shape.substr(0, 3) == "Pad") {
+        // A gamepad button: its symbol in full over a faint disc with a solid rim.
+        const float stroke = GlyphStrokeDistance(shape.substr(3), glm::vec2(x, y)) - 0.085f;
+        const float disc = Coverage(r - 0.97f, pixel);
+        const float rim = Coverage(std::abs(r - 0.9f) - 0.07f, pixel);
+        return std::max({disc * 0.3f, rim, Coverage(stroke, pixel) * disc});
     }
     if (shape == "Diamond") {
         return Coverage((std::abs(x) + std::abs(y) - 1.0f) * 0.7071f, pixel);

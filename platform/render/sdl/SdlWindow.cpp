@@ -108,7 +108,7 @@ glm::ivec2 SdlWindow::drawableSize() const
 void SdlWindow::UpdateScreen()
 {
     const glm::ivec2 size = drawableSize();
-    Screen::SetSize(m_run, size.x, size.y);
+    Screen::SetWindowSize(m_run, size.x, size.y);
     float ddpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
         Screen::SetDpi(m_run, ddpi);
