@@ -100,7 +100,9 @@ void LevelResumeKeeper::OnBricksSpawned(GameManager& game)
         }
         // Destroyed before the level was kept: it goes without effects, points or coins.
         game.m_bricks.Remove(brick);
-        Link<Links::BrickMovements>().Remove(brick);
+        if (BrickMovementsController::IsInstanced()) {
+            BrickMovementsController::instance()->RemoveBrick(brick);
+        }
         Destroy(brick->gameObject());
     }
     if (unmatched > 0) {
