@@ -5,6 +5,7 @@
 //   write_allocations        heap allocations per keep (every thread, counted at the C allocator);
 //   disk_ms                  wall time of one write on the writer's thread (temporary file, flush to
 //                            disk, rename), which the frame never waits for;
+//   writer_cpu_ms            the CPU of that write on the writer's thread;
 //   frame_allocations        allocations per frame over SECONDS of play, the periodic keeps among them;
 //   keeps_during_frames      how many periodic keeps those frames made.
 //
@@ -77,11 +78,19 @@ int Main(int writes, float seconds)
     const std::int64_t writeAllocations = bench::AllocationCount() - allocations0;
     file.Flush();
 
-    // The disk side alone: one keep, waited for.
+    // The disk side alone: keeps waited for, one by one; the CPU they take beyond the game's thread is
+    // the writer's.
+    constexpr int DISK_WRITES = 20;
     const auto wall0 = std::chrono::steady_clock::now();
-    manager.OnApplicationPause(true);
-    file.Flush();
-    const double diskMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+    const double process0 = bench::ProcessCpuSeconds();
+    const double thread0 = bench::ThreadCpuSeconds();
+    for (int i = 0; i < DISK_WRITES; ++i) {
+        manager.OnApplicationPause(true);
+        file.Flush();
+    }
+    const double writerCpu = (bench::ProcessCpuSeconds() - process0) - (bench::ThreadCpuSeconds() - thread0);
+    const double diskMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count() / DISK_WRITES;
 
     // Frames of play with their periodic keeps.
     const int bricks = static_cast<int>(manager.GetSpawnedBricksList().size());
@@ -97,9 +106,10 @@ int Main(int writes, float seconds)
     const std::int64_t frameAllocations = bench::AllocationCount() - frameAllocations0;
     const double played = manager.resumeKeeper().secondsPlayed() - played0;
     file.Flush();
-    std::printf("bricks=%d writes=%d write_ms_main_thread=%.4f write_allocations=%.3f disk_ms=%.2f frames=%d "
-                "frame_allocations=%.3f keeps_during_frames=%d\n",
-                bricks, writes, 1000.0 * cpu / writes, static_cast<double>(writeAllocations) / writes, diskMs, frame,
+    std::printf("bricks=%d writes=%d write_ms_main_thread=%.4f write_allocations=%.3f disk_ms=%.2f "
+                "writer_cpu_ms=%.3f frames=%d frame_allocations=%.3f keeps_during_frames=%d\n",
+                bricks, writes, 1000.0 * cpu / writes, static_cast<double>(writeAllocations) / writes, diskMs,
+                1000.0 * writerCpu / DISK_WRITES, frame,
                 frame > 0 ? static_cast<double>(frameAllocations) / frame : 0.0,
                 static_cast<int>(played / LevelResumeKeeper::WRITE_INTERVAL));
     std::error_code error;
