@@ -168,8 +168,11 @@ LevelResumeDecoded LevelResumeState::Decode(std::string_view text)
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view lineText = text.substr(0, end);
+        std::string_view lineText = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
+        if (!lineText.empty() && lineText.back() == '\r') {
+            lineText.remove_suffix(1); // a file an editor saved with Windows line ends
+        }
         ++lineNumber;
         const auto fail = [&decoded, lineNumber, lineText](const char* why) {
             decoded.error = std::string(why) + " (line " + std::to_string(lineNumber) + ": \"" +

@@ -42,6 +42,12 @@ TEST(LevelResumeState, ReadsBackWhatItWrites)
     EXPECT_EQ(text.capacity(), capacity) << "the text outgrew the room made for it";
     EXPECT_EQ(text.rfind("kelvane-level-resume 1\n", 0), 0u) << text;
 
+    std::string windows;
+    for (const char c : text) {
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    EXPECT_TRUE(LevelResumeState::Decode(windows).state) << "Windows line ends read as well";
+
     const LevelResumeDecoded decoded = LevelResumeState::Decode(text);
     ASSERT_TRUE(decoded.state) << decoded.error;
     const LevelResumeState& back = *decoded.state;
