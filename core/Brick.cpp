@@ -64,7 +64,7 @@ Brick::Brick(const Brick& other)
       destroyParticlesTemplate(other.destroyParticlesTemplate),
       immuneHitParticlesTemplate(other.immuneHitParticlesTemplate),
       invisibleHitParticlesTemplate(other.invisibleHitParticlesTemplate),
-      isColorPalleteItem(other.isColorPalleteItem)
+      isColorPalleteItem(other.isColorPalleteItem), m_materials(other.m_materials)
 {
 }
 
@@ -201,10 +201,44 @@ int Brick::GetScorePoints() const
 
 // ---- materials ----
 
-Material* Brick::GetBrickMaterialTemplate(BrickColorConfiguration& color) const { return &color.GetBrickMaterial(); }
-Material* Brick::GetAlphaBrickMaterialTemplate(BrickColorConfiguration& color) const { return &color.GetAlphaBrickMaterial(); }
-const Material* Brick::GetOriginalBrickMaterial() const { return &World().BaseMaterials().brickMaterial; }
-const Material* Brick::GetOriginalBrickMaterial_ZTestAlways() const { return &World().BaseMaterials().brickMaterialZTestAlways; }
+bool Brick::MaterialAvailable(MaterialsDef::Source source, const char* operation) const
+{
+    if (source == MaterialsDef::Source::Missing) {
+        Log::Error(std::string("[") + m_materials.kind + "." + operation + "] Not implemented");
+    }
+    return source == MaterialsDef::Source::Plain || source == MaterialsDef::Source::Explosive;
+}
+
+Material* Brick::GetBrickMaterialTemplate(BrickColorConfiguration& color) const
+{
+    if (!MaterialAvailable(m_materials.brick, "GetBrickMaterialTemplate")) {
+        return nullptr;
+    }
+    return m_materials.brick == MaterialsDef::Source::Explosive ? &color.GetExplosiveBrickMaterial()
+                                                                : &color.GetBrickMaterial();
+}
+
+Material* Brick::GetAlphaBrickMaterialTemplate(BrickColorConfiguration& color) const
+{
+    return MaterialAvailable(m_materials.alpha, "GetAlphaBrickMaterialTemplate") ? &color.GetAlphaBrickMaterial()
+                                                                                 : nullptr;
+}
+
+const Material* Brick::GetOriginalBrickMaterial() const
+{
+    if (!MaterialAvailable(m_materials.original, "GetOriginalBrickMaterial")) {
+        return nullptr;
+    }
+    const BrickBaseMaterials& base = World().BaseMaterials();
+    return m_materials.original == MaterialsDef::Source::Explosive ? &base.explosiveBrickMaterial : &base.brickMaterial;
+}
+
+const Material* Brick::GetOriginalBrickMaterial_ZTestAlways() const
+{
+    return MaterialAvailable(m_materials.overlay, "GetOriginalBrickMaterial_ZTestAlways")
+               ? &World().BaseMaterials().brickMaterialZTestAlways
+               : nullptr;
+}
 
 Material* Brick::GetBrickMaterialTemplate() const
 {

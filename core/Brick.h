@@ -56,7 +56,24 @@ public:
     Ref<GameObject> invisibleHitParticlesTemplate;
     bool isColorPalleteItem = false; // no brick behaviour depends on it
 
+    // Where a kind's materials come from, one source for each of the four material operations below.
+    // A kind names its own when it is made (BrickExplosive, BrickNeon); the plain brick's is the default.
+    struct MaterialsDef {
+        enum class Source : int {
+            None = 0,      // the kind has none
+            Plain = 1,     // the colour's brick or see-through material; the base brick or always-on-top one
+            Explosive = 2, // the colour's explosive material; the base explosive material
+            Missing = 3,   // never to be asked of the kind: logs "[<kind>.<operation>] Not implemented", gives none
+        };
+        const char* kind = "Brick";      // the kind's name in the log
+        Source brick = Source::Plain;    // GetBrickMaterialTemplate
+        Source alpha = Source::Plain;    // GetAlphaBrickMaterialTemplate
+        Source original = Source::Plain; // GetOriginalBrickMaterial
+        Source overlay = Source::Plain;  // GetOriginalBrickMaterial_ZTestAlways
+    };
+
     Brick() = default;
+    explicit Brick(const MaterialsDef& materials) : m_materials(materials) {}
     Brick(const Brick& other);
     void RemapReferences(const CloneMap& map) override;
 
@@ -170,9 +187,12 @@ protected:
     virtual void SetScale(float scale);
     // Whether the kind has the always-on-top material at all; asked before it, so a kind without one
     // stays quiet and keeps its own material through the colour change.
-    virtual bool HasOverlayMaterial() const { return true; }
+    virtual bool HasOverlayMaterial() const { return m_materials.overlay == MaterialsDef::Source::Plain; }
     // Whether the kind is drawn with a brick material at all (the neon brick glows instead).
-    virtual bool HasBrickMaterial() const { return true; }
+    virtual bool HasBrickMaterial() const
+    {
+        return m_materials.brick != MaterialsDef::Source::None && m_materials.brick != MaterialsDef::Source::Missing;
+    }
     // Size of the drawn brick in world units, for the explosion radius.
     glm::vec3 DrawnSize() const;
     // A pooled copy of a particle template at `position`, started in the current colour's particle
@@ -210,6 +230,10 @@ private:
     glm::vec4 BrickColor(int colorIndex) const;
     void CreateParticlePool(const GameObject* particleTemplate, int size) const;
 
+    // The source the kind's materials come from; `operation` names the caller for the log.
+    bool MaterialAvailable(MaterialsDef::Source source, const char* operation) const;
+
+    MaterialsDef m_materials;
     SequenceHandle m_colorChange;
     bool m_colorChangeRunning = false;
     Material* m_pooledMaterial = nullptr;

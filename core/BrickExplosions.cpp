@@ -6,6 +6,7 @@
 #include "core/BrickRegistry.h"
 #include "core/GameManager.h"
 #include "foundation/PoolManager.h"
+#include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -107,7 +108,9 @@ bool BrickExplosions::DetonateSwitch(const BrickRegistry& bricks, const BrickCon
     Links::Audio& audio = Link<Links::Audio>();
     audio.PlayDetonateSwitch();
     audio.PlayBrickExplode();
-    Link<Links::Camera>().ShakeCamera();
+    if (ScreenController::IsInstanced()) {
+        ScreenController::instance()->ShakeCamera();
+    }
     m_switchDetonationExecuted = true;
     return true;
 }

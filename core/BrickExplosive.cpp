@@ -46,24 +46,6 @@ void BrickExplosive::Update()
     }
 }
 
-Material* BrickExplosive::GetBrickMaterialTemplate(BrickColorConfiguration& color) const
-{
-    return &color.GetExplosiveBrickMaterial();
-}
-
-Material* BrickExplosive::GetAlphaBrickMaterialTemplate(BrickColorConfiguration& /*color*/) const { return nullptr; }
-
-const Material* BrickExplosive::GetOriginalBrickMaterial() const
-{
-    return &ServiceSlot<BrickWorld>::Get().BaseMaterials().explosiveBrickMaterial;
-}
-
-const Material* BrickExplosive::GetOriginalBrickMaterial_ZTestAlways() const
-{
-    Log::Error("[BrickExplosive.GetOriginalBrickMaterial_ZTestAlways] Not implemented");
-    return nullptr;
-}
-
 void BrickExplosive::GenerateDestroyParticles(const BrickHitBall* /*ball*/)
 {
     const glm::vec3 position = transform().position();

@@ -20,7 +20,12 @@ public:
     static constexpr float HALO_ALPHA_MAX = 0.8f;
     static constexpr float HALO_PERIOD = 0.9f;
 
-    BrickExplosive() = default;
+    // Its colour's explosive material and the base explosive one; no see-through material, and never
+    // an always-on-top one.
+    static constexpr MaterialsDef MATERIALS{"BrickExplosive", MaterialsDef::Source::Explosive, MaterialsDef::Source::None,
+                                            MaterialsDef::Source::Explosive, MaterialsDef::Source::Missing};
+
+    BrickExplosive() : Cloneable(MATERIALS) {}
     BrickExplosive(const BrickExplosive& other) = default;
 
     // Tints the halo in the colour's explosive colour.
@@ -31,18 +36,10 @@ public:
     // The level's explosive bricks, clamped to 10 .. 60.
     int GetDestroyParticlePoolAllocationSize() const override;
 
-    Material* GetBrickMaterialTemplate(BrickColorConfiguration& color) const override;
-    Material* GetAlphaBrickMaterialTemplate(BrickColorConfiguration& color) const override;
-    const Material* GetOriginalBrickMaterial() const override;
-    const Material* GetOriginalBrickMaterial_ZTestAlways() const override;
-    using Brick::GetAlphaBrickMaterialTemplate;
-    using Brick::GetBrickMaterialTemplate;
-
     // The halo's alpha at `seconds` of game time.
     static float HaloAlphaAt(float seconds);
 
 protected:
-    bool HasOverlayMaterial() const override { return false; }
     // Explosion particles in the colour's explosive gradients, at the brick's scale.
     void GenerateDestroyParticles(const BrickHitBall* ball) override;
 

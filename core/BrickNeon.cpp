@@ -36,16 +36,6 @@ void BrickNeon::Configure(const BrickConfiguration& configuration, float scale, 
     }
 }
 
-Material* BrickNeon::GetBrickMaterialTemplate(BrickColorConfiguration& /*color*/) const
-{
-    Log::Error("[BrickNeon.GetBrickMaterialTemplate] Not implemented");
-    return nullptr;
-}
-
-Material* BrickNeon::GetAlphaBrickMaterialTemplate(BrickColorConfiguration& /*color*/) const { return nullptr; }
-const Material* BrickNeon::GetOriginalBrickMaterial() const { return nullptr; }
-const Material* BrickNeon::GetOriginalBrickMaterial_ZTestAlways() const { return nullptr; }
-
 void BrickNeon::GenerateDestroyParticles(const BrickHitBall* /*ball*/)
 {
     const GameObject* prototype = destroyParticlesTemplate.get();

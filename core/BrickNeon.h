@@ -15,18 +15,14 @@ public:
     // The glow particles' start size at scale 1 (world units, x and y).
     glm::vec2 glowStartSize{1.0f, 0.5f};
 
-    BrickNeon() = default;
+    // No material at all: a neon brick asked for its brick material logs the error and gives none.
+    static constexpr MaterialsDef MATERIALS{"BrickNeon", MaterialsDef::Source::Missing, MaterialsDef::Source::None,
+                                            MaterialsDef::Source::None, MaterialsDef::Source::None};
+
+    BrickNeon() : Cloneable(MATERIALS) {}
     BrickNeon(const BrickNeon& other) = default;
 
     void Configure(const BrickConfiguration& configuration, float scale, float rotation) override;
-
-    // A neon brick has no brick material: logs the error and gives none.
-    Material* GetBrickMaterialTemplate(BrickColorConfiguration& color) const override;
-    Material* GetAlphaBrickMaterialTemplate(BrickColorConfiguration& color) const override;
-    const Material* GetOriginalBrickMaterial() const override;
-    const Material* GetOriginalBrickMaterial_ZTestAlways() const override;
-    using Brick::GetAlphaBrickMaterialTemplate;
-    using Brick::GetBrickMaterialTemplate;
 
     // The glow's start colour (the colour's brick material colour) and size (scaled with the brick).
     glm::vec4 glowColor() const { return m_glowColor; }
@@ -35,8 +31,6 @@ public:
     ParticleSystem* GetGlow() const;
 
 protected:
-    bool HasBrickMaterial() const override { return false; }
-    bool HasOverlayMaterial() const override { return false; }
     void SetScale(float scale) override;
     // A copy (not pooled) at the brick in the glow's colour, removing itself once its particles are over.
     void GenerateDestroyParticles(const BrickHitBall* ball) override;

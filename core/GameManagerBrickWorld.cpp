@@ -4,6 +4,7 @@
 #include "core/Coin.h"
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
+#include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
 #include "progress/Upgrades.h"
 
@@ -86,7 +87,13 @@ void GameManagerBrickWorld::AddBrickExplosionImmediate(const glm::vec3& center, 
     }
 }
 
-void GameManagerBrickWorld::ShakeCamera() { ServiceSlot<GameManagerLinks::Camera>::Get().ShakeCamera(); }
+void GameManagerBrickWorld::ShakeCamera()
+{
+    // Nothing while no screen controller has been made.
+    if (ScreenController::IsInstanced()) {
+        ScreenController::instance()->ShakeCamera();
+    }
+}
 
 void GameManagerBrickWorld::PlaySound(BrickHitRules::Sound sound)
 {

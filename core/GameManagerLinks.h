@@ -159,13 +159,6 @@ struct GameManagerLinks {
         virtual void PlayBrickExplode() {}
     };
 
-    // The screen controller's main camera.
-    class Camera {
-    public:
-        virtual ~Camera() = default;
-        virtual void ShakeCamera() {}
-    };
-
     // Scene flow: the main menu and the reload of the play scene.
     class SceneFlow {
     public:

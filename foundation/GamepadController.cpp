@@ -14,17 +14,17 @@
 namespace kelvane {
 namespace {
 
-std::string Lower(std::string_view text)
+// `word` (lower case) somewhere in `text`, whatever the case of `text`; nothing is allocated, since the
+// check runs every 2 s for the whole run.
+bool ContainsWord(std::string_view text, std::string_view word)
 {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
+    const auto lower = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), lower) != text.end();
 }
 
-bool ContainsAny(const std::string& text, const auto& words)
+bool ContainsAny(std::string_view text, const auto& words)
 {
-    return std::any_of(words.begin(), words.end(), [&text](std::string_view w) { return text.find(w) != std::string::npos; });
+    return std::any_of(words.begin(), words.end(), [text](std::string_view w) { return ContainsWord(text, w); });
 }
 
 } // namespace
@@ -43,8 +43,8 @@ bool GamepadController::IsValidGamepadSignature(std::string_view joystickName)
     if (joystickName.empty()) {
         return false;
     }
-    const std::string lower = Lower(joystickName);
-    return !ContainsAny(lower, GAMEPAD_SIGNATURE_INVALID_WORDS) && ContainsAny(lower, GAMEPAD_SIGNATURE_VALID_WORDS);
+    return !ContainsAny(joystickName, GAMEPAD_SIGNATURE_INVALID_WORDS) &&
+           ContainsAny(joystickName, GAMEPAD_SIGNATURE_VALID_WORDS);
 }
 
 const GamepadProfile& GamepadController::ProfileFor(std::string_view joystickName)

@@ -28,12 +28,14 @@ std::string Texture(const Json& world, const char* layer)
     return entry && entry->is_object() ? entry->value("texture", std::string()) : std::string();
 }
 
+// The bottom layer covers the view with opaque texels: drawn without blending, it never reads what lies
+// behind it. The others add their light.
 Material LayerMaterial(const char* name, bool additive)
 {
     Material m;
     m.name = name;
     m.shader = "Sprite";
-    m.transparent = true;
+    m.transparent = additive;
     m.additive = additive;
     return m;
 }

@@ -337,7 +337,9 @@ void LevelClearedMenu::Share()
     const Ref<LevelClearedMenu> self = refAs<LevelClearedMenu>();
     StartSequence([](Ref<LevelClearedMenu> menu) -> Sequence {
         UIController* controller = UIController::instance();
-        co_await controller->CaptureScreenshot_RenderTexture(true);
+        // Made before it is awaited: a temporary inside the co_await would be destroyed twice.
+        Sequence capture = controller->CaptureScreenshot_RenderTexture(true);
+        co_await std::move(capture);
         LevelClearedMenu* m = menu.get();
         GameManager* g = GameManager::IsInstanced() ? GameManager::instance() : nullptr;
         if (!m || !g) {

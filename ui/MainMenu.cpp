@@ -37,6 +37,7 @@
 #include "ui/LevelResumeMessage.h"
 #include "ui/RateUsMessage.h"
 #include "ui/SystemMessageController.h"
+#include "ui/UpgradesMenu.h"
 
 namespace kelvane {
 namespace {
@@ -98,6 +99,12 @@ void MainMenu::Awake()
     }
     if (GameObject* paddle = paddleContainer.get()) {
         m_paddleRest = paddle->transform().localPosition();
+    }
+    if (GameObject* upgrades = upgradesButtonContainer.get()) {
+        m_upgradesContainerScale = upgrades->transform().localScale();
+    }
+    if (ButtonHandler* upgrades = upgradesButton.get()) {
+        m_upgradesButtonColor = upgrades->rendererColor();
     }
     // Each sub-menu wakes now, while the scene loads, rather than on its first opening (a hitch then);
     // level selection also dresses the backdrop for the newest playable world.
@@ -284,6 +291,8 @@ void MainMenu::PlaceStartMessageMarks()
 void MainMenu::OnFadeInEnd()
 {
     m_logoShine = StartSequence(LogoShine());
+    StopSequence(m_upgradesButtonFlash);
+    m_upgradesButtonFlash = StartSequence(UpgradesButtonCallToAction());
     if (m_showRateButton) {
         m_rateGlow = StartSequence(RateGlow());
     }
@@ -299,6 +308,15 @@ void MainMenu::StopLoops()
 {
     StopSequence(m_startMessagePulse);
     StopSequence(m_rateGlow);
+    StopSequence(m_upgradesButtonFlash);
+}
+
+void MainMenu::ResetUpgradesButton()
+{
+    SetUpgradesButtonColor(m_upgradesButtonColor);
+    if (GameObject* container = upgradesButtonContainer.get()) {
+        container->transform().SetLocalScale(m_upgradesContainerScale);
+    }
 }
 
 void MainMenu::Update()
@@ -398,6 +416,7 @@ bool MainMenu::OpenSubMenu(Menu* menu, bool enableOverlay, GameSound openSound)
         return false;
     }
     SetOverlayMode(enableOverlay);
+    SetUpgradesButtonColor(m_upgradesButtonColor);
     Ref<MainMenu> self = refAs<MainMenu>();
     Ref<Menu> target = menu->refAs<Menu>();
     const bool started = FadeOut([self, target] {
@@ -407,6 +426,7 @@ bool MainMenu::OpenSubMenu(Menu* menu, bool enableOverlay, GameSound openSound)
             return;
         }
         main->StopSequence(main->m_logoShine);
+        main->ResetUpgradesButton();
         sub->gameObject().SetActive(true);
         if (auto* levelSelection = dynamic_cast<LevelSelectionMenu*>(sub)) {
             levelSelection->UpdateStarCounter();
@@ -471,6 +491,9 @@ bool MainMenu::CloseSubMenu(Menu* menu, bool playClickSound, GameSound closeSoun
     }
     if (auto* levels = dynamic_cast<LevelSelectionMenu*>(menu)) {
         levels->ResetPerfectStarGlowOffset();
+    }
+    if (auto* upgrades = dynamic_cast<UpgradesMenu*>(menu)) {
+        upgrades->OnBeginClosingMenu();
     }
     return true;
 }
@@ -551,6 +574,32 @@ Sequence MainMenu::LogoShine()
         co_await std::move(sweep);
         co_await NextFrame();
         co_await Seconds(LOGO_SHINE_WAITTIME);
+    }
+}
+
+void MainMenu::SetUpgradesButtonColor(const glm::vec4& color)
+{
+    // The colour only: the fades own the alpha.
+    if (ButtonHandler* upgrades = upgradesButton.get()) {
+        upgrades->SetRendererColor(glm::vec4(glm::vec3(color), upgrades->rendererColor().a));
+    }
+}
+
+Sequence MainMenu::UpgradesButtonCallToAction()
+{
+    float elapsed = 0.0f; // seconds of game time
+    while (true) {
+        // Ping-pong of 3t over 2.85, less 1.85: a flash in the top 1 of each swing.
+        const float swing = std::fmod(3.0f * elapsed, 5.7f);
+        const float t = (swing <= 2.85f ? swing : 5.7f - swing) - 1.85f;
+        if (t >= 0.0f) {
+            SetUpgradesButtonColor(m_upgradesButtonColor + (upgradesButtonColorMorph - m_upgradesButtonColor) * t);
+            if (GameObject* container = upgradesButtonContainer.get()) {
+                container->transform().SetLocalScale(m_upgradesContainerScale * (1.0f + 0.15f * t));
+            }
+        }
+        co_await NextFrame();
+        elapsed += time().deltaTime();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "foundation/GameSound.h"
 #include "platform/objects/Ref.h"
@@ -59,6 +60,7 @@ public:
     Ref<GameObject> rateAppButtonContainer;
     Ref<SpriteRenderer> rateAppIconGlow;
     Ref<GameObject> upgradesButtonContainer;
+    glm::vec4 upgradesButtonColorMorph{1.0f, 0.86f, 0.35f, 1.0f}; // the upgrades button's flash
     Ref<GameObject> settingsIconRotableTransform;
     Ref<GameObject> titleContainer; // the title, its subtitle and shine
     Ref<LensFlare> titleFlare;
@@ -108,12 +110,19 @@ private:
     Sequence StartMessagePulse(bool sceneLoading);
     Sequence LogoShine();
     Sequence RateGlow();
+    // The upgrades button flashes and swells briefly once per 1.9 s (game time).
+    Sequence UpgradesButtonCallToAction();
+    void ResetUpgradesButton();
+    void SetUpgradesButtonColor(const glm::vec4& color);
     Sequence HudFadeIn();
 
     Ref<Menu> m_activeMenu;
     SequenceHandle m_startMessagePulse;
     SequenceHandle m_logoShine;
     SequenceHandle m_rateGlow;
+    SequenceHandle m_upgradesButtonFlash;
+    glm::vec3 m_upgradesContainerScale{1.0f};
+    glm::vec4 m_upgradesButtonColor{1.0f};
     glm::vec3 m_logoShineDefault{0.0f};
     glm::vec3 m_paddleRest{0.0f};
     float m_overlayAlpha = 0.0f;

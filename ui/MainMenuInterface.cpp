@@ -34,7 +34,12 @@
 #include "ui/GamepadHints.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuStarField.h"
+#include "play/PlayTemplates.h"
+#include "play/PowerUpController.h"
+#include "play/PowerUpTemplates.h"
+#include "ui/PowerUpsMenu.h"
 #include "ui/QuitMenu.h"
+#include "ui/UpgradesMenu.h"
 
 namespace kelvane {
 namespace {
@@ -539,6 +544,29 @@ void MainMenuInterface::Build(Scene& scene)
     settings.SetBackButtonCallback([owner = main.refAs<MainMenu>()] {
         if (MainMenu* menu = owner.get()) {
             menu->CloseSubMenu(menu->settingsMenu.get(), false, GameSound::None);
+        }
+    });
+    // The shop's purchase sparkle and the power-ups menu's tokens are the play's own: their templates and
+    // the controller that lists them.
+    PlayTemplates::Register(run.templates()); // the laser beam the controller configures
+    PowerUpTemplates::Register(run.templates());
+    GameObject& powerUps = scene.CreateObject("PowerUpController");
+    powerUps.SetActive(false); // configured asleep: the controller caches its templates when it wakes
+    PowerUpTemplates::Configure(powerUps.AddComponent<PowerUpController>(), run.templates());
+    powerUps.SetActive(true);
+    UpgradesMenu& upgradesMenu = UpgradesMenu::Build(scene, &stars);
+    main.upgradesMenu = upgradesMenu.refAs<Menu>();
+    upgradesMenu.purchaseEffectTemplate = run.templates().Get(PowerUpTemplates::PICKUP_BLUE)->ref();
+    upgradesMenu.SetBackButtonCallback([owner = main.refAs<MainMenu>()] {
+        if (MainMenu* menu = owner.get()) {
+            menu->CloseSubMenu(menu->upgradesMenu.get(), false, GameSound::OnOpenLevelSelectionMenu);
+        }
+    });
+    PowerUpsMenu& powerUpsMenu = PowerUpsMenu::Build(scene);
+    main.powerUpsMenu = powerUpsMenu.refAs<Menu>();
+    powerUpsMenu.SetBackButtonCallback([owner = main.refAs<MainMenu>()] {
+        if (MainMenu* menu = owner.get()) {
+            menu->CloseSubMenu(menu->powerUpsMenu.get(), false, GameSound::None);
         }
     });
     root.SetActive(true);

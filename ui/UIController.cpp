@@ -495,8 +495,17 @@ Sequence UIController::CaptureScreenshot_RenderTexture(bool RENDER_ALL_CAMERAS)
     for (Camera* camera : benched) {
         camera->SetEnabled(false);
     }
+    // The menus' dimming sits out that draw as well: the picture is the field as it is, not dimmed.
+    SpriteRenderer* dimming = menuOverlay.get();
+    const bool dimmed = dimming && dimming->enabled();
+    if (dimmed) {
+        dimming->SetEnabled(false);
+    }
     graphics.DrawFrame();
     const bool read = graphics.ReadFrame(m_screenshot);
+    if (dimmed) {
+        dimming->SetEnabled(true);
+    }
     for (Camera* camera : benched) {
         camera->SetEnabled(true);
     }

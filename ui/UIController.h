@@ -149,7 +149,7 @@ public:
 
     // The frame as the player sees it, for sharing (pause menu, level-cleared menu): read back at the end
     // of the frame, or drawn again without the menu cameras (all cameras but those tagged "MenuCamera",
-    // or only the main camera). Where no frame can be read (headless, a driver fault) the capture is
+    // or only the main camera, and without the menus' dimming overlay). Where no frame can be read (headless, a driver fault) the capture is
     // cleared and logged: GetScreenshot() then gives null, never a stale or black picture.
     Sequence CaptureScreenshot_ReadPixels();
     Sequence CaptureScreenshot_RenderTexture(bool RENDER_ALL_CAMERAS);

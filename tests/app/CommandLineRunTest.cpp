@@ -59,7 +59,7 @@ TEST(CommandLine, RefusesSecondsThatAreNotAFiniteNumber)
 
 TEST(CommandLine, RefusesALevelThatIsNotInTheCatalogue)
 {
-    for (const char* level : {"9-9", "1-11", "3-1"}) {
+    for (const char* level : {"9-9", "1-11", "6-1"}) {
         TempFolder data;
         const Output run = Errors(std::string("--headless --bot idle --exit-on-gameover --level ") + level +
                                   " --data-dir " + data.path());

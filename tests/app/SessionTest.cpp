@@ -122,11 +122,12 @@ TEST(Session, FromTheIntroThroughTheMainMenuAndLevelSelectionIntoALevelAndBack)
 
 TEST(Session, ReleasingOnTheWorldBarTravelsToThatWorld)
 {
-    // The bar of the two worlds lies 6.4 units below the middle: 120 pixels a unit at 1080x1920.
+    // The bar of the five worlds, one unit each, lies 6.4 units below the middle: 120 pixels a unit at
+    // 1080x1920, world 1 from 2.5 to 1.5 units left of the middle.
     TempFolder data;
     const Session session = Play(data, std::string(OPEN_LEVEL_SELECTION) +
-                                           "7.5 tap 480 1730\n"  // the shown world's segment: nothing changes
-                                           "8.5 tap 600 1730\n"  // world 2's segment
+                                           "7.5 tap 300 1730\n"  // the shown world's segment: nothing changes
+                                           "8.5 tap 420 1730\n"  // world 2's segment
                                            "10 quit\n",
                                  "");
     EXPECT_EQ(session.status, 0);

@@ -8,6 +8,8 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "foundation/EventHandler.h"
+#include "platform/storage/FileStorage.h"
+#include "progress/LevelData.h"
 
 namespace kelvane::test {
 namespace {
@@ -45,14 +47,19 @@ struct LevelCase {
     const char* difficulty;
 };
 
-std::vector<LevelCase> FirstTwoWorlds()
+// Every level of the shipped catalogue, at every difficulty.
+std::vector<LevelCase> EveryLevel()
 {
+    std::string error;
+    const auto catalogue = LevelData::Parse(FileStorage::ReadPath(KELVANE_SOURCE_DIR "/data/levels.json").value_or(""), &error);
     std::vector<LevelCase> cases;
+    if (!catalogue) {
+        ADD_FAILURE() << "the shipped catalogue does not parse: " << error;
+        return cases;
+    }
     for (const char* difficulty : {"easy", "normal", "hard"}) {
-        for (int world = 1; world <= 2; ++world) {
-            for (int level = 1; level <= 10; ++level) {
-                cases.push_back({world, level, difficulty});
-            }
+        for (const LevelData::LevelID& id : catalogue->GetAllLevels()) {
+            cases.push_back({id.worldId, id.levelId, difficulty});
         }
     }
     return cases;
@@ -74,7 +81,7 @@ TEST_P(WholeLevel, TheBotClearsItWithinTenMinutes)
         << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstTwoWorlds, WholeLevel, ::testing::ValuesIn(FirstTwoWorlds()),
+INSTANTIATE_TEST_SUITE_P(EveryWorld, WholeLevel, ::testing::ValuesIn(EveryLevel()),
                          [](const ::testing::TestParamInfo<LevelCase>& test) {
                              return "W" + std::to_string(test.param.world) + "L" + std::to_string(test.param.level) +
                                     "_" + test.param.difficulty;

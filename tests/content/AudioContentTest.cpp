@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "foundation/AudioController.h"
 #include "foundation/AudioControllerBuilder.h"
@@ -93,10 +94,12 @@ TEST_F(AudioContent, EveryClipIsThereSoundsAndDoesNotClip)
     for (const AudioClipPtr& voice : controller->comboVoices) {
         clips.push_back({voice, 2.5});
     }
-    ASSERT_EQ(controller->levelMusicTracks.size(), 20u) << "two worlds of ten levels";
-    for (const auto& track : {controller->mainMenuMusic, controller->levelClearedMusic, controller->levelMusicTracks[0],
-                              controller->levelMusicTracks[10]}) {
+    ASSERT_EQ(controller->levelMusicTracks.size(), 50u) << "five worlds of ten levels";
+    for (const auto& track : {controller->mainMenuMusic, controller->levelClearedMusic}) {
         clips.push_back({track.clip, 120.0});
+    }
+    for (std::size_t world = 0; world < 5; ++world) {
+        clips.push_back({controller->levelMusicTracks[world * 10].clip, 120.0});
     }
 
     for (const Expected& e : clips) {
@@ -126,14 +129,23 @@ TEST_F(AudioContent, EveryEffectSoundsDifferent)
 
 TEST_F(AudioContent, MusicLoopsWithoutASeam)
 {
-    for (const auto& track : {controller->mainMenuMusic, controller->levelClearedMusic, controller->levelMusicTracks[0],
-                              controller->levelMusicTracks[10]}) {
+    std::vector<AudioController::MusicTrack> tracks{controller->mainMenuMusic, controller->levelClearedMusic};
+    for (std::size_t world = 0; world < 5; ++world) {
+        tracks.push_back(controller->levelMusicTracks[world * 10]);
+    }
+    std::set<std::vector<std::int16_t>> heard;
+    for (const auto& track : tracks) {
         ASSERT_TRUE(track.clip);
         EXPECT_EQ(track.clip->channels(), 2) << track.clip->name();
         ExpectSeamlessLoop(*track.clip);
+        EXPECT_TRUE(heard.insert(track.clip->samples()).second) << track.clip->name() << " repeats another loop";
     }
-    EXPECT_NE(controller->levelMusicTracks[9].clip, controller->levelMusicTracks[10].clip)
-        << "each world has its own track";
+    for (std::size_t world = 0; world < 5; ++world) {
+        for (std::size_t level = 1; level < 10; ++level) {
+            EXPECT_EQ(controller->levelMusicTracks[world * 10 + level].clip, controller->levelMusicTracks[world * 10].clip)
+                << "world " << world + 1 << " plays one track";
+        }
+    }
 }
 
 TEST_F(AudioContent, ASecondBuildFindsTheRunsController)

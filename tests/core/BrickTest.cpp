@@ -8,6 +8,7 @@
 #include "RunFixture.h"
 #include "core/Brick.h"
 #include "core/BrickExplosive.h"
+#include "core/BrickNeon.h"
 #include "foundation/ServiceSlot.h"
 
 namespace kelvane {
@@ -276,6 +277,43 @@ TEST_F(BrickTest, ExplosiveBrickHasNoOverlayAndSizesItsParticlePool)
     for (auto [explosives, size] : sizes) {
         world->explosives = explosives;
         EXPECT_EQ(brick.GetDestroyParticlePoolAllocationSize(), size);
+    }
+}
+
+// The kinds' four materials: the colour's brick, explosive or see-through one and the base ones, and
+// the one a kind must never be asked for logged as not implemented.
+TEST_F(BrickTest, EachKindTakesItsMaterialsFromItsOwnSources)
+{
+    BrickColorConfiguration& red = *tables.GetBrickColorConfiguration(std::string("Red"));
+    const BrickBaseMaterials& base = world->BaseMaterials();
+    struct Case {
+        Brick* brick;
+        const Material* material;
+        const Material* alpha;
+        const Material* original;
+        const Material* overlay;
+        const char* error; // logged by the four calls, or empty
+    };
+    GameObject& object = Make("Bricks");
+    const Case cases[] = {
+        {&object.AddComponent<Brick>(), &red.GetBrickMaterial(), &red.GetAlphaBrickMaterial(), &base.brickMaterial,
+         &base.brickMaterialZTestAlways, ""},
+        {&object.AddComponent<BrickExplosive>(), &red.GetExplosiveBrickMaterial(), nullptr, &base.explosiveBrickMaterial,
+         nullptr, "[BrickExplosive.GetOriginalBrickMaterial_ZTestAlways] Not implemented"},
+        {&object.AddComponent<BrickNeon>(), nullptr, nullptr, nullptr, nullptr,
+         "[BrickNeon.GetBrickMaterialTemplate] Not implemented"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        EXPECT_EQ(c.brick->GetBrickMaterialTemplate(red), c.material) << c.error;
+        EXPECT_EQ(c.brick->GetAlphaBrickMaterialTemplate(red), c.alpha) << c.error;
+        EXPECT_EQ(c.brick->GetOriginalBrickMaterial(), c.original) << c.error;
+        EXPECT_EQ(c.brick->GetOriginalBrickMaterial_ZTestAlways(), c.overlay) << c.error;
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        EXPECT_EQ(errors, *c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        // A copy keeps its kind's sources.
+        const std::unique_ptr<Component> copy = c.brick->Clone();
+        EXPECT_EQ(static_cast<Brick&>(*copy).GetOriginalBrickMaterial(), c.original);
     }
 }
 

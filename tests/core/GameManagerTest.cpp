@@ -9,8 +9,10 @@
 #include "core/InvisibleBricksPulse.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
+#include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
@@ -107,11 +109,6 @@ struct FakeGameServices : Links::GameServices {
     int reports = 0;
 };
 
-struct FakeCamera : Links::Camera {
-    void ShakeCamera() override { ++shakes; }
-    int shakes = 0;
-};
-
 // A brick that can be told its destruction has begun, as a hit would.
 class TestBrick : public Brick {
 public:
@@ -134,7 +131,6 @@ protected:
         coins = PlugAs<Links::Coins, FakeCoins>();
         flow = PlugAs<Links::SceneFlow, FakeSceneFlow>();
         services = PlugAs<Links::GameServices, FakeGameServices>();
-        camera = PlugAs<Links::Camera, FakeCamera>();
         progress->catalogue = test::PlainWorlds({10, 2});
         GameManager::SetCurrentLevel(1, 1);
     }
@@ -209,7 +205,6 @@ protected:
     std::shared_ptr<FakeCoins> coins;
     std::shared_ptr<FakeSceneFlow> flow;
     std::shared_ptr<FakeGameServices> services;
-    std::shared_ptr<FakeCamera> camera;
 };
 
 TEST_F(GameManagerTest, ServesTheFirstBallWhenTheLevelIsLaidOut)
@@ -544,6 +539,11 @@ namespace {
 
 TEST_F(GameManagerTest, PressingTheLastSwitchOfADefinitionBlowsUpAllOfItOnly)
 {
+    // The main camera below "Cameras", as the play scene has it, for the screen controller to shake.
+    GameObject& mainCamera = scene().CreateObject("Main Camera", &Make("Cameras").transform());
+    mainCamera.SetTag("MainCamera");
+    mainCamera.AddComponent<Camera>().orthographic = true;
+    ScreenController& screen = *ScreenController::instance();
     GameManager& manager = StartLevel();
     const BrickHitBall ball{};
     std::vector<Ref<Brick>> pressed;
@@ -568,7 +568,7 @@ TEST_F(GameManagerTest, PressingTheLastSwitchOfADefinitionBlowsUpAllOfItOnly)
     EXPECT_FALSE(Gone(wall));
     EXPECT_TRUE(manager.IsSwitchDetonationExecuted());
     EXPECT_EQ(audio->calls, (std::vector<std::string>{"detonate", "explode"}));
-    EXPECT_EQ(camera->shakes, 1);
+    EXPECT_TRUE(screen.isShaking());
     EXPECT_EQ(manager.comboCount(), 6); // three presses, three switches blown up
     EXPECT_FALSE(manager.IsGameOver()); // the switch of the other definition is left
 

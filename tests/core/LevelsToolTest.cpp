@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace kelvane {
 namespace {
 
@@ -13,10 +15,11 @@ namespace fs = std::filesystem;
 // Runs kelvane-levels through the shell in a scratch folder and keeps what it printed.
 class LevelsTool : public ::testing::Test {
 protected:
-    // One folder per test, since CTest runs the tests side by side.
+    // One folder per test and process, since CTest runs the tests side by side (and other checkouts may too).
     LevelsTool()
         : dir(fs::temp_directory_path() /
-              ("kelvane-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+              ("kelvane-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid())))
     {
         fs::create_directories(dir);
     }

@@ -46,8 +46,8 @@ TEST_F(ShippedCatalogue, EveryCellOfEveryLevelResolvesSilently)
 {
     catalogue.OnAwake();
     const auto summary = LevelCatalogueCheck::ResolveEveryCell(catalogue, tables);
-    EXPECT_EQ(summary.levels, 20);
-    EXPECT_EQ(catalogue.WORLD_ID_MAX, 2);
+    EXPECT_EQ(summary.levels, 50);
+    EXPECT_EQ(catalogue.WORLD_ID_MAX, 5);
     EXPECT_EQ(catalogue.MAX_LEVEL_SLOTS, 10);
     EXPECT_GT(summary.bricks, 0);
     EXPECT_EQ(log.Texts(), std::vector<std::string>{});
@@ -107,44 +107,90 @@ TEST_F(ShippedCatalogue, NoBrickThatMustGoIsWalledInByUnbreakableBricks)
     }
 }
 
-TEST_F(ShippedCatalogue, TheSecondWorldUsesEveryKindOfBrickAndFeature)
-{
+// The brick presets and the features one level uses.
+struct LevelKinds {
     std::set<std::string> presets;
     std::set<std::string> features;
-    for (LevelData::Level& level : catalogue.GetWorld(2)->levels) {
-        for (int r = 0; r < level.RowCount(); ++r) {
-            for (int c = 0; c < level.ColumnCount(); ++c) {
-                if (const auto brick = level.GetBrickConfiguration(r, c, tables)) {
-                    presets.insert(brick->preset->name);
-                    if (brick->colorConfiguration.size() > 1) {
-                        features.insert("multi-life");
-                    }
-                    if (brick->rotation == 90.0f) {
-                        features.insert("vertical");
-                    }
-                    if (brick->powerUpData) {
-                        features.insert("hidden power-up");
-                    }
-                    if (brick->movementData) {
-                        features.insert(brick->movementData->type == LevelData::Movement::Type::Generic ? "generic"
-                                                                                                        : "infinite");
-                    }
+};
+
+LevelKinds KindsOf(LevelData::Level& level, const BrickTables& tables)
+{
+    LevelKinds kinds;
+    for (int r = 0; r < level.RowCount(); ++r) {
+        for (int c = 0; c < level.ColumnCount(); ++c) {
+            if (const auto brick = level.GetBrickConfiguration(r, c, tables)) {
+                kinds.presets.insert(brick->preset->name);
+                if (brick->colorConfiguration.size() > 1) {
+                    kinds.features.insert("multi-life");
                 }
-                if (level.GetTeleporterConfiguration(r, c)) {
-                    features.insert("teleporter");
+                if (brick->rotation == 90.0f) {
+                    kinds.features.insert("vertical");
+                }
+                if (brick->powerUpData) {
+                    kinds.features.insert("hidden power-up");
+                }
+                if (brick->movementData) {
+                    kinds.features.insert(brick->movementData->type == LevelData::Movement::Type::Generic ? "generic"
+                                                                                                          : "infinite");
                 }
             }
-        }
-        if (level.dynamicColumns != LevelData::Level::DynamicColumns::None || level.dynamicColumnsCustom) {
-            features.insert("dynamic columns");
+            if (level.GetTeleporterConfiguration(r, c)) {
+                kinds.features.insert("teleporter");
+            }
         }
     }
-    for (const char* preset : {"Standard", "Unbreakable", "Invisible", "Explosive", "Switch"}) {
-        EXPECT_TRUE(presets.count(preset)) << preset;
+    if (level.dynamicColumns != LevelData::Level::DynamicColumns::None || level.dynamicColumnsCustom) {
+        kinds.features.insert("dynamic columns");
     }
-    for (const char* feature : {"multi-life", "vertical", "hidden power-up", "generic", "infinite", "teleporter",
-                                "dynamic columns"}) {
-        EXPECT_TRUE(features.count(feature)) << feature;
+    kinds.features.insert(level.layoutVersion >= 2 ? "layout 2" : "layout 1");
+    return kinds;
+}
+
+TEST_F(ShippedCatalogue, TheSecondWorldAndTheLaterWorldsTogetherUseEveryKindOfBrickAndFeature)
+{
+    const std::vector<std::vector<int>> groups{{2}, {3, 4, 5}};
+    for (const std::vector<int>& worlds : groups) {
+        LevelKinds all;
+        for (int id : worlds) {
+            ASSERT_NE(catalogue.GetWorld(id), nullptr) << "world " << id;
+            for (LevelData::Level& level : catalogue.GetWorld(id)->levels) {
+                const LevelKinds kinds = KindsOf(level, tables);
+                all.presets.insert(kinds.presets.begin(), kinds.presets.end());
+                all.features.insert(kinds.features.begin(), kinds.features.end());
+            }
+        }
+        for (const char* preset : {"Standard", "Unbreakable", "Invisible", "Explosive", "Switch", "Neon"}) {
+            EXPECT_TRUE(all.presets.count(preset)) << preset << " in worlds from " << worlds.front();
+        }
+        for (const char* feature : {"multi-life", "vertical", "hidden power-up", "generic", "infinite", "teleporter",
+                                    "dynamic columns", "layout 1", "layout 2"}) {
+            EXPECT_TRUE(all.features.count(feature)) << feature << " in worlds from " << worlds.front();
+        }
+    }
+}
+
+// Worlds 3, 4 and 5 are each built around their own kinds: every level of world 3 has moving bricks
+// or teleporters, every level of world 4 explosives or switches, every level of world 5 invisible bricks.
+TEST_F(ShippedCatalogue, EachLaterWorldIsBuiltAroundItsOwnKinds)
+{
+    struct Character {
+        int world;
+        std::vector<std::string> anyOf; // presets or features
+    };
+    const Character characters[] = {{3, {"generic", "infinite", "teleporter"}},
+                                    {4, {"Explosive", "Switch"}},
+                                    {5, {"Invisible"}}};
+    for (const Character& character : characters) {
+        ASSERT_NE(catalogue.GetWorld(character.world), nullptr);
+        ASSERT_EQ(catalogue.GetWorld(character.world)->GetTotalLevels(), 10);
+        for (LevelData::Level& level : catalogue.GetWorld(character.world)->levels) {
+            const LevelKinds kinds = KindsOf(level, tables);
+            bool found = false;
+            for (const std::string& kind : character.anyOf) {
+                found = found || kinds.presets.count(kind) || kinds.features.count(kind);
+            }
+            EXPECT_TRUE(found) << "level " << character.world << "-" << level.id;
+        }
     }
 }
 

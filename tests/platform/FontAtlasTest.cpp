@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/objects/Log.h"
 #include "platform/text/Font.h"
 
@@ -41,7 +43,8 @@ protected:
 
     // One folder per test: CTest runs the tests side by side.
     const fs::path dir = fs::temp_directory_path() /
-                         ("kelvane-font-atlas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                         ("kelvane-font-atlas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                          "-" + std::to_string(::getpid()));
     LogCapture log;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -362,6 +363,63 @@ TEST_F(OffscreenSpinner, TheBusyIndicatorShowsItsSpokesInTheMiddleOfTheScreen)
     }
     EXPECT_GT(bright, 40);
     ExpectColor(image, Pixel(0.0f, 0.0f), {0.0f, 0.0f, 0.5f});
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+// A mostly clear texture keeps the cells its visible texels' filtering reaches, across the repeat's seam;
+// a texture mostly covered, or clear but scattered in too many runs, keeps none (it is drawn whole).
+TEST(SparseCells, MarkWhatFilteringReachesAcrossTheSeam)
+{
+    constexpr int C = GlRenderer::SparseCells::CELL;
+    constexpr int SIZE = 8 * C;
+    Image image;
+    image.width = SIZE;
+    image.height = SIZE;
+    image.pixels.assign(static_cast<std::size_t>(SIZE) * SIZE * 4, 0);
+    auto show = [&](int x, int y) { image.pixels[(static_cast<std::size_t>(y) * SIZE + x) * 4 + 3] = 200; };
+    show(C + C / 2, C + C / 2); // well inside cell (1, 1)
+    show(SIZE - 1, 0);          // the top-right corner: its filtering reaches the other three corners
+    const GlRenderer::SparseCells cells = GlRenderer::FindSparseCells(image);
+    ASSERT_EQ(cells.columns, 8);
+    ASSERT_EQ(cells.rows, 8);
+    int shown = 0;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            shown += cells.At(column, row) ? 1 : 0;
+        }
+    }
+    EXPECT_TRUE(cells.At(1, 1));
+    for (const auto [column, row] : {std::pair{7, 0}, std::pair{0, 0}, std::pair{7, 7}, std::pair{0, 7}}) {
+        EXPECT_TRUE(cells.At(column, row)) << column << "," << row;
+    }
+    EXPECT_EQ(shown, 5);
+
+    // Mostly covered: drawn whole.
+    for (std::size_t i = 3; i < image.pixels.size() * 3 / 4; i += 4) {
+        image.pixels[i] = 255;
+    }
+    EXPECT_TRUE(GlRenderer::FindSparseCells(image).shows.empty());
+    // Clear for the most part, but in more runs than the driver would gain from: drawn whole too.
+    std::fill(image.pixels.begin(), image.pixels.end(), std::uint8_t{0});
+    for (int y = 0; y < SIZE; y += 2 * C) {
+        for (int x = 0; x < SIZE; x += 2 * C) {
+            show(x + C / 2, y + C / 2);
+        }
+    }
+    EXPECT_FALSE(GlRenderer::FindSparseCells(image).shows.empty()); // 16 runs
+    image.width = image.height = 64 * C;
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    for (int y = 0; y < image.height; y += 2 * C) {
+        for (int x = 0; x < image.width; x += 2 * C) {
+            image.pixels[(static_cast<std::size_t>(y + C / 2) * image.width + x + C / 2) * 4 + 3] = 200;
+        }
+    }
+    EXPECT_TRUE(GlRenderer::FindSparseCells(image).shows.empty()); // 32 x 32 runs
 }
 
 } // namespace

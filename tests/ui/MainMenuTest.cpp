@@ -18,6 +18,8 @@
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/DataManager.h"
+#include "progress/DataSlot.h"
+#include "progress/LevelData.h"
 #include "progress/ProgressLinks.h"
 #include "progress/SettingsManager.h"
 #include "platform/render/Material.h"
@@ -233,7 +235,77 @@ TEST_F(MainMenuScene, AWorldChangeDuringAChangeIsRefused)
     Frames(60);
     EXPECT_EQ(menu.worldId(), 2);
     EXPECT_TRUE(menu.levelSlots()[0]->isLocked()) << "2-1 stays locked on a fresh save";
+    const int last = DataManager::instance()->levelData().WORLD_ID_MAX;
+    while (menu.worldId() < last && menu.OnPressNextWorldButton()) {
+        Frames(60);
+    }
+    EXPECT_EQ(menu.worldId(), last);
     EXPECT_FALSE(menu.OnPressNextWorldButton()) << "no world after the last";
+}
+
+// A catalogue of worlds that are not all ten levels long: ten, then four.
+std::string ShortSecondWorldCatalogue()
+{
+    std::string worlds;
+    for (const int levels : {10, 4}) {
+        std::string entries;
+        for (int level = 1; level <= levels; ++level) {
+            entries += std::string(entries.empty() ? "" : ",") + R"({"id": )" + std::to_string(level) +
+                       R"(, "bricks": [{"color": "Red"}], "layout": [[1, 1]]})";
+        }
+        worlds += std::string(worlds.empty() ? "" : ",") + R"({"id": )" +
+                  std::to_string(worlds.empty() ? 1 : 2) + R"(, "levels": [)" + entries + "]}";
+    }
+    return R"({"worlds": [)" + worlds + "]}";
+}
+
+// The grid, the world browser, the star counter and the all-stars test count the catalogue's levels,
+// whatever their number per world.
+TEST_F(MainMenuScene, AWorldOfFourLevelsShowsFourSlotsAndTheTotalsCountItsLevels)
+{
+    std::vector<Clear> clears;
+    for (int level = 1; level <= 10; ++level) {
+        clears.push_back({Difficulty::Easy, 1, level, 3, false});
+    }
+    for (int level = 1; level <= 3; ++level) {
+        clears.push_back({Difficulty::Easy, 2, level, 3, false});
+    }
+    std::string error;
+    auto catalogue = LevelData::Parse(ShortSecondWorldCatalogue(), &error);
+    ASSERT_TRUE(catalogue) << error;
+    LevelData& shipped = DataManager::instance()->levelData();
+    shipped = std::move(*catalogue);
+    shipped.OnAwake();
+    Open(clears);
+    if (RateUsMessage* prompt = OpenRatePrompt()) {
+        prompt->OnRemindLater();
+        Frames(2);
+    }
+    LevelSelectionMenu& menu = OpenLevelSelection();
+    EXPECT_EQ(menu.worldId(), 2) << "the newest unplayed level is 2-4";
+    ASSERT_EQ(menu.levelSlots().size(), 10u) << "slots for the longest world";
+    int shown = 0;
+    for (const Ref<LevelSlot>& slot : menu.levelSlots()) {
+        shown += slot->gameObject().activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 4);
+    EXPECT_FALSE(menu.levelSlots()[3]->isLocked()) << "2-4 opens after 2-3";
+    EXPECT_EQ(menu.levelSlots()[3]->numberText->text, "2-4");
+    ASSERT_EQ(menu.levelRows().size(), 4u);
+    EXPECT_TRUE(menu.levelRows()[1].node->activeSelf()) << "2-4 alone on the second row";
+    EXPECT_FALSE(menu.levelRows()[2].node->activeSelf());
+    EXPECT_FALSE(menu.nextWorldButtonContainer->activeSelf()) << "world 2 is the last";
+    ASSERT_NE(menu.starCounterText.get(), nullptr);
+    EXPECT_EQ(menu.starCounterText->text, "39/42");
+
+    DataSlot& slot = DataManager::instance()->saveData().GetDataSlot(Difficulty::Easy);
+    EXPECT_FALSE(slot.AreAllStarsAcquired(false));
+    bool highscore = false;
+    int previous = 0;
+    slot.SetLevelCleared(2, 4, 3, 100, 5, false, highscore, previous);
+    EXPECT_TRUE(slot.AreAllStarsAcquired(false)) << "fourteen levels, all at three stars";
+    EXPECT_EQ(slot.GetNewestUnplayedLevel().worldId, 2);
+    EXPECT_EQ(slot.GetNewestUnplayedLevel().levelId, -1) << "nothing left to play";
 }
 
 } // namespace
@@ -424,7 +496,8 @@ TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
     Frames(2);
     ASSERT_EQ(SystemMessageController::instance()->GetActiveSystemMessage(), &message);
     const auto line = [&message](int d) { return message.saveGameInfo.levels[static_cast<std::size_t>(d)]->text; };
-    EXPECT_EQ(line(0), "Level 2-10\t(Easy)");
+    const LevelData::LevelID last = DataManager::instance()->levelData().GetAllLevels().back();
+    EXPECT_EQ(line(0), "Level " + std::to_string(last.worldId) + "-" + std::to_string(last.levelId) + "\t(Easy)");
     EXPECT_EQ(line(1), "Level 1-4\t(Normal)");
     EXPECT_EQ(line(2), "Level 1-1\t(Hard)");
     EXPECT_TRUE(message.saveGameInfo.levels[2]->enableVertexGradient) << "each line in its difficulty's colours";
@@ -451,13 +524,16 @@ TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
 namespace kelvane::test {
 namespace {
 
-// Three worlds (a copy of the second as the third) and a save whose newest playable level is 3-1.
+// At least three worlds (copies of the last one added while there are fewer) and a save whose newest
+// playable level is 3-1.
 std::vector<Clear> ThreeWorldsWithTheThirdReached()
 {
     LevelData& catalogue = DataManager::instance()->levelData();
-    LevelData::World third = catalogue.worlds->back();
-    third.id = 3;
-    catalogue.worlds->push_back(third);
+    while (catalogue.worlds->size() < 3) {
+        LevelData::World copy = catalogue.worlds->back();
+        copy.id = static_cast<int>(catalogue.worlds->size()) + 1;
+        catalogue.worlds->push_back(copy);
+    }
     catalogue.OnAwake();
     std::vector<Clear> clears;
     for (int world = 1; world <= 2; ++world) {
@@ -494,7 +570,8 @@ TEST_F(MainMenuScene, TheHandShowsTheBarOnceTheThirdWorldIsReachedUntilThePlayer
     EXPECT_GT(piece->color.a, 0.0f);
     EXPECT_LT(piece->color.a, 1.0f) << "fading in";
     Frames(19 + 30); // the rest of the fade-in (0.65 s) and the first sweep (0.5 s)
-    EXPECT_NEAR(hand.transform().position().x, bar.max().x, 0.3f) << "at the bar's right edge";
+    EXPECT_NEAR(hand.transform().position().x, bar.max().x, 0.1f * (bar.max().x - bar.min().x))
+        << "at the bar's right edge";
     Frames(60 + 60);
     EXPECT_FALSE(hand.activeSelf()) << "swept right, left, right, then faded out";
     EXPECT_FALSE(menu.isTutorialRunning());
@@ -553,7 +630,7 @@ TEST_F(MainMenuScene, TheBackdropFollowsTheWorld)
     }
     LevelSelectionMenu& menu = *main->levelSelectionMenu;
     ASSERT_EQ(menu.backgroundMaterials.size(), 2u);
-    ASSERT_EQ(menu.backgroundTextures.size(), 2u);
+    ASSERT_GE(menu.backgroundTextures.size(), 2u) << "a design per world";
     const auto shown = [&menu] { return std::vector<std::string>{menu.backgroundMaterials[0]->texture, menu.backgroundMaterials[1]->texture}; };
     EXPECT_EQ(shown(), menu.backgroundTextures[1].textures) << "the main menu, before level selection opened";
     EXPECT_NE(menu.backgroundTextures[0].textures, menu.backgroundTextures[1].textures);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
+#include "foundation/GamepadController.h"
+#include "platform/input/InputInjector.h"
+#include "ui/ButtonHandler.h"
+#include "ui/NavigationData.h"
 #include "platform/input/PointerRaycaster2D.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/Camera.h"
@@ -90,6 +94,73 @@ TEST_F(SystemMessages, ErrorsAndInformationTakeTheirColoursAndTitles)
     EXPECT_EQ(info.title->GetText(), "Information");
     EXPECT_EQ(info.message->GetText(), "Saved");
     info.Close();
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+// A pad over a menu with one button, and messages opened over it.
+class SystemMessagesWithAPad : public SystemMessages {
+protected:
+    SystemMessagesWithAPad() : pad(InputInjector::AddHeadlessInput(*run))
+    {
+        pad.PadConnect("Xbox 360 Controller");
+        Frames(1);
+        GamepadController::instance()->CheckConnection();
+        GameObject& object = Make("MenuButton");
+        menuButton = &object.AddComponent<ButtonHandler>();
+        menuButton->SetOnClickCallback([this] { ++menuClicks; });
+        menu.Add(menuButton);
+        GamepadController::instance()->SetNavigationData(&menu, true);
+    }
+    void TearDown() override
+    {
+        GamepadController::instance()->DiscardNavigationData(&menu);
+        SystemMessages::TearDown();
+    }
+    void PressA()
+    {
+        pad.PadButton(Input::ControllerButton::A, true);
+        Frames(1);
+        pad.PadButton(Input::ControllerButton::A, false);
+        Frames(1);
+    }
+
+    InputInjector& pad;
+    NavigationData menu;
+    ButtonHandler* menuButton = nullptr;
+    int menuClicks = 0;
+};
+
+TEST_F(SystemMessagesWithAPad, TheConfirmButtonActsOnTheTopMessageAndNeverOnTheMenuUnderIt)
+{
+    const Ref<SystemMessage> below = Open("below").refAs<SystemMessage>();
+    const Ref<SystemMessage> above = Open("above").refAs<SystemMessage>();
+    EXPECT_FALSE(menuButton->isGamepadHighlighted());
+    ASSERT_TRUE(above->closeButton);
+    EXPECT_TRUE(above->closeButton->isGamepadHighlighted());
+    PressA();
+    EXPECT_FALSE(above) << "closed and gone";
+    ASSERT_TRUE(below) << "one press, one message";
+    EXPECT_TRUE(below->IsOpen());
+    EXPECT_TRUE(below->closeButton->isGamepadHighlighted()) << "the message shown again takes the pad back";
+    PressA();
+    EXPECT_FALSE(below);
+    EXPECT_EQ(menuClicks, 0);
+    EXPECT_TRUE(menuButton->isGamepadHighlighted()) << "the menu has the pad again";
+
+    // A spinner has no button: the pad clicks nothing, the menu under it neither.
+    SystemMessage& spinner = Open("wait", false);
+    PressA();
+    EXPECT_TRUE(spinner.IsOpen());
+    EXPECT_EQ(menuClicks, 0);
+    spinner.Close();
+    Frames(1);
+    PressA();
+    EXPECT_EQ(menuClicks, 1);
 }
 
 } // namespace

@@ -141,6 +141,15 @@ const std::vector<TrackRecipe>& TrackSpecs()
         // Driving: D minor, B flat, C, A (the major dominant).
         {"world_2", 132, 4, {50, 46, 48, 45, 50, 46, 48, 45}, {true, false, false, false, true, false, false, false},
          50, true, 34, 1.0f, 1.0f, true, 4, 2200.0f},
+        // Flowing, in three: E minor, C, G, D, with a turn through A minor at the end.
+        {"world_3", 138, 3, {52, 48, 55, 50, 52, 48, 57, 47}, {true, false, false, false, true, false, true, false},
+         52, true, 47, 0.7f, 0.9f, false, 2, 1600.0f},
+        // Tense and pounding: F minor, D flat, E flat, C (the major dominant).
+        {"world_4", 140, 4, {53, 49, 51, 48, 53, 49, 51, 48}, {true, false, false, false, true, false, false, false},
+         53, true, 58, 1.0f, 1.0f, true, 4, 2600.0f},
+        // Hushed and uneasy: B minor, G, E minor, F sharp, in triplets under a dark pad.
+        {"world_5", 112, 4, {47, 43, 52, 54, 47, 43, 52, 54}, {true, false, true, false, true, false, true, false},
+         47, true, 69, 0.6f, 0.7f, false, 3, 1100.0f},
         // The level-cleared jingle: C, F, G, C, triumphant and short.
         {"level_cleared", 120, 4, {48, 53, 55, 48}, {false, false, false, false}, 60, false, 5, 0.6f, 1.0f, false, 4,
          2600.0f},

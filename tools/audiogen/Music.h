@@ -24,7 +24,7 @@ struct TrackRecipe {
     float padBrightness;     // low-pass of the pad, Hz
 };
 
-// The menu, the two world tracks and the level-cleared jingle.
+// The menu, one track per world and the level-cleared jingle.
 const std::vector<TrackRecipe>& TrackSpecs();
 
 // Stereo, exactly a whole number of bars long; the end runs straight into the beginning, tails

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 #include "platform/text/Font.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/Light.h"
@@ -271,8 +272,55 @@ const GlRenderer::Texture& GlRenderer::TextureFor(const std::string& name, bool 
         }
         texture.id = MakeTexture(image.width, image.height, GL_RGBA, image.pixels.data(), repeat, true);
         texture.uv = {0.0f, 1.0f, 1.0f, 0.0f}; // image rows run from the top
+        SparseCells cells = FindSparseCells(image);
+        if (!cells.shows.empty()) {
+            texture.cells = &m_sparseCells.emplace(texture.id, std::move(cells)).first->second;
+        }
     }
     return cache.emplace(name, texture).first->second;
+}
+
+GlRenderer::SparseCells GlRenderer::FindSparseCells(const Image& image)
+{
+    SparseCells cells;
+    const int w = image.width;
+    const int h = image.height;
+    if (w < SparseCells::CELL * 4 || h < SparseCells::CELL * 4 || w % SparseCells::CELL != 0 ||
+        h % SparseCells::CELL != 0) {
+        return cells;
+    }
+    cells.columns = w / SparseCells::CELL;
+    cells.rows = h / SparseCells::CELL;
+    cells.shows.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), 0);
+    std::size_t clear = 0;
+    // Every texel that shows marks the cells its filtering reaches (wrapping: the texture repeats).
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (image.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 0) {
+                ++clear;
+                continue;
+            }
+            for (int dy = -SparseCells::REACH; dy <= SparseCells::REACH; dy += SparseCells::REACH) {
+                for (int dx = -SparseCells::REACH; dx <= SparseCells::REACH; dx += SparseCells::REACH) {
+                    const int cx = ((x + dx + w) % w) / SparseCells::CELL;
+                    const int cy = ((y + dy + h) % h) / SparseCells::CELL;
+                    cells.shows[static_cast<std::size_t>(cy) * cells.columns + cx] = 1;
+                }
+            }
+        }
+    }
+    // Worth it only for a texture that is mostly clear, in few runs: every run is two more triangles for
+    // the driver to set up and bin (llvmpipe allocates its bins' storage afresh for each frame's excess).
+    std::size_t runs = 0;
+    for (int row = 0; row < cells.rows; ++row) {
+        for (int column = 0; column < cells.columns; ++column) {
+            runs += cells.At(column, row) && (column == 0 || !cells.At(column - 1, row)) ? 1 : 0;
+        }
+    }
+    if (clear * 2 < static_cast<std::size_t>(w) * h || runs > SparseCells::MAX_RUNS) {
+        cells.shows.clear();
+    }
+    return cells;
 }
 
 GLuint GlRenderer::FontTexture()
@@ -851,7 +899,7 @@ void GlRenderer::Flush()
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.texture);
-    ApplyBlend(true, s.additive, s.depthTest, false);
+    ApplyBlend(s.blend, s.additive, s.depthTest, false);
     const glm::ivec4 scissor = s.scissor.z < 0 ? m_cameraRect : s.scissor;
     glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
     const GLintptr vertices = Stream(m_vertices.data(), m_vertices.size() * sizeof(BatchVertex));
@@ -948,7 +996,9 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
                        (material.textureScale != glm::vec2(1.0f) || material.textureOffset != glm::vec2(0.0f));
     const Texture& texture = TextureFor(sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture, tiled);
     const bool onTop = material.alwaysOnTop;
-    SetBatchState(Clipped({0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)}, sprite));
+    BatchState state{0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)};
+    state.blend = IsTransparent(material);
+    SetBatchState(Clipped(state, sprite));
     const glm::mat4 m = sprite.transform().localToWorldMatrix();
     glm::vec4 color = sprite.color * material.color;
     color = glm::vec4(glm::vec3(color) * sprite.lightScale(), color.a);
@@ -986,6 +1036,18 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
         us[1] = uv.x + (uv.z - uv.x) * (k.x + o.x);
         vs[0] = uv.y + (uv.w - uv.y) * o.y;
         vs[1] = uv.y + (uv.w - uv.y) * (k.y + o.y);
+    }
+    if (lights == 0 && tiled && texture.cells && state.blend &&
+        AddSparseQuad(m, xs, ys, us, vs, colors[0], *texture.cells)) {
+        return;
+    }
+    if (lights == 0 && !tiled && sprite.drawMode == SpriteRenderer::DrawMode::Simple) {
+        const std::string& name = sprite.sprite.texture.empty() ? material.texture : sprite.sprite.texture;
+        const float reach = name.starts_with("shape:") ? ShapeAtlas::RoundReach(std::string_view(name).substr(6)) : 0.0f;
+        if (reach > 0.0f) {
+            AddRoundQuad(m, lo, size, uv, reach, colors[0]);
+            return;
+        }
     }
     int cells = 1;
     const glm::vec4 b = sprite.sprite.border;
@@ -1026,6 +1088,85 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
             }
             PushQuad(corners, uvs, colors);
         }
+    }
+}
+
+bool GlRenderer::AddSparseQuad(const glm::mat4& m, const float xs[2], const float ys[2], const float us[2],
+                               const float vs[2], const glm::vec4& color, const SparseCells& cells)
+{
+    const float du = us[1] - us[0];
+    const float dv = vs[1] - vs[0];
+    if (std::abs(du) < 1e-6f || std::abs(dv) < 1e-6f) {
+        return false;
+    }
+    const float uLo = std::min(us[0], us[1]);
+    const float uHi = std::max(us[0], us[1]);
+    const float vLo = std::min(vs[0], vs[1]);
+    const float vHi = std::max(vs[0], vs[1]);
+    const auto c0 = static_cast<long>(std::floor(uLo * static_cast<float>(cells.columns)));
+    const auto c1 = static_cast<long>(std::ceil(uHi * static_cast<float>(cells.columns)));
+    const auto r0 = static_cast<long>(std::floor(vLo * static_cast<float>(cells.rows)));
+    const auto r1 = static_cast<long>(std::ceil(vHi * static_cast<float>(cells.rows)));
+    if ((c1 - c0) * (r1 - r0) > (1L << 18)) {
+        return false; // tiled so finely that the cells would cost more than they spare
+    }
+    const auto wrap = [](long i, int n) { return static_cast<int>(((i % n) + n) % n); };
+    const glm::vec4 colors[4] = {color, color, color, color};
+    for (long r = r0; r < r1; ++r) {
+        const int row = wrap(r, cells.rows);
+        const float va = std::max(vLo, static_cast<float>(r) / static_cast<float>(cells.rows));
+        const float vb = std::min(vHi, static_cast<float>(r + 1) / static_cast<float>(cells.rows));
+        const float t0 = (va - vs[0]) / dv;
+        const float t1 = (vb - vs[0]) / dv;
+        long c = c0;
+        while (c < c1) {
+            if (!cells.At(wrap(c, cells.columns), row)) {
+                ++c;
+                continue;
+            }
+            const long start = c;
+            while (c < c1 && cells.At(wrap(c, cells.columns), row)) {
+                ++c;
+            }
+            const float ua = std::max(uLo, static_cast<float>(start) / static_cast<float>(cells.columns));
+            const float ub = std::min(uHi, static_cast<float>(c) / static_cast<float>(cells.columns));
+            const float s0 = (ua - us[0]) / du;
+            const float s1 = (ub - us[0]) / du;
+            auto at = [&](float s, float t) {
+                return glm::vec3(m * glm::vec4(xs[0] + s * (xs[1] - xs[0]), ys[0] + t * (ys[1] - ys[0]), 0.0f, 1.0f));
+            };
+            const glm::vec3 corners[4] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+            const glm::vec2 uvs[4] = {{us[0] + s0 * du, vs[0] + t0 * dv}, {us[0] + s1 * du, vs[0] + t0 * dv},
+                                      {us[0] + s1 * du, vs[0] + t1 * dv}, {us[0] + s0 * du, vs[0] + t1 * dv}};
+            PushQuad(corners, uvs, colors);
+        }
+    }
+    return true;
+}
+
+void GlRenderer::AddRoundQuad(const glm::mat4& m, glm::vec2 lo, glm::vec2 size, const glm::vec4& uv, float reach,
+                              const glm::vec4& color)
+{
+    // The octagon around the circle of `reach` (in half-widths of the quad), as fractions of the quad.
+    constexpr float COS = 0.923879533f; // cos 22.5 degrees
+    constexpr float SIN = 0.382683432f;
+    const float d = 0.5f * std::min(reach, 1.0f / COS) / COS;
+    const float far = std::min(0.5f + d * COS, 1.0f);
+    const float near = 0.5f + d * SIN;
+    const float lo0 = 1.0f - far;
+    const float lo1 = 1.0f - near;
+    auto corner = [&](float s, float t) { return glm::vec3(m * glm::vec4(lo + glm::vec2(s, t) * size, 0.0f, 1.0f)); };
+    auto tex = [&](float s, float t) { return glm::vec2(uv.x + s * (uv.z - uv.x), uv.y + t * (uv.w - uv.y)); };
+    const glm::vec4 colors[4] = {color, color, color, color};
+    // Bottom trapezoid, middle band, top trapezoid: each four points counter-clockwise.
+    const glm::vec2 quads[3][4] = {{{lo1, lo0}, {near, lo0}, {far, lo1}, {lo0, lo1}},
+                                   {{lo0, lo1}, {far, lo1}, {far, near}, {lo0, near}},
+                                   {{lo0, near}, {far, near}, {near, far}, {lo1, far}}};
+    for (const auto& q : quads) {
+        const glm::vec3 corners[4] = {corner(q[0].x, q[0].y), corner(q[1].x, q[1].y), corner(q[2].x, q[2].y),
+                                      corner(q[3].x, q[3].y)};
+        const glm::vec2 uvs[4] = {tex(q[0].x, q[0].y), tex(q[1].x, q[1].y), tex(q[2].x, q[2].y), tex(q[3].x, q[3].y)};
+        PushQuad(corners, uvs, colors);
     }
 }
 

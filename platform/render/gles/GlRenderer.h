@@ -19,6 +19,7 @@
 namespace kelvane {
 
 class Camera;
+class Image;
 class Light;
 class LineRenderer;
 class Mesh;
@@ -52,10 +53,28 @@ public:
     bool available() const override { return m_ready; }
     Stats stats() const override { return m_stats; }
 
+    // Which cells of a mostly clear texture hold anything (alpha above 0, widened by what filtering
+    // reaches), so a quad of it can be drawn as the runs of those cells alone.
+    struct SparseCells {
+        static constexpr int CELL = 16; // texels a side
+        static constexpr int REACH = 2; // texels of filtering around what shows
+        static constexpr std::size_t MAX_RUNS = 256; // of cells in a row, over the whole texture
+        int columns = 0;
+        int rows = 0;                   // from the image's top row, as the texture holds them
+        std::vector<std::uint8_t> shows; // columns x rows
+        bool At(int column, int row) const
+        {
+            return shows[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)] != 0;
+        }
+    };
+    // The cells of an image that show, or none when the image is not mostly clear.
+    static SparseCells FindSparseCells(const Image& image);
+
 private:
     struct Texture {
         GLuint id = 0;
         glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // bottom-left (x, y), top-right (z, w)
+        const SparseCells* cells = nullptr;   // for a mostly clear image
     };
     // A mesh as the GPU needs it: its triangles, repeated for `copies` baked copies.
     struct GpuMesh {
@@ -89,11 +108,12 @@ private:
         float outline = 0.0f;
         glm::vec4 outlineColor{0.0f};
         glm::ivec4 scissor{0, 0, -1, -1}; // x, y, w, h in pixels of the target; w < 0: the camera's rect
+        bool blend = true; // false for an opaque sprite: drawn over what lies behind without reading it
         bool operator==(const BatchState& o) const
         {
             return program == o.program && texture == o.texture && additive == o.additive &&
                    depthTest == o.depthTest && outline == o.outline && outlineColor == o.outlineColor &&
-                   scissor == o.scissor;
+                   scissor == o.scissor && blend == o.blend;
         }
     };
     struct DrawItem {
@@ -130,6 +150,14 @@ private:
     void SetBatchState(const BatchState& state);
     void PushQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4 colors[4]);
     void AddSprite(const SpriteRenderer& sprite);
+    // A tiled quad (corner x and y in the sprite's space, texture coordinates at them, repeating) drawn
+    // as the rows of runs of the texture's cells that show anything; false when that would not pay.
+    bool AddSparseQuad(const glm::mat4& m, const float xs[2], const float ys[2], const float us[2], const float vs[2],
+                       const glm::vec4& color, const SparseCells& cells);
+    // A round shape's quad drawn as the octagon around what it shows (its centre band and two trapezoids).
+    void AddRoundQuad(const glm::mat4& m, glm::vec2 lo, glm::vec2 size, const glm::vec4& uv, float reach,
+                      const glm::vec4& color);
+
     // The batch state of a renderer's quads: the state given, with the renderer's clip rectangle.
     BatchState Clipped(BatchState state, const Renderer& renderer) const;
     void AddText(const TextRenderer& text);
@@ -194,6 +222,7 @@ private:
     std::unordered_map<std::string, Texture> m_repeatTextures; // the same, alone, for repeating along lines
     Texture m_targetTexture;
     std::unordered_map<std::string, bool> m_missingTextures;
+    std::unordered_map<GLuint, SparseCells> m_sparseCells; // by texture; elements keep their place
     std::unordered_map<std::uint64_t, GpuMesh> m_meshes;
     std::unordered_map<const RenderTexture*, Target> m_targets;
 

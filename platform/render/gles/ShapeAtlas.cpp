@@ -217,6 +217,17 @@ bool ShapeAtlas::Find(std::string_view shape, glm::vec4& uv) const
     return false;
 }
 
+float ShapeAtlas::RoundReach(std::string_view shape)
+{
+    if (shape == "Glow") {
+        return 0.95f; // t^2 (3 - 2t) t at t = 0.05 is 0.00036 of full light, under half a level in 255
+    }
+    if (shape == "Circle" || shape == "Ring" || shape == "Dot") {
+        return 1.0f + 2.0f / static_cast<float>(CELL - 2 * MARGIN); // the anti-aliased edge
+    }
+    return 0.0f;
+}
+
 std::vector<std::uint8_t> ShapeAtlas::Paint(std::string_view shape, int size)
 {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 0);

@@ -24,6 +24,9 @@ public:
     const std::vector<std::uint8_t>& rgba() const { return m_rgba; }
     // The shape's cell: uv of its bottom-left (x, y) and top-right (z, w); false for an unknown shape.
     bool Find(std::string_view shape, glm::vec4& uv) const;
+    // For a round shape, the radius (the cell's half-width being 1) outside which it shows nothing a
+    // frame could hold (an 8-bit colour rounds it to 0); 0 for a shape that reaches the cell's corners.
+    static float RoundReach(std::string_view shape);
     // One shape alone in a square image of CELL pixels (for textures that repeat along lines).
     static std::vector<std::uint8_t> Paint(std::string_view shape, int size);
 

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "foundation/EventHandler.h"
+#include "foundation/MultilanguageField.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/text/TextRenderer.h"
+#include "ui/ButtonHandler.h"
+#include "ui/HUD.h"
+#include "ui/PowerUpsMenu.h"
+#include "ui/UpgradesMenu.h"
+
+namespace kelvane::test {
+namespace {
+
+struct ShotCase {
+    int width;
+    int height;
+    const char* language;
+};
+
+std::string Name(const ::testing::TestParamInfo<ShotCase>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + info.param.language;
+}
+
+// A rectangle of the frame, pixels from the top-left corner.
+struct Box {
+    std::string what;
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    bool Overlaps(const Box& other) const
+    {
+        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+    }
+};
+
+Box OnScreen(const std::string& what, const Renderer& renderer, const Camera& camera, int height)
+{
+    const Bounds bounds = renderer.bounds();
+    const glm::vec3 a = camera.WorldToScreenPoint(bounds.min());
+    const glm::vec3 b = camera.WorldToScreenPoint(bounds.max());
+    Box box{what, glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b))};
+    box.min.y = static_cast<float>(height) - std::max(a.y, b.y);
+    box.max.y = static_cast<float>(height) - std::min(a.y, b.y);
+    return box;
+}
+
+class MenuShots : public ::testing::TestWithParam<ShotCase> {
+protected:
+    void Shoot(Graphics& graphics, const std::string& name)
+    {
+        graphics.DrawFrame();
+        ASSERT_TRUE(graphics.ReadFrame(frame));
+        const std::filesystem::path folder = std::filesystem::path(KELVANE_BIN_DIR) / ".." / "menu_shots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(frame.WritePng((folder / (name + "_" + Name({GetParam(), 0}) + ".png")).string()));
+    }
+    void ExpectInside(const Box& box) const
+    {
+        EXPECT_GE(box.min.x, 0.0f) << box.what;
+        EXPECT_GE(box.min.y, 0.0f) << box.what;
+        EXPECT_LE(box.max.x, static_cast<float>(frame.width)) << box.what;
+        EXPECT_LE(box.max.y, static_cast<float>(frame.height)) << box.what;
+    }
+    static void ExpectApart(const std::vector<Box>& boxes)
+    {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << boxes[i].what << " over " << boxes[j].what;
+            }
+        }
+    }
+    // Every shown button under `root` holds its caption.
+    static void ExpectCaptionsFit(GameObject& root)
+    {
+        for (ButtonHandler* button : root.GetComponentsInChildren<ButtonHandler>()) {
+            TextRenderer* caption = button->textMesh.get();
+            const BoxCollider2D* body = button->gameObject().GetComponent<BoxCollider2D>();
+            if (!caption || !body || caption->GetText().empty() || !caption->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            caption->ForceMeshUpdate();
+            const float captionWidth = caption->textSize().x * caption->transform().lossyScale().x;
+            const float bodyWidth = body->size.x * button->transform().lossyScale().x;
+            EXPECT_LE(captionWidth, bodyWidth) << button->id << " \"" << caption->GetText() << "\"";
+        }
+    }
+    Box TextBox(const std::string& what, const TextRenderer& text, const Camera& camera)
+    {
+        return OnScreen(what + " \"" + text.GetText() + "\"", text, camera, frame.height);
+    }
+
+    Image frame;
+};
+
+// Both shop menus on each supported screen shape, in each language: the upgrades menu with the longest
+// names showing (the laser's ammunition in the power-ups tab) and the power-ups menu. Nothing leaves
+// the frame, no text lies over another, every button holds its caption. Kept in build/menu_shots/.
+TEST_P(MenuShots, TheUpgradesAndPowerUpsMenusFitTheScreen)
+{
+    const ShotCase c = GetParam();
+    TempFolder data;
+    data.WriteFile("script.txt",
+                   "6 tap-button Upgrades\n8 tap-button Tab1\n9 tap-button Slot4\n12 tap-button Back\n14 tap-button PowerUps\n");
+    CommandLine options;
+    options.headless = true;
+    options.screenshot = "unused.png"; // the offscreen window and renderer
+    options.width = c.width;
+    options.height = c.height;
+    options.language = c.language;
+    options.dataDir = data.path();
+    options.inputScript = data / "script.txt";
+    {
+        Game game(options, [](const std::string&) {});
+        Graphics& graphics = Graphics::Of(game.runtime());
+        if (!game.window() || !graphics.available()) {
+            GTEST_SKIP() << "no offscreen GL ES context here";
+        }
+        ASSERT_TRUE(game.Start());
+        Runtime& run = game.runtime();
+        const auto frames = [&run](double until, double& now) {
+            for (; now < until; now += 1.0 / 60.0) {
+                run.Frame(run.time().fixedDeltaTime());
+            }
+        };
+        double now = 0.0;
+        frames(11.0, now);
+        Shoot(graphics, "upgrades");
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        std::vector<UpgradesMenu*> shops = run.activeScene().FindObjectsOfType<UpgradesMenu>();
+        ASSERT_EQ(shops.size(), 1u);
+        UpgradesMenu& shop = *shops.front();
+        ASSERT_NE(shop.selectedSlot(), nullptr);
+        std::vector<Box> details;
+        for (const Ref<TextRenderer>& text : {shop.upgradeDetails.name, shop.upgradeDetails.description, shop.upgradeDetails.currentEffect,
+                                              shop.upgradeDetails.nextLevelIncrement, shop.upgradeDetails.price,
+                                              shop.upgradeDetails.purchaseButton->textMesh}) {
+            ASSERT_TRUE(text);
+            details.push_back(TextBox("details", *text, *camera));
+        }
+        std::vector<Box> header;
+        for (UpgradeTab* tab : shop.tabs()) {
+            header.push_back(OnScreen("tab " + tab->title->GetText(), *tab->button->gameObject().GetComponent<Renderer>(), *camera,
+                                      frame.height));
+        }
+        if (HUD* hud = HUD::instance(); hud && hud->coinsText) {
+            header.push_back(TextBox("coins", *hud->coinsText, *camera));
+        }
+        for (const std::vector<Box>* group : {&details, &header}) {
+            for (const Box& box : *group) {
+                ExpectInside(box);
+            }
+            ExpectApart(*group);
+        }
+        ExpectCaptionsFit(shop.gameObject());
+
+        frames(17.0, now);
+        Shoot(graphics, "powerups");
+        std::vector<PowerUpsMenu*> lists = run.activeScene().FindObjectsOfType<PowerUpsMenu>();
+        ASSERT_EQ(lists.size(), 1u);
+        PowerUpsMenu& list = *lists.front();
+        ASSERT_TRUE(list.isOpen());
+        std::vector<Box> names;
+        for (const PowerUpsMenu::PowerUpDescriptor& descriptor : list.descriptors()) {
+            names.push_back(TextBox("name", *descriptor.text, *camera));
+        }
+        for (const Ref<GameObject>& icon : list.icons()) {
+            for (Renderer* part : icon->GetComponentsInChildren<Renderer>()) {
+                if (part->kind() == RendererKind::Sprite && part->gameObject().name() == "Rim") {
+                    names.push_back(OnScreen("icon", *part, *camera, frame.height));
+                }
+            }
+        }
+        names.push_back(TextBox("title", *list.title, *camera));
+        names.push_back(OnScreen("back", *list.backButton->gameObject().GetComponent<Renderer>(), *camera, frame.height));
+        for (const Box& box : names) {
+            ExpectInside(box);
+        }
+        ExpectApart(names);
+        ExpectCaptionsFit(list.gameObject());
+    }
+    EventHandler::ClearAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuShots,
+                         ::testing::Values(ShotCase{1080, 1920, "en"}, ShotCase{1080, 1920, "es"},
+                                           ShotCase{1080, 2340, "en"}, ShotCase{1080, 2340, "es"},
+                                           ShotCase{1536, 2048, "en"}, ShotCase{1536, 2048, "es"}),
+                         Name);
+
+} // namespace
+} // namespace kelvane::test
