@@ -13,6 +13,7 @@ void ObjectPool::Initialize(GameObject& templateObject, int initialSize)
     Scene& scene = poolsContainer ? *poolsContainer->scene() : Runtime::Current().activeScene();
     m_container = scene.CreateObject(templateObject.name(), poolsContainer ? &poolsContainer->transform() : nullptr).ref();
     m_template = templateObject.ref();
+    m_pool.reserve(static_cast<std::size_t>(std::max(0, initialSize)));
     for (int i = 0; i < initialSize; ++i) {
         Allocate();
     }
@@ -34,6 +35,7 @@ GameObject* ObjectPool::Allocate()
     if (m_manager) {
         m_manager->OnAllocate(copy, *this);
     }
+    OnAllocated(copy);
     return &copy;
 }
 

@@ -24,6 +24,8 @@ public:
     virtual void Reset(GameObject& /*instance*/) {}
     // Hook after an instance has been handed out and placed.
     virtual void OnActivatingInstance(GameObject& /*instance*/) {}
+    // Hook after a new copy is made, before it is first handed out (buffers it will need are sized here).
+    virtual void OnAllocated(GameObject& /*instance*/) {}
 
     GameObject* GetInstance();
     GameObject* GetInstance(const glm::vec3& position);

@@ -21,6 +21,13 @@ void ParticleSystemPool::OnActivatingInstance(GameObject& instance)
     m_pendingInstances.push_back(system->refAs<ParticleSystem>());
 }
 
+void ParticleSystemPool::OnAllocated(GameObject& instance)
+{
+    // A copy's first play then finds its particle buffers ready, and the pending list has room for it.
+    instance.ForEachComponentInChildren<ParticleSystem>([](ParticleSystem& system) { system.ReserveBuffers(); }, true);
+    m_pendingInstances.reserve(m_allocated.size());
+}
+
 void ParticleSystemPool::ReturnInstanceEvent()
 {
     for (std::size_t i = m_pendingInstances.size(); i-- > 0;) {

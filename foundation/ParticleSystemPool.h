@@ -11,6 +11,7 @@ public:
     // Effects are returned by the periodic check only; this logs a warning and does nothing.
     void ReturnInstance(GameObject& instance) override;
     void OnActivatingInstance(GameObject& instance) override;
+    void OnAllocated(GameObject& instance) override;
 
     // The return pass of the periodic check: finished effects go back, newest first.
     void ReturnInstanceEvent();

@@ -266,7 +266,8 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     Panel(scene, m, {7.6f, 10.4f}, menuLayer);
 
     const MultilanguageString& cleared = TextTable::Text("LevelClearedMenu.levelClearedFormat");
-    TextRenderer& title = Label(scene, m, "Title", {0.0f, 4.3f, 0.0f}, 0.68f, TITLE, &cleared, menuLayer);
+    // Two lines that keep a margin below the panel's rim and above the stars.
+    TextRenderer& title = Label(scene, m, "Title", {0.0f, 4.25f, 0.0f}, 0.6f, TITLE, &cleared, menuLayer);
     auto& titleFormat = title.gameObject().AddComponent<MultilanguageFieldFormat>();
     titleFormat.spanish.text = cleared.spanish();
     menu.levelClearedFormat = titleFormat.refAs<MultilanguageFieldFormat>();

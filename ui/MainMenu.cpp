@@ -42,6 +42,7 @@
 namespace kelvane {
 namespace {
 constexpr float PI = 3.14159265358979f;
+constexpr float BRICK_FADE_ALPHA_EXPONENT = 4.0f;
 
 // The profile's button went down this frame on an active pad.
 bool Pad(GamepadProfile::Button button) { return GamepadController::GamepadActive() && GamepadController::ButtonDown(button); }
@@ -198,8 +199,11 @@ void MainMenu::BuildFaders()
         m_fadeOut->Add<MultiFaderItem_TransformScale>(ball->transform(), scale, glm::vec3(0.0f), Activation::DeactivateOnEnd);
     }
     if (MainMenuDecor* bricks = decor.get()) {
-        m_fadeIn->Add<MultiFaderItem_MaterialColor>(bricks->brickMaterial(), "_Color", 0.0f, 1.0f, Activation::None);
-        m_fadeOut->Add<MultiFaderItem_MaterialColor>(bricks->brickMaterial(), "_Color", 1.0f, 0.0f, Activation::None);
+        // The bricks come in late and go early, so none shows through a half-faded button.
+        m_fadeIn->Add<MultiFaderItem_MaterialColor>(bricks->brickMaterial(), "_Color", 0.0f, 1.0f, Activation::None)
+            .alphaExponent = BRICK_FADE_ALPHA_EXPONENT;
+        m_fadeOut->Add<MultiFaderItem_MaterialColor>(bricks->brickMaterial(), "_Color", 1.0f, 0.0f, Activation::None)
+            .alphaExponent = BRICK_FADE_ALPHA_EXPONENT;
     }
     if (SpriteRenderer* dim = overlay.get()) {
         m_overlayOnItems.push_back(&m_fadeIn->Add<MultiFaderItem_SpriteRenderer>(*dim, m_overlayAlpha, 0.0f,

@@ -1,5 +1,6 @@
 #include "ui/MultiFaderItems.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -222,6 +223,12 @@ void MultiFaderItem_MaterialColor::RenderFirstFrame()
 {
     m_rgb = glm::vec3(m_material->color);
     Apply(fromValue);
+}
+
+void MultiFaderItem_MaterialColor::RenderLerp(float t)
+{
+    const float alpha = Lerp(t);
+    Apply(alphaExponent == 1.0f ? alpha : std::pow(std::max(alpha, 0.0f), alphaExponent));
 }
 
 void MultiFaderItem_MaterialColor::Apply(float alpha) { m_material->SetColor(m_attribute, glm::vec4(m_rgb, alpha)); }

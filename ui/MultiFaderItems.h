@@ -149,9 +149,14 @@ public:
     MultiFaderItem_MaterialColor(Material& material, std::string attribute, float fromAlpha, float toAlpha,
                                  ActivationSetting activation);
     void RenderFirstFrame() override;
-    void RenderLerp(float t) override { Apply(Lerp(t)); }
+    void RenderLerp(float t) override;
     void RenderFinalFrame() override { Apply(toValue); }
     void SetActive(bool) override {}
+
+    // Between the ends the alpha is the straight fade raised to this power: above 1 the material stays
+    // faint while the rest of the menu is half faded (the main menu's decor bricks, which would otherwise
+    // show through its half-faded buttons).
+    float alphaExponent = 1.0f;
 
 private:
     void Apply(float alpha);

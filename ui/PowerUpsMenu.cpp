@@ -149,13 +149,6 @@ void PowerUpsMenu::Awake()
     using Activation = MultiFader::ActivationSetting;
     m_fadeIn->Add<MultiFaderItem_TransformScaleArray>(ICONS_SCALE_FROM, ICONS_SCALE_TO, Activation::None, icons);
     m_fadeOut->Add<MultiFaderItem_TransformScaleArray>(ICONS_SCALE_TO, ICONS_SCALE_FROM, Activation::None, icons);
-    // The pad's highlight shows the pressed look on the button's own shape.
-    for (ButtonHandler* button : gameObject().GetComponentsInChildren<ButtonHandler>(true)) {
-        const SpriteRenderer* own = button->gameObject().GetComponent<SpriteRenderer>();
-        if (!button->gamepadHighlightSprite && own) {
-            button->gamepadHighlightSprite = own->sprite;
-        }
-    }
     m_navigationData = std::make_unique<NavigationData>();
     if (ButtonHandler* back = backButton.get()) {
         m_navigationData->Add(back);

@@ -1,5 +1,6 @@
 #include "ui/UpgradeTab.h"
 
+#include "foundation/GamepadController.h"
 #include "foundation/TextSubstitution.h"
 #include "foundation/TextTable.h"
 #include "platform/objects/GameObject.h"
@@ -93,6 +94,9 @@ void UpgradeTab::SetOpen(bool open)
         inactive->SetActive(!open);
     }
     ApplyGradient(open);
+    if (GamepadController::IsInstanced()) {
+        GamepadController::instance()->OnNavigationItemVisibilityChange({button.get()});
+    }
     if (ButtonHandler* b = button.get()) {
         b->SetRendererColor(open ? m_configuration.color : glm::vec4(glm::vec3(m_configuration.color) * 0.45f, 1.0f));
         if (!open) {

@@ -5,6 +5,7 @@
 
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
+#include "foundation/GamepadController.h"
 #include "foundation/MultilanguageField.h"
 #include "foundation/ScreenController.h"
 #include "foundation/TextSubstitution.h"
@@ -400,13 +401,6 @@ void UpgradesMenu::Awake()
     BuildTabs();
     PrepareWindow(upgradesWindow);
     PrepareWindow(upgradeDetailsWindow);
-    // The pad's highlight shows the pressed look on the button's own shape.
-    for (ButtonHandler* button : gameObject().GetComponentsInChildren<ButtonHandler>(true)) {
-        const SpriteRenderer* own = button->gameObject().GetComponent<SpriteRenderer>();
-        if (!button->gamepadHighlightSprite && own) {
-            button->gamepadHighlightSprite = own->sprite;
-        }
-    }
     BuildNavigation();
     CheckNavigationDataIntegrity();
     SetupOpenCloseAnimations();
@@ -549,53 +543,54 @@ void UpgradesMenu::SetupOpenCloseAnimations()
 
 void UpgradesMenu::BuildNavigation()
 {
-    // The same grid is filled again: the pad's navigation may hold it.
-    if (!m_navigationData) {
-        m_navigationData = std::make_unique<NavigationData>();
-    }
-    m_navigationData->rows().clear();
+    // Rows for every button the menu can show; the pad skips the hidden ones (slots past the tab's kinds,
+    // the slots while their window is away, the purchase button while no details show one).
+    m_navigationData = std::make_unique<NavigationData>();
     std::vector<ButtonHandler*> row;
     for (UpgradeTab* tab : m_tabs) {
         if (ButtonHandler* button = tab->button.get()) {
             row.push_back(button);
         }
     }
-    if (!row.empty()) {
-        m_navigationData->Add(row);
-    }
-    // Only the slots shown: a hidden one would take the highlight out of sight.
+    m_navigationData->Add(row);
     for (int r = 0; r < MAX_ROWS; ++r) {
         row.clear();
         for (int k = 0; k < SLOTS_PER_ROW; ++k) {
             const std::size_t i = static_cast<std::size_t>(r * SLOTS_PER_ROW + k);
-            UpgradeSlot* slot = i < m_slots.size() ? m_slots[i] : nullptr;
-            ButtonHandler* button = slot ? slot->button.get() : nullptr;
-            if (button && slot->gameObject().activeSelf() && upgradesWindow.window && upgradesWindow.window->activeSelf()) {
+            if (ButtonHandler* button = i < m_slots.size() ? m_slots[i]->button.get() : nullptr) {
                 row.push_back(button);
             }
         }
-        if (!row.empty()) {
-            m_navigationData->Add(row);
-        }
+        m_navigationData->Add(row);
     }
-    // The purchase button while the details window shows one.
-    GameObject* details = upgradeDetailsWindow.window.get();
-    GameObject* purchase = upgradeDetails.purchaseContainer.get();
-    if (m_selectedSlot && details && details->activeSelf() && purchase && purchase->activeSelf()) {
-        if (ButtonHandler* button = upgradeDetails.purchaseButton.get()) {
-            m_navigationData->Add(button);
-        }
+    m_navigationData->Add(upgradeDetails.purchaseButton.get());
+    m_navigationData->Add(backButton.get());
+}
+
+void UpgradesMenu::NotifyVisibilityChange(std::vector<const Component*> buttons)
+{
+    if (GamepadController::IsInstanced()) {
+        GamepadController::instance()->OnNavigationItemVisibilityChange(buttons);
     }
-    if (ButtonHandler* back = backButton.get()) {
-        m_navigationData->Add(back);
+}
+
+void UpgradesMenu::PutAway(GameObject& window)
+{
+    window.SetActive(false);
+    std::vector<const Component*> buttons;
+    for (const ButtonHandler* button : window.GetComponentsInChildren<ButtonHandler>(true)) {
+        buttons.push_back(button);
     }
-    NavigationData::NavigationSelection& selection = m_navigationData->selection();
-    if (!m_navigationData->GetItemAt(selection.index, selection.subIndex)) {
-        m_navigationData->ClearSelection();
+    NotifyVisibilityChange(buttons);
+}
+
+std::vector<const Component*> UpgradesMenu::SlotButtons() const
+{
+    std::vector<const Component*> buttons;
+    for (const UpgradeSlot* slot : m_slots) {
+        buttons.push_back(slot->button.get());
     }
-    if (m_built && isOpen()) {
-        SendNavigationData(false);
-    }
+    return buttons;
 }
 
 // ---- every opening ----
@@ -610,9 +605,8 @@ void UpgradesMenu::OnEnable()
         tab->Close();
         tab->UpdateCounter();
     }
-    if (m_built) {
-        BuildNavigation();
-    }
+    NotifyVisibilityChange(SlotButtons());
+    NotifyVisibilityChange({upgradeDetails.purchaseButton.get()});
     EventHandler::OnLocalizationChange.Subscribe(this, &UpgradesMenu::OnLocalizationChange);
 }
 
@@ -709,7 +703,7 @@ void UpgradesMenu::OnClickTab(UpgradeTab& tab)
             m_slots[i]->gameObject().SetActive(false);
         }
     }
-    BuildNavigation();
+    NotifyVisibilityChange(SlotButtons());
 }
 
 bool UpgradesMenu::OnClickSlot(UpgradeSlot& slot)
@@ -728,7 +722,7 @@ bool UpgradesMenu::OnClickSlot(UpgradeSlot& slot)
         ApplyClipping(upgradeDetailsWindow);
     }
     Move(upgradeDetailsWindow, upgradeDetailsWindow.openPosY, upgradeDetailsWindow.soundOpen);
-    BuildNavigation();
+    NotifyVisibilityChange({upgradeDetails.purchaseButton.get()});
     return true;
 }
 
@@ -768,7 +762,7 @@ bool UpgradesMenu::OnClickPurchaseButton()
         }
         StartSequence(DestroyAfter(copy.ref(), PURCHASE_EFFECT_LIFETIME));
     }
-    BuildNavigation();
+    NotifyVisibilityChange({upgradeDetails.purchaseButton.get()});
     return true;
 }
 
@@ -874,7 +868,7 @@ void UpgradesMenu::Move(Window& window, float toPosY, GameSound sound)
     if (from == toPosY) {
         // Already there; a closed window is put away.
         if (closing) {
-            object->SetActive(false);
+            PutAway(*object);
         }
         return;
     }
@@ -889,7 +883,7 @@ void UpgradesMenu::Move(Window& window, float toPosY, GameSound sound)
         position.y = toPosY;
         object->transform().SetLocalPosition(position);
         if (closing) {
-            object->SetActive(false);
+            PutAway(*object);
         }
         return;
     }
@@ -917,7 +911,7 @@ Sequence UpgradesMenu::MoveWindow(Window* window, float from, float to, float du
     window->movement = {};
     if (to == window->closedPosY) {
         if (GameObject* object = target.get()) {
-            object->SetActive(false);
+            PutAway(*object);
         }
     }
 }

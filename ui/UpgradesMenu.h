@@ -149,6 +149,11 @@ private:
     void ResetWindow(Window& window);
     void ResetDetails();
     void BuildNavigation();
+    // Tells the pad's navigation these buttons may have been shown or hidden.
+    static void NotifyVisibilityChange(std::vector<const Component*> buttons);
+    std::vector<const Component*> SlotButtons() const;
+    // Deactivates a window that reached its closed position.
+    static void PutAway(GameObject& window);
     void SetupOpenCloseAnimations();
     void UnselectSlot();
     void SetPurchaseButtonColor(const glm::vec4& color);

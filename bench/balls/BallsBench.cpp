@@ -4,12 +4,17 @@
 //   allocations_per_step        heap allocations per physics step, counted at the C allocator.
 // Then, with the balls held still and every coin emitter of the pool bursting:
 //   coin_allocations_per_step   the same while the coins fall, land on the paddle and go back to the pool.
+// Each figure is measured in two rounds in a row: round 1 still includes first uses (a pooled effect's
+// first play, a list reaching its largest size), round 2 is the warm figure. With
+// KELVANE_ALLOCATION_TRACE=N the first N allocations of the second rounds print their call stacks.
 // A wall below the paddle keeps every ball in play for the whole measurement; bricks break as usual.
 // Then it plays LEVELS shipped levels headless with the follow bot (the catalogue in turn, a new seed
 // each round) and prints the largest size the ball's hit-effect pools reached against their
 // configured sizes: pooled effects that never came back would make them grow.
 //
 //     build/bin/kelvane_bench_balls [balls] [seconds] [levels]   (12 balls, 20 simulated seconds, 100 levels)
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +44,7 @@ namespace {
 
 int Main(int balls, float seconds)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelvane-bench-balls";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-balls-" + std::to_string(getpid()));
     const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
     if (resources.empty()) {
         std::fprintf(stderr, "kelvane_bench_balls: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
@@ -85,51 +90,65 @@ int Main(int balls, float seconds)
     for (int i = 0; i < 300; ++i) { // warm up: pools, contacts, trails
         run.Frame(step);
     }
+    // Each measurement runs twice. The first round still meets some things for the first time (a pooled
+    // effect's first use, a list's largest size so far); the second one shows what a warm step costs.
     const int frames = static_cast<int>(seconds * 60.0f);
-    const int ballsAtStart = controller->GetActiveBalls();
-    const auto steps0 = run.time().fixedStepCount();
-    const std::int64_t allocations0 = bench::AllocationCount();
-    bench::TraceAllocations(true);
-    const double cpu0 = bench::ProcessCpuSeconds();
-    int frame = 0;
-    for (; frame < frames && &run.activeScene() == &scene && !GameManager::instance()->IsGameOver(); ++frame) {
-        run.Frame(step);
+    for (int round = 1; round <= 2; ++round) {
+        const int ballsAtStart = controller->GetActiveBalls();
+        const auto steps0 = run.time().fixedStepCount();
+        const std::int64_t allocations0 = bench::AllocationCount();
+        bench::TraceAllocations(round == 2);
+        const double cpu0 = bench::ProcessCpuSeconds();
+        int frame = 0;
+        for (; frame < frames && &run.activeScene() == &scene && !GameManager::instance()->IsGameOver(); ++frame) {
+            run.Frame(step);
+        }
+        bench::TraceAllocations(false);
+        const double cpu = bench::ProcessCpuSeconds() - cpu0;
+        const std::int64_t allocations = bench::AllocationCount() - allocations0;
+        const auto steps = run.time().fixedStepCount() - steps0;
+        const double simulated = frame * step;
+        std::printf("round=%d balls_at_start=%d balls_at_end=%d bricks_destroyed=%d sim_seconds=%.1f cpu_seconds=%.3f "
+                    "sim_seconds_per_cpu_second=%.1f physics_steps=%lld allocations_per_step=%.3f\n",
+                    round, ballsAtStart, controller->GetActiveBalls(), GameManager::instance()->BricksDestroyed(),
+                    simulated, cpu, simulated / cpu, static_cast<long long>(steps),
+                    steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0);
     }
-    bench::TraceAllocations(false);
-    const double cpu = bench::ProcessCpuSeconds() - cpu0;
-    const std::int64_t allocations = bench::AllocationCount() - allocations0;
-    const auto steps = run.time().fixedStepCount() - steps0;
-    const double simulated = frame * step;
-    std::printf("balls_at_start=%d balls_at_end=%d bricks_destroyed=%d sim_seconds=%.1f cpu_seconds=%.3f "
-                "sim_seconds_per_cpu_second=%.1f physics_steps=%lld allocations_per_step=%.3f\n",
-                ballsAtStart, controller->GetActiveBalls(), GameManager::instance()->BricksDestroyed(), simulated, cpu,
-                simulated / cpu, static_cast<long long>(steps),
-                steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0);
 
     // Coins in the air alone: the balls stand still, every coin emitter of the pool is bursting, and the
-    // coins fall past or onto the paddle.
+    // coins fall past or onto the paddle and go back to the pool.
     controller->FreezeBalls();
-    for (int i = 0; i < Coin::SPAWN_PARTICLES_POOL_SIZE; ++i) {
-        Coin::SpawnBurst({-4.0f + 8.0f * static_cast<float>(i) / Coin::SPAWN_PARTICLES_POOL_SIZE, 2.0f, 0.0f},
-                         Coin::CoinBurst::Ball);
+    const auto coinsInAir = [&run] {
+        int count = 0;
+        for (Coin* coin : run.activeScene().FindObjectsOfType<Coin>()) {
+            count += coin->gameObject().GetComponent<ParticleSystem>()->particleCount();
+        }
+        return count;
+    };
+    for (int round = 1; round <= 2; ++round) {
+        for (int i = 0; i < 600 && coinsInAir() > 0; ++i) { // the last round's coins are gone
+            run.Frame(step);
+        }
+        for (int i = 0; i < Coin::SPAWN_PARTICLES_POOL_SIZE; ++i) {
+            Coin::SpawnBurst({-4.0f + 8.0f * static_cast<float>(i) / Coin::SPAWN_PARTICLES_POOL_SIZE, 2.0f, 0.0f},
+                             Coin::CoinBurst::Ball);
+        }
+        for (int i = 0; i < 5; ++i) {
+            run.Frame(step);
+        }
+        const auto coinSteps0 = run.time().fixedStepCount();
+        const std::int64_t coinAllocations0 = bench::AllocationCount();
+        bench::TraceAllocations(round == 2);
+        for (int i = 0; i < 60; ++i) {
+            run.Frame(step);
+        }
+        bench::TraceAllocations(false);
+        const std::int64_t coinAllocations = bench::AllocationCount() - coinAllocations0;
+        const auto coinSteps = run.time().fixedStepCount() - coinSteps0;
+        std::printf("round=%d coins_in_air=%d coin_steps=%lld coin_allocations_per_step=%.3f\n", round, coinsInAir(),
+                    static_cast<long long>(coinSteps),
+                    coinSteps > 0 ? static_cast<double>(coinAllocations) / static_cast<double>(coinSteps) : 0.0);
     }
-    for (int i = 0; i < 5; ++i) {
-        run.Frame(step);
-    }
-    const auto coinSteps0 = run.time().fixedStepCount();
-    const std::int64_t coinAllocations0 = bench::AllocationCount();
-    int coinsInAir = 0;
-    for (int i = 0; i < 60; ++i) {
-        run.Frame(step);
-    }
-    for (Coin* coin : run.activeScene().FindObjectsOfType<Coin>()) {
-        coinsInAir += coin->gameObject().GetComponent<ParticleSystem>()->particleCount();
-    }
-    const std::int64_t coinAllocations = bench::AllocationCount() - coinAllocations0;
-    const auto coinSteps = run.time().fixedStepCount() - coinSteps0;
-    std::printf("coins_in_air=%d coin_steps=%lld coin_allocations_per_step=%.3f\n", coinsInAir,
-                static_cast<long long>(coinSteps),
-                coinSteps > 0 ? static_cast<double>(coinAllocations) / static_cast<double>(coinSteps) : 0.0);
     std::error_code error;
     std::filesystem::remove_all(root, error);
     return 0;
@@ -145,7 +164,7 @@ std::size_t PoolSize(const Ref<GameObject>& effect)
 
 int PlayLevels(int levels)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelvane-bench-balls-levels";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-balls-levels-" + std::to_string(getpid()));
     std::vector<std::pair<int, int>> catalogue;
     std::size_t wallHitsMax = 0;
     std::size_t paddleHitsMax = 0;

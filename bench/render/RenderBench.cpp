@@ -2,13 +2,16 @@
 // offscreen driver (Mesa llvmpipe), and measures what a frame costs the whole process: CPU time of
 // every thread (the driver's rasteriser threads included) per frame, each frame finished with glFinish
 // and swapped, against an empty frame (clear and swap only) of the same run, and heap allocations per
-// frame counted at the C allocator (the driver's included).
+// frame counted at the C allocator (the driver's included), also split into the game's update, the
+// renderer's submission (our GL calls, with the driver's work inside them) and glFinish with the swap.
 //
 //   build/bin/bench_render [frames]
 //
 // Two levels: 2-5 as shipped, and a 240-brick fixture (12 x 20 bricks) added to a copy of the
 // shipped catalogue. The bot plays each for a few seconds before the measured frames.
 #include <GLES3/gl3.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +29,7 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
 #include "platform/render/DesktopDisplay.h"
+#include "play/BallController.h"
 
 namespace kelvane {
 namespace {
@@ -33,11 +37,17 @@ namespace {
 constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
 constexpr int WARM_FRAMES = 420;    // the fly-in is over and the first ball is in play
+constexpr int MORE_WARM_FRAMES = 1200; // at most, for a level whose fly-in takes longer
 
 struct Figures {
     double levelMs = 0.0;
     double emptyMs = 0.0;
     double allocations = 0.0;
+    // The same split by where they happen: the game's update, the renderer's submission of the frame
+    // (our GL calls, the driver's work inside them included) and glFinish with the swap (driver only).
+    double updateAllocations = 0.0;
+    double drawAllocations = 0.0;
+    double presentAllocations = 0.0;
     double emptyAllocations = 0.0;
     int drawCalls = 0;
     int triangles = 0;
@@ -69,18 +79,33 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
     }
     game.Start();
     const double step = run.time().fixedDeltaTime();
+    std::int64_t updateCount = 0;
+    std::int64_t drawCount = 0;
+    std::int64_t presentCount = 0;
     auto frame = [&] {
+        const std::int64_t before = bench::AllocationCount();
         run.Frame(step);
+        const std::int64_t updated = bench::AllocationCount();
         graphics.DrawFrame();
+        const std::int64_t drawn = bench::AllocationCount();
         Present(*window);
+        updateCount += updated - before;
+        drawCount += drawn - updated;
+        presentCount += bench::AllocationCount() - drawn;
     };
     for (int i = 0; i < WARM_FRAMES; ++i) {
+        frame();
+    }
+    // A tall level is still flying its rows in by then: warm means the ball is in play.
+    for (int i = 0; i < MORE_WARM_FRAMES && !(BallController::IsInstanced() && BallController::instance()->HasActiveBalls());
+         ++i) {
         frame();
     }
     if (run.activeScene().buildIndex() != PlayScene::BUILD_INDEX) {
         std::fprintf(stderr, "bench_render: level %d-%d is not in play\n", world, level);
         return false;
     }
+    updateCount = drawCount = presentCount = 0;
     std::int64_t allocations = bench::AllocationCount();
     double cpu = bench::ProcessCpuSeconds();
     bench::TraceAllocations(true);
@@ -90,6 +115,9 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
     bench::TraceAllocations(false);
     out.levelMs = (bench::ProcessCpuSeconds() - cpu) * 1000.0 / frames;
     out.allocations = static_cast<double>(bench::AllocationCount() - allocations) / frames;
+    out.updateAllocations = static_cast<double>(updateCount) / frames;
+    out.drawAllocations = static_cast<double>(drawCount) / frames;
+    out.presentAllocations = static_cast<double>(presentCount) / frames;
     out.drawCalls = graphics.stats().drawCalls;
     out.triangles = graphics.stats().triangles;
 
@@ -116,9 +144,9 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
 void Print(const char* name, const Figures& f)
 {
     std::printf("%-22s level %7.2f cpu ms/frame  empty %6.2f cpu ms/frame  ratio %5.2f  allocations/frame %.2f "
-                "(empty %.2f)  draw calls %d  triangles %d\n",
-                name, f.levelMs, f.emptyMs, f.levelMs / f.emptyMs, f.allocations, f.emptyAllocations, f.drawCalls,
-                f.triangles);
+                "(update %.2f, draw %.2f, finish+swap %.2f; empty frame %.2f)  draw calls %d  triangles %d\n",
+                name, f.levelMs, f.emptyMs, f.levelMs / f.emptyMs, f.allocations, f.updateAllocations,
+                f.drawAllocations, f.presentAllocations, f.emptyAllocations, f.drawCalls, f.triangles);
 }
 
 } // namespace
@@ -129,7 +157,7 @@ int main(int argc, char** argv)
     using namespace kelvane;
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelvane-bench-render";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-render-" + std::to_string(getpid()));
     const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
     if (resources.empty()) {
         std::fprintf(stderr, "bench_render: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);

@@ -360,7 +360,10 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& body)
         body.m_world = nullptr;
         return;
     }
-    const std::vector<Collider*> colliders = body.m_colliders;
+    // Detaching edits body.m_colliders: walk a copy, in a buffer kept from call to call.
+    std::vector<Collider*> colliders;
+    colliders.swap(m_detachScratch);
+    colliders.assign(body.m_colliders.begin(), body.m_colliders.end());
     for (Collider* collider : colliders) {
         Detach(*collider);
     }
@@ -392,6 +395,8 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& body)
             Attach(*collider);
         }
     }
+    colliders.clear();
+    m_detachScratch.swap(colliders);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider)
@@ -431,12 +436,12 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const
 
 void PhysicsWorld::RefreshAttachments(GameObject& root)
 {
-    for (Collider* collider : root.GetComponentsInChildren<Collider>()) {
-        if (collider->m_world == this && collider->isActiveAndEnabled() && FindOwner(*collider) != collider->m_attached) {
-            Detach(*collider);
-            Attach(*collider);
+    root.ForEachComponentInChildren<Collider>([this](Collider& collider) {
+        if (collider.m_world == this && collider.isActiveAndEnabled() && FindOwner(collider) != collider.m_attached) {
+            Detach(collider);
+            Attach(collider);
         }
-    }
+    });
 }
 
 void PhysicsWorld::Attach(Collider& collider)

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -128,7 +129,11 @@ private:
     Runtime* m_installedIn = nullptr;
     std::vector<Rigidbody*> m_rigidbodies;
     std::vector<Collider*> m_colliders;
-    std::unordered_map<const GameObject*, Rigidbody*> m_bodyByObject;
+    // Pooled objects add and remove their bodies as they go in and out of their pool: the map's nodes come
+    // from a pool of their own, so that allocates nothing once warm.
+    std::pmr::unsynchronized_pool_resource m_bodyNodes;
+    std::pmr::unordered_map<const GameObject*, Rigidbody*> m_bodyByObject{&m_bodyNodes};
+    std::vector<Collider*> m_detachScratch; // RemoveRigidbody's copy of the body's colliders
     std::array<std::uint32_t, 32> m_collisionMasks;
     float m_bounceThreshold = 0.05f;
     std::uint64_t m_nextSerial = 1;

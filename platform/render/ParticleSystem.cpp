@@ -18,6 +18,10 @@ namespace {
 constexpr float GRAVITY = 9.81f; // units per second², towards -y of the world
 // A particle put back after a hit stands this far off the surface, so the next step does not hit again.
 constexpr float SURFACE_OFFSET = 0.001f;
+// Contacts kept per update (more are still bounced, just not reported), and other objects hit per update
+// that fit before the list grows.
+constexpr std::size_t MAX_COLLISION_EVENTS = 256;
+constexpr std::size_t COLLIDED_OBJECTS_RESERVED = 8;
 
 float Draw(Random& random, const MinMax& range)
 {
@@ -57,6 +61,15 @@ void ParticleSystem::ForEach(bool withChildren, F&& call)
         return;
     }
     gameObject().ForEachComponentInChildren<ParticleSystem>(call, true);
+}
+
+void ParticleSystem::ReserveBuffers()
+{
+    m_particles.reserve(static_cast<std::size_t>(std::max(1, maxParticles)));
+    if (collisionEnabled) {
+        m_collisionEvents.reserve(MAX_COLLISION_EVENTS);
+        m_collidedObjects.reserve(COLLIDED_OBJECTS_RESERVED);
+    }
 }
 
 void ParticleSystem::Play(bool withChildren)
@@ -225,7 +238,7 @@ void ParticleSystem::Collide(Particle& p, const glm::vec3& before)
         return;
     }
     glm::vec3 velocity = simulationSpace == SimulationSpace::World ? p.velocity : transform().TransformDirection(p.velocity);
-    if (m_collisionEvents.size() < m_collisionEvents.capacity() || m_collisionEvents.size() < 256) {
+    if (m_collisionEvents.size() < m_collisionEvents.capacity() || m_collisionEvents.size() < MAX_COLLISION_EVENTS) {
         m_collisionEvents.push_back({hit.point, hit.normal, velocity, hit.object->ref()});
     }
     if (std::find(m_collidedObjects.begin(), m_collidedObjects.end(), hit.object) == m_collidedObjects.end()) {

@@ -144,6 +144,8 @@ public:
     // The contacts of the last update with `other`; returns how many were appended.
     int GetCollisionEvents(const GameObject& other, std::vector<ParticleCollisionEvent>& out) const;
     const std::vector<ParticleCollisionEvent>& collisionEvents() const { return m_collisionEvents; }
+    // Sizes the particle and contact buffers for maxParticles now, so playing allocates nothing later.
+    void ReserveBuffers();
 
     RendererKind kind() const override { return RendererKind::Particles; }
     Bounds bounds() const override;

@@ -25,6 +25,21 @@ struct Line {
     float scale = 1.0f; // largest size in the line
 };
 
+// The working lists of a layout, kept from one layout to the next so that laying out allocates only when a
+// text is longer than any before it. Layouts run on the game's thread, one at a time.
+struct LayoutScratch {
+    std::vector<Char> chars;
+    std::vector<float> sizes;    // the <size> stack
+    std::vector<float> spacings; // the <cspace> stack
+    std::vector<Line> lines;
+};
+
+LayoutScratch& Scratch()
+{
+    thread_local LayoutScratch scratch;
+    return scratch;
+}
+
 // Decodes one UTF-8 sequence at `i`; a broken byte reads as U+FFFD.
 std::uint32_t NextCodepoint(std::string_view s, std::size_t& i)
 {
@@ -148,7 +163,16 @@ const VertexGradient& TextRenderer::activeGradient() const
 
 void TextRenderer::Relayout() const
 {
-    m_layout = {text, fontSize, characterSpacing, lineSpacing, tabSize, rectSize, alignment, wordWrapping, true};
+    // Field by field: the kept text reuses its buffer.
+    m_layout.text.assign(text);
+    m_layout.fontSize = fontSize;
+    m_layout.characterSpacing = characterSpacing;
+    m_layout.lineSpacing = lineSpacing;
+    m_layout.tabSize = tabSize;
+    m_layout.rectSize = rectSize;
+    m_layout.alignment = alignment;
+    m_layout.wordWrapping = wordWrapping;
+    m_layout.valid = true;
     m_quads.clear();
     m_min = m_max = glm::vec2(0.0f);
     m_lines = 0;
@@ -162,10 +186,15 @@ void TextRenderer::Relayout() const
     }
 
     // 1. Characters with their size and spacing.
-    std::vector<Char> chars;
-    chars.reserve(text.size());
-    std::vector<float> sizes{1.0f};
-    std::vector<float> spacings{0.0f};
+    LayoutScratch& scratch = Scratch();
+    std::vector<Char>& chars = scratch.chars;
+    std::vector<float>& sizes = scratch.sizes;
+    std::vector<float>& spacings = scratch.spacings;
+    std::vector<Line>& lines = scratch.lines;
+    chars.clear();
+    lines.clear();
+    sizes.assign(1, 1.0f);
+    spacings.assign(1, 0.0f);
     const std::string_view s = text;
     for (std::size_t i = 0; i < s.size();) {
         if (s[i] == '<' && ParseTag(s, i, sizes, spacings)) {
@@ -198,7 +227,6 @@ void TextRenderer::Relayout() const
         const float stop = (std::floor(pen / tab + 1e-4f) + 1.0f) * tab;
         return stop - pen;
     };
-    std::vector<Line> lines;
     Line line;
     float pen = 0.0f;
     std::size_t lastSpace = std::string::npos;

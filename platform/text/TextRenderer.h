@@ -56,7 +56,7 @@ public:
 
     TextRenderer() { ownMaterial.shader = "Text"; ownMaterial.transparent = true; }
 
-    void SetText(std::string value) override { text = std::move(value); }
+    void SetText(const std::string& value) override { text.assign(value); }
     std::string GetText() const override { return text; }
     Transform& textTransform() override { return transform(); }
     // Lays the text out now instead of at the next draw, so bounds() reads the new text.

@@ -12,7 +12,8 @@ class TextTarget {
 public:
     virtual ~TextTarget() = default;
     virtual std::string GetText() const = 0;
-    virtual void SetText(std::string text) = 0;
+    // Copies into the text's own buffer, which a warm text reuses.
+    virtual void SetText(const std::string& text) = 0;
     virtual Transform& textTransform() = 0;
 };
 

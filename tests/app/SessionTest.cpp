@@ -15,6 +15,8 @@
 #include "platform/storage/Preferences.h"
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
+#include "progress/SaveData.h"
+#include "progress/RateData.h"
 
 namespace kelvane::test {
 namespace {
@@ -136,6 +138,54 @@ TEST(Session, ReleasingOnTheWorldBarTravelsToThatWorld)
         worldTwoLists += line.rfind("button PreviousWorld ", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(worldTwoLists, 1) << "one change, to world 2, after the second release only";
+}
+
+// A save on which every level of the first two worlds is cleared at Easy: the newest playable level is 3-1.
+void SaveFirstTwoWorldsCleared(const TempFolder& data)
+{
+    {
+        Runtime::Options options;
+        options.resourceDir = KELVANE_DATA_DIR;
+        options.persistentDataDir = data.path();
+        Runtime run(options);
+        DataManager& manager = *DataManager::instance();
+        for (int world = 1; world <= 2; ++world) {
+            for (int level = 1; level <= 10; ++level) {
+                bool highscore = false;
+                int previous = 0;
+                manager.saveData().GetDataSlot(SettingsManager::Difficulty::Easy)
+                    .SetLevelCleared(world, level, 3, 1000, 5, level == 1, highscore, previous);
+            }
+        }
+        manager.saveData().rateData.UpdateStatus(RateData::RateStatus::Rated); // no prompt over the menus
+        ASSERT_TRUE(manager.Save());
+    }
+    EventHandler::ClearAll();
+}
+
+int HideWorldSelectorTutorial(const TempFolder& data)
+{
+    Runtime::Options options;
+    options.resourceDir = KELVANE_DATA_DIR;
+    options.persistentDataDir = data.path();
+    Runtime run(options);
+    return run.preferences().GetInt(SettingsManager::PrefsKey_HideWorldSelectorTutorial, -1);
+}
+
+TEST(Session, TheHandsLessonEndsOnceThePlayerHasTravelledByTheBar)
+{
+    TempFolder data;
+    SaveFirstTwoWorldsCleared(data);
+    // Level selection opens on world 3, where the hand shows the bar after the menu has come in (about
+    // 3.5 s in all); a release on world 1's segment (2.5 to 1.5 units left of the middle) travels there.
+    const Session session = Play(data, std::string(OPEN_LEVEL_SELECTION) +
+                                           "12 tap 300 1730\n"
+                                           "14 quit\n",
+                                 "");
+    EXPECT_EQ(session.status, 0);
+    EXPECT_NE(session.Button("Level-3-1"), "") << "it opens on the newest playable world";
+    EXPECT_NE(session.Button("Level-1-10"), "") << "the release travelled to world 1";
+    EXPECT_EQ(HideWorldSelectorTutorial(data), 1) << "the lesson is learnt: the hand stays away from now on";
 }
 
 } // namespace

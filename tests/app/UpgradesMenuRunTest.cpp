@@ -88,6 +88,22 @@ TEST_F(UpgradesMenuRun, TheFirstCoinMagnetLevelIsBoughtFromTheMainMenu)
     EXPECT_EQ(saved.value("totalCoinsSpent", -1), 150);
 }
 
+TEST_F(UpgradesMenuRun, APadAloneBuysItToo)
+{
+    // The pad counts from the controller's check at 2 s. On the main menu the highlight starts on
+    // Settings; in the shop on the first tab, then the slots' rows, the purchase button, back.
+    Run(150,
+        "0.1 pad-connect \"Xbox 360 Controller\"\n"
+        "6.0 pad right\n6.5 pad a\n"           // Upgrades
+        "9.0 pad right\n9.5 pad right\n10.0 pad a\n" // Skills
+        "11.0 pad down\n11.5 pad a\n"           // the coin magnet
+        "12.5 pad down\n13.0 pad a\n",          // buy
+        14.0);
+    EXPECT_EQ(Count("screen Upgrades open"), 1);
+    EXPECT_EQ(SavedLevel(8), 1);
+    EXPECT_EQ(saved.value("coins", -1), 0);
+}
+
 TEST_F(UpgradesMenuRun, ThePowerUpsMenuOpensAndBackReturns)
 {
     Run(0, "6 tap-button PowerUps\n9 tap-button Back\n", 11.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AllocationProbe.h"
 #include "RunFixture.h"
 #include "foundation/EventHandler.h"
 
@@ -73,6 +74,70 @@ TEST_F(EventHub, UnsubscribingTwiceOrNeverSubscribedChangesNothing)
     a.SetEnabled(false); // its own unsubscribe finds nothing left
     b.SetEnabled(false);
     EXPECT_EQ(EventHandler::OnLocalizationChange.Count(), 0u);
+}
+
+TEST_F(EventHub, AListenerRemovedDuringARaiseIsSkippedByARaiseStartedAfter)
+{
+    Listener& outer = Add("outer");
+    Listener& removed = Add("removed");
+    int depth = 0;
+    outer.onRaise = [&](Listener&) {
+        if (depth++ == 0) {
+            removed.SetEnabled(false);
+            EventHandler::LocalizationChange(); // nested: starts after the removal
+        }
+    };
+    EventHandler::LocalizationChange();
+    // The nested raise skips it; the outer one, begun before the removal, still reaches it.
+    EXPECT_EQ(journal, (std::vector<std::string>{"outer", "outer", "removed"}));
+    EXPECT_EQ(EventHandler::OnLocalizationChange.Count(), 1u);
+}
+
+// Pooled objects subscribe on every enable and unsubscribe on every disable, also from inside a raise.
+TEST_F(EventHub, SubscribingAndUnsubscribingOnceWarmAllocatesNothing)
+{
+    auto& list = EventHandler::OnLocalizationChange;
+    const auto method = &Listener::OnLocalizationChange;
+    std::vector<Listener*> pooled;
+    for (int i = 0; i < 8; ++i) {
+        pooled.push_back(&Add("pooled " + std::to_string(i)));
+    }
+    // Takes one out and puts it back on alternate raises, while the list is being walked.
+    Listener& extra = Add("extra");
+    bool extraIn = true;
+    Add("toggler").onRaise = [&](Listener&) {
+        if (extraIn) {
+            list.Unsubscribe(&extra, method);
+        } else {
+            list.Subscribe(&extra, method);
+        }
+        extraIn = !extraIn;
+    };
+    struct Plain {
+        void Heard() {}
+    } plain;
+    auto cycle = [&] {
+        for (Listener* l : pooled) {
+            list.Unsubscribe(l, method);
+        }
+        EventHandler::OnDifficultyChange.Subscribe(&plain, &Plain::Heard);
+        for (Listener* l : pooled) {
+            list.Subscribe(l, method);
+        }
+        EventHandler::LocalizationChange();
+        EventHandler::OnDifficultyChange.Unsubscribe(&plain, &Plain::Heard);
+    };
+    cycle(); // warm: the lists reach their largest size
+    cycle();
+    journal.reserve(journal.size() + 1000);
+    EXPECT_EQ(AllocationsOf([&] {
+                  for (int i = 0; i < 50; ++i) {
+                      cycle();
+                  }
+              }),
+              0);
+    EXPECT_EQ(list.Count(), extraIn ? 10u : 9u);
+    EXPECT_EQ(EventHandler::OnDifficultyChange.Count(), 0u);
 }
 
 // A plain object that forgets to unsubscribe, destroyed while still in the list.

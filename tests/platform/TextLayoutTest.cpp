@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AllocationProbe.h"
 #include "RunFixture.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextRenderer.h"
@@ -38,6 +39,34 @@ TEST_F(Texts, RichTagsChangeSizeAndSpacing)
     EXPECT_NEAR(percent.x, big.x, 1e-4f);
     EXPECT_NEAR(spaced.x, plain.x + 4 * 0.5f, 0.01f); // four gaps between five letters
     EXPECT_EQ(MakeText("<b>NIVEL</b>").quads().size(), 12u); // unknown tags are drawn as they are
+}
+
+// Counters and popups change their texts every few frames.
+TEST_F(Texts, LayingOutAWarmTextAgainAllocatesNothing)
+{
+    TextRenderer& counter = MakeText("<size=1.5em>12,345</size> points\nand a second line, long enough to wrap");
+    counter.rectSize = {9.0f, 0.0f};
+    const std::string texts[] = {"<size=1.5em>99,999</size> points\nand a second line, long enough to wrap",
+                                 "<cspace=0.1em>1</cspace>", "Combo x12\tbonus"};
+    for (const std::string& t : texts) { // warm: every list reaches its largest size
+        counter.SetText(t);
+        counter.ForceMeshUpdate();
+    }
+    EXPECT_EQ(AllocationsOf([&] {
+                  for (int round = 0; round < 20; ++round) {
+                      for (const std::string& t : texts) {
+                          counter.SetText(t);
+                          counter.ForceMeshUpdate();
+                      }
+                  }
+              }),
+              0);
+    // The reused lists lay it out as a fresh text does.
+    TextRenderer& fresh = MakeText("");
+    fresh.rectSize = counter.rectSize;
+    fresh.SetText(texts[2]);
+    EXPECT_EQ(counter.lineCount(), fresh.lineCount());
+    EXPECT_EQ(counter.textSize(), fresh.textSize());
 }
 
 TEST_F(Texts, LinesBreakAtNewlinesAndWrapAtTheRect)

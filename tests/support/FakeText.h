@@ -14,9 +14,9 @@ public:
     int setCount = 0;
 
     std::string GetText() const override { return text; }
-    void SetText(std::string value) override
+    void SetText(const std::string& value) override
     {
-        text = std::move(value);
+        text = value;
         ++setCount;
     }
     Transform& textTransform() override { return transform(); }

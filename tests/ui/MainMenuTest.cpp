@@ -30,6 +30,7 @@
 #include "ui/LevelSelectionMenu.h"
 #include "ui/LevelSlot.h"
 #include "ui/MainMenu.h"
+#include "ui/MainMenuDecor.h"
 #include "ui/MainMenuInterface.h"
 #include "ui/QuitMenu.h"
 #include "ui/RateUsMessage.h"
@@ -664,6 +665,28 @@ TEST_F(MainMenuScene, TheSettingsIconTurnsAQuarterASecondAndTheSubMenusAreAwakeB
     float turned = icon.localEulerAngles().z - before;
     turned -= 360.0f * std::round(turned / 360.0f);
     EXPECT_NEAR(turned, -30.0f, 1.0f);
+}
+
+} // namespace
+} // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+// Half way through the main menu's fade-out the buttons are half faded, the decor bricks nearly gone:
+// none shows through a button.
+TEST_F(MainMenuScene, TheDecorBricksFadeAheadOfTheButtons)
+{
+    Open({});
+    ASSERT_TRUE(main->OpenLevelSelection());
+    Frames(21); // 0.35 s of the 0.7 s fade
+    const float button = main->settingsButton->gameObject().GetComponent<SpriteRenderer>()->color.a;
+    const float bricks = main->decor->brickMaterial().color.a;
+    EXPECT_GT(button, 0.3f);
+    EXPECT_LT(button, 0.7f);
+    EXPECT_NEAR(bricks, std::pow(button, 4.0f), 0.05f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(main->decor->brickMaterial().color.a, 0.0f) << "the fade's end value exactly";
 }
 
 } // namespace

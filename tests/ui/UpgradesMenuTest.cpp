@@ -17,7 +17,9 @@
 #include "progress/DataManager.h"
 #include "progress/SaveData.h"
 #include "progress/Upgrades.h"
+#include "foundation/NavigationGrid.h"
 #include "ui/ButtonHandler.h"
+#include "ui/NavigationData.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenuInterface.h"
 #include "ui/PowerUpsMenu.h"
@@ -138,15 +140,24 @@ TEST_F(UpgradesScreen, SwitchingTabsUnselectsTheSlotAndPutsTheDetailsAway)
 TEST_F(UpgradesScreen, ThePadReachesThePurchaseButtonWhileTheDetailsAreOpen)
 {
     UpgradesMenu& shop = OpenShop();
+    NavigationData& grid = *shop.GetNavigationData();
+    ASSERT_EQ(grid.rows().size(), 5u); // tabs, two rows of slots, purchase, back
     OpenTab(shop, UpgradeCategories::Skills);
-    const auto& rows = shop.GetNavigationData()->rows();
-    ASSERT_EQ(rows.size(), 3u); // tabs, the two slots, back
-    EXPECT_EQ(rows[1].size(), 2u);
+    const auto walk = [&grid](std::initializer_list<NavigationDir> moves) {
+        grid.SetDefaultSelection(false);
+        for (NavigationDir move : moves) {
+            grid.ChangeSelection(move);
+        }
+        return grid.GetSelectedItem();
+    };
+    EXPECT_EQ(walk({}), shop.tabs()[0]->button.get());
+    EXPECT_EQ(walk({NavigationDir::Down}), shop.slots()[0]->button.get());
+    EXPECT_EQ(walk({NavigationDir::Down, NavigationDir::Right, NavigationDir::Right}), shop.slots()[0]->button.get())
+        << "two kinds: the row wraps over the hidden slots";
+    EXPECT_EQ(walk({NavigationDir::Down, NavigationDir::Down}), shop.backButton.get()) << "no details: no purchase row";
     ASSERT_TRUE(shop.OnClickSlot(*shop.slots()[0]));
-    const auto& open = shop.GetNavigationData()->rows();
-    ASSERT_EQ(open.size(), 4u);
-    EXPECT_EQ(open[2][0].handler.get(), shop.upgradeDetails.purchaseButton.get());
-    EXPECT_EQ(open[3][0].handler.get(), shop.backButton.get());
+    EXPECT_EQ(walk({NavigationDir::Down, NavigationDir::Down}), shop.upgradeDetails.purchaseButton.get());
+    EXPECT_EQ(walk({NavigationDir::Down, NavigationDir::Down, NavigationDir::Down}), shop.backButton.get());
 }
 
 TEST_F(UpgradesScreen, BuyingWithExactlyThePriceSpendsItRaisesTheLevelAndSaves)
