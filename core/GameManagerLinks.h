@@ -174,24 +174,6 @@ struct GameManagerLinks {
         // After every cleared level, after the save, with the level's counters.
         virtual void ReportAllProgress(const ClearedLevelReport& /*level*/) {}
     };
-
-    // Level layout and brick spawning, with the pools and preloads of a level start.
-    class Layout {
-    public:
-        virtual ~Layout() = default;
-        // Brick animation cameras and the top camera.
-        virtual void SetAnimationCamerasActive(bool /*active*/) {}
-        virtual void StartTexturePreload() {}
-        virtual void CreatePools(const LevelData::Level* /*level*/) {}
-        // Rows of bricks the screen holds for a level of that many columns.
-        virtual int GetMaxBrickRows(int /*columns*/, const LevelData::Level& /*level*/) const { return INT_MAX; }
-        // Walls, paddle and the brick grid with its entry animation; `onSpawnAnimationFinished` once the
-        // animation is over. The base builds nothing and reports at once.
-        virtual void BuildLevel(LevelData::Level* /*level*/, std::function<void()> onSpawnAnimationFinished)
-        {
-            onSpawnAnimationFinished();
-        }
-    };
 };
 
 } // namespace kelvane
