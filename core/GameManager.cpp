@@ -74,6 +74,8 @@ void GameManager::Start()
     if (Link<Links::Progress>().IsExtraLifePurchased()) {
         m_lives += 1;
     }
+    // A level the player chose to resume comes back with its counters now, its bricks before the fly-in.
+    m_resume.Begin(*this);
     LevelData::Level* level = GetCurrentLevelData();
     if (!level) {
         Log::Error("[GameManager] Level " + GetCurrentLevelName() + " not found in the catalogue");
@@ -123,10 +125,28 @@ void GameManager::Start()
             manager->OnSpawnAnimationFinished();
         }
     });
+    m_resume.OnBricksSpawned(*this); // when the layout did not say so itself
+}
+
+void GameManager::Update() { m_resume.Update(*this, time().deltaTime()); }
+
+void GameManager::OnApplicationPause(bool paused)
+{
+    if (paused) {
+        m_resume.KeepNow(*this);
+    }
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus)
+{
+    if (!hasFocus) {
+        m_resume.KeepNow(*this);
+    }
 }
 
 void GameManager::OnSpawnAnimationFinished()
 {
+    m_resume.OnSpawnAnimationFinished(*this);
     SpawnBall();
     m_isGameStarted = true;
     BrickMovementsController::instance()->Execute();
@@ -316,6 +336,7 @@ void GameManager::SetGameOver(GameOver state)
     if (state == GameOver::None) {
         return;
     }
+    m_resume.End();
     Link<Links::Audio>().StopMusic();
     Link<Links::PowerUps>().FreezeTimers();
     Link<Links::Paddle>().OnGameOver();
@@ -354,6 +375,8 @@ void GameManager::ResurrectGame()
         return;
     }
     m_gameOver = GameOver::None;
+    m_continuesUsed += 1;
+    m_resume.Reopen();
     PlayLevelStartMusic();
     SpawnBall();
 }
@@ -364,12 +387,14 @@ void GameManager::PlayLevelStartMusic() { Link<Links::Audio>().PlayLevelStartMus
 
 void GameManager::QuitLevel()
 {
+    m_resume.End();
     time().SetTimeScale(1.0f);
     Link<Links::SceneFlow>().LoadDefaultScene();
 }
 
 void GameManager::RestartLevel()
 {
+    m_resume.End();
     time().SetTimeScale(1.0f);
     Link<Links::SceneFlow>().ReloadCurrentScene();
 }

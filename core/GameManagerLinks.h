@@ -42,6 +42,8 @@ struct GameManagerLinks {
         // Level cleared: the level's coins (source LevelCleared), bricks and best combo, then the clear in
         // the slot of the current difficulty, then the save file written.
         virtual ClearResult RecordLevelCleared(const LevelClear& /*clear*/) { return {}; }
+        // The identity of the catalogue's text, which a kept level in the middle of play carries.
+        virtual std::uint64_t CatalogueId() const { return 0; }
 
     private:
         LevelData m_empty;
@@ -81,6 +83,8 @@ struct GameManagerLinks {
         // The continue menu can offer a continue (coins or an advert).
         virtual bool CanContinue() const { return false; }
         virtual void ShowContinueMenu() {}
+        // A resumed level: the continues already paid for in it.
+        virtual void SetContinuesUsed(int /*count*/) {}
         virtual void ShowLevelFailedMenu() {}
     };
 
