@@ -3,6 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "PlayField.h"
+#include "core/Teleporter.h"
+#include "platform/objects/TemplateLibrary.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kelvane::test {
@@ -140,6 +142,41 @@ TEST_F(BallContact, TurnBallsToCoinsOnlyAfterGameOver)
     controller().TurnBallsToCoins();
     EXPECT_EQ(log.Texts().back(), "[TurnBallsToCoins] cannot be called before game is over");
     EXPECT_EQ(controller().GetSpawnedBalls(), 1);
+}
+
+// A pair of linked teleporters: a ball flying into one comes out of the other, once, and flies on.
+TEST_F(BallContact, ABallEnteringATeleporterComesOutOfItsPairAndIsNotSentBack)
+{
+    Resting();
+    Launch();
+    run->tagsAndLayers().AddTag(Teleporter::TAG);
+    Teleporter::Register(run->templates());
+    const auto place = [this](glm::vec3 at, glm::vec2 offset) -> Teleporter& {
+        GameObject& copy = Instantiate(*run->templates().Get(Teleporter::TEMPLATE), at, glm::quat(1, 0, 0, 0));
+        Teleporter& teleporter = *copy.GetComponent<Teleporter>();
+        teleporter.SetDestinationOffset(offset);
+        return teleporter;
+    };
+    Teleporter& entry = place({-3.0f, 1.0f, 0.0f}, {6.0f, 2.0f});
+    Teleporter& exit = place({3.0f, 3.0f, 0.0f}, {-6.0f, -2.0f});
+    Frames(1);
+    const float speed = controller().speed();
+    Ball& ball = MovingBall({-3.0f, -1.0f, 0.0f}, {0.0f, speed, 0.0f});
+    for (int frames = 0; frames < 60 && ball.GetRigidBody()->position().x < 1.0f; ++frames) {
+        Frames(1);
+    }
+    ASSERT_GT(ball.GetRigidBody()->position().x, 0.0f) << "moved to the other end";
+    EXPECT_NEAR(ball.GetRigidBody()->position().x, 3.0f, 1e-3f);
+    EXPECT_TRUE(entry.IsAnimating());
+    // Through the exit's trigger and on, upwards, never back to the entry.
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        ASSERT_GT(ball.GetRigidBody()->position().x, 2.0f) << "sent back after " << i + 1 << " frames";
+    }
+    EXPECT_GT(ball.GetRigidBody()->position().y, 3.0f + 0.5f);
+    EXPECT_GT(ball.GetRigidBody()->velocity().y, 0.0f);
+    EXPECT_FALSE(exit.IsAnimating()) << "the exit let the arriving ball through";
+    EXPECT_FALSE(exit.ignoresNextTrigger()) << "and is ready for the next one";
 }
 
 } // namespace
