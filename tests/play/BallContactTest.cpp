@@ -3,7 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "PlayField.h"
+#include "core/Coin.h"
 #include "core/Teleporter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/objects/TemplateLibrary.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -142,6 +144,35 @@ TEST_F(BallContact, TurnBallsToCoinsOnlyAfterGameOver)
     controller().TurnBallsToCoins();
     EXPECT_EQ(log.Texts().back(), "[TurnBallsToCoins] cannot be called before game is over");
     EXPECT_EQ(controller().GetSpawnedBalls(), 1);
+}
+
+// At a clear every ball in play, moving or on the paddle, bursts into 5 to 10 coins where it was.
+TEST_F(BallContact, AtAClearTheBallsBurstIntoCoins)
+{
+    Ball& resting = Resting();
+    Coin::Register(run->templates());
+    Coin::CreatePools(run->templates());
+    const float speed = controller().speed();
+    Ball& moving = MovingBall({2.0f, 0.0f, 0.0f}, {0.0f, speed, 0.0f});
+    Frames(1);
+    ASSERT_EQ(controller().GetSpawnedBalls(), 2);
+    const glm::vec3 where = moving.GetRigidBody()->position();
+    GameManager& manager = *GameManager::instance();
+    manager.SetGameOver(GameManager::GameOver::LevelCleared);
+    EXPECT_EQ(controller().GetSpawnedBalls(), 0);
+    EXPECT_FALSE(resting.gameObject().activeSelf());
+    EXPECT_FALSE(moving.gameObject().activeSelf());
+    EXPECT_GE(manager.CoinsSpawned(), 2 * Coin::BURST_BALL_MIN);
+    EXPECT_LE(manager.CoinsSpawned(), 2 * Coin::BURST_BALL_MAX);
+    bool burstWhereItWas = false;
+    for (Coin* coin : run->activeScene().FindObjectsOfType<Coin>()) {
+        const ParticleSystem& particles = *coin->gameObject().GetComponent<ParticleSystem>();
+        if (particles.particleCount() > 0 && glm::length(coin->transform().position() - where) < 0.5f) {
+            burstWhereItWas = true;
+        }
+    }
+    EXPECT_TRUE(burstWhereItWas);
+    EXPECT_TRUE(Coin::HasCoinsInFlight()) << "the clear's wait sees them";
 }
 
 // A pair of linked teleporters: a ball flying into one comes out of the other, once, and flies on.
