@@ -1,5 +1,7 @@
 #include "ui/UIControllerLink.h"
 
+#include "ui/ContinueMenu.h"
+
 #include "core/Brick.h"
 #include "progress/BrickColorConfiguration.h"
 #include "core/GameManager.h"
@@ -151,6 +153,15 @@ void UIControllerLink::ShowContinueMenu()
 {
     if (UIController* ui = Controller()) {
         ui->ShowContinueMenu();
+    }
+}
+
+void UIControllerLink::SetContinuesUsed(int count)
+{
+    if (UIController* ui = Controller()) {
+        if (ContinueMenu* menu = ui->continueMenu.get()) {
+            menu->SetTimesPaidToContinue(count);
+        }
     }
 }
 
