@@ -609,6 +609,34 @@ TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
     EXPECT_FALSE(message.IsOpen());
 }
 
+TEST_F(MainMenuScene, APadReachesTheCloudLoadButtonAndPressesIt)
+{
+    InputInjector& pad = InputInjector::AddHeadlessInput(*run);
+    Open({});
+    pad.PadConnect("Xbox 360 Controller");
+    Frames(1);
+    GamepadController::instance()->CheckConnection();
+    const auto press = [&](Input::ControllerButton button) {
+        pad.PadButton(button, true);
+        Frames(1);
+        pad.PadButton(button, false);
+        Frames(15); // past the repeat wait
+    };
+    SaveData cloud;
+    cloud.coins = 4321;
+    CloudLoadMessage& message = CloudLoadMessage::Open(scene(), cloud);
+    Frames(2);
+    ASSERT_TRUE(message.closeButton->isGamepadHighlighted()) << "the message's own grid: close, then load";
+    EXPECT_FALSE(main->settingsButton->isGamepadHighlighted());
+    press(Input::ControllerButton::DPadRight);
+    ASSERT_TRUE(message.loadButton->isGamepadHighlighted());
+    EXPECT_FALSE(message.closeButton->isGamepadHighlighted());
+    press(Input::ControllerButton::A);
+    EXPECT_FALSE(message.IsOpen()) << "Load pressed: the copy is taken and the message closes";
+    EXPECT_FALSE(main->settingsMenu->gameObject().activeSelf()) << "the menu under it was not clicked";
+    EXPECT_TRUE(main->settingsButton->isGamepadHighlighted()) << "the main menu has the pad again";
+}
+
 } // namespace
 } // namespace kelvane::test
 
