@@ -50,7 +50,9 @@ void GameManager::SetCurrentLevel(int worldId, int levelId)
 
 void GameManager::Awake()
 {
-    PlaySession::Current().gameManagerExists = true;
+    PlaySession& session = PlaySession::Current();
+    session.gameManagerExists = true;
+    session.speedRate = 1;
     Time& clock = time();
     clock.SetTimeScale(1.0f);
     clock.SetTargetFrameRate(TARGET_FRAME_RATE);

@@ -63,8 +63,6 @@ struct GameManagerLinks {
         virtual void StopActiveCombo() {}
         // A combo number or message is on screen; the level-cleared save waits for it.
         virtual bool isComboVisible() const { return false; }
-        // The ball speed rate shown, 1 to 9.
-        virtual int speedRate() const { return 1; }
         virtual void UpdateSpeed() {}
         // The periodic refresh of the speed shown, from the first shot while no ball flies.
         virtual void StartUpdatingSpeed() {}

@@ -137,5 +137,16 @@ TEST_F(ContinueOffer, OneCoinShortTheCountdownRunsOutIntoTheLevelFailedMenu)
     EXPECT_EQ(Count(outcome.analytics, "level_fail"), 1);
 }
 
+TEST_F(ContinueOffer, OnlyOneContinueALevelEvenWithCoinsForASecond)
+{
+    // The bought ball is lost again as the first was: the level fails with no second offer.
+    const Outcome outcome = Play(2000, "11.5 tap-button Continue\n", 60.0);
+    EXPECT_EQ(Count(outcome.uiLog, "screen Continue open"), 1);
+    EXPECT_EQ(Count(outcome.uiLog, "screen LevelFailed open"), 1);
+    EXPECT_EQ(outcome.savedCoins, 1000);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(Count(outcome.analytics, "level_fail"), 1);
+}
+
 } // namespace
 } // namespace kelvane::test

@@ -181,6 +181,11 @@ TEST_F(MainMenuScene, SlotsShowTheSavedStarsPerfectMarksAndLocksInRowsOfThree)
     EXPECT_FALSE(slots[1]->isPerfect());
     EXPECT_EQ(slots[1]->litStars(), 2);
     EXPECT_TRUE(slots[1]->starContainer->activeSelf());
+    // The lit stars stand out from the slot, which wears the difficulty's colour; the third is unlit.
+    ASSERT_EQ(slots[1]->stars.size(), 3u);
+    EXPECT_EQ(slots[1]->stars[0]->color, glm::vec4(1.0f));
+    EXPECT_EQ(slots[1]->stars[1]->color, glm::vec4(1.0f));
+    EXPECT_EQ(slots[1]->stars[2]->color, slots[1]->starInactiveColor);
     EXPECT_FALSE(slots[2]->isLocked());
     EXPECT_FALSE(slots[2]->isPlayed());
     EXPECT_EQ(menu.newestUnplayedLevelSlot(), slots[2].get());
