@@ -122,7 +122,10 @@ public:
     // From the clear until its result is saved; the paddle keeps catching coins meanwhile.
     bool LevelClearedWaiting() const { return m_levelCleared.waiting(); }
     // The stars the score earns so far, by the three-star rule (what the in-level star bar lights).
-    int EarnedStars() const;
+    int EarnedStars() const
+    {
+        return ThreeStarRule::EarnedStars(m_score, totalBricksBaseScorePoints(), totalExplosiveBricksSpawned());
+    }
     // No ball lost with no ball left, and three stars.
     bool IsPerfectGame() const;
     std::string GetCurrentLevelName() const;

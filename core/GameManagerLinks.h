@@ -63,8 +63,6 @@ struct GameManagerLinks {
         virtual void StopActiveCombo() {}
         // A combo number or message is on screen; the level-cleared save waits for it.
         virtual bool isComboVisible() const { return false; }
-        // The ball speed rate shown, 1 to 9.
-        virtual int speedRate() const { return 1; }
         virtual void UpdateSpeed() {}
         // The periodic refresh of the speed shown, from the first shot while no ball flies.
         virtual void StartUpdatingSpeed() {}
@@ -177,24 +175,6 @@ struct GameManagerLinks {
         virtual void UnlockAchievement(Achievement /*achievement*/) {}
         // After every cleared level, after the save, with the level's counters.
         virtual void ReportAllProgress(const ClearedLevelReport& /*level*/) {}
-    };
-
-    // Level layout and brick spawning, with the pools and preloads of a level start.
-    class Layout {
-    public:
-        virtual ~Layout() = default;
-        // Brick animation cameras and the top camera.
-        virtual void SetAnimationCamerasActive(bool /*active*/) {}
-        virtual void StartTexturePreload() {}
-        virtual void CreatePools(const LevelData::Level* /*level*/) {}
-        // Rows of bricks the screen holds for a level of that many columns.
-        virtual int GetMaxBrickRows(int /*columns*/, const LevelData::Level& /*level*/) const { return INT_MAX; }
-        // Walls, paddle and the brick grid with its entry animation; `onSpawnAnimationFinished` once the
-        // animation is over. The base builds nothing and reports at once.
-        virtual void BuildLevel(LevelData::Level* /*level*/, std::function<void()> onSpawnAnimationFinished)
-        {
-            onSpawnAnimationFinished();
-        }
     };
 };
 

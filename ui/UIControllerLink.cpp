@@ -7,7 +7,6 @@
 #include "core/GameManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "platform/objects/Transform.h"
-#include "play/BallController.h"
 #include "ui/HUD.h"
 #include "ui/UIController.h"
 
@@ -76,14 +75,6 @@ bool UIControllerLink::isComboVisible() const
 {
     const UIController* ui = Controller();
     return ui && ui->isComboVisible();
-}
-
-int UIControllerLink::speedRate() const
-{
-    if (const UIController* ui = Controller(); ui && ui->speedRate() > 0) {
-        return ui->speedRate();
-    }
-    return BallController::IsInstanced() ? BallController::instance()->GetSpeedRate() : 1;
 }
 
 void UIControllerLink::UpdateSpeed()

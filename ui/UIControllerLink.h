@@ -16,7 +16,6 @@ public:
     void UpdateCombo() override;
     void StopActiveCombo() override;
     bool isComboVisible() const override;
-    int speedRate() const override;
     void UpdateSpeed() override;
     void StartUpdatingSpeed() override;
     void StopUpdatingSpeed() override;
