@@ -181,6 +181,11 @@ TEST_F(MainMenuScene, SlotsShowTheSavedStarsPerfectMarksAndLocksInRowsOfThree)
     EXPECT_FALSE(slots[1]->isPerfect());
     EXPECT_EQ(slots[1]->litStars(), 2);
     EXPECT_TRUE(slots[1]->starContainer->activeSelf());
+    // The lit stars stand out from the slot, which wears the difficulty's colour; the third is unlit.
+    ASSERT_EQ(slots[1]->stars.size(), 3u);
+    EXPECT_EQ(slots[1]->stars[0]->color, glm::vec4(1.0f));
+    EXPECT_EQ(slots[1]->stars[1]->color, glm::vec4(1.0f));
+    EXPECT_EQ(slots[1]->stars[2]->color, slots[1]->starInactiveColor);
     EXPECT_FALSE(slots[2]->isLocked());
     EXPECT_FALSE(slots[2]->isPlayed());
     EXPECT_EQ(menu.newestUnplayedLevelSlot(), slots[2].get());
@@ -547,6 +552,34 @@ TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
     Frames(1);
     message.loadButton->OnGamepadClick();
     EXPECT_FALSE(message.IsOpen());
+}
+
+TEST_F(MainMenuScene, APadReachesTheCloudLoadButtonAndPressesIt)
+{
+    InputInjector& pad = InputInjector::AddHeadlessInput(*run);
+    Open({});
+    pad.PadConnect("Xbox 360 Controller");
+    Frames(1);
+    GamepadController::instance()->CheckConnection();
+    const auto press = [&](Input::ControllerButton button) {
+        pad.PadButton(button, true);
+        Frames(1);
+        pad.PadButton(button, false);
+        Frames(15); // past the repeat wait
+    };
+    SaveData cloud;
+    cloud.coins = 4321;
+    CloudLoadMessage& message = CloudLoadMessage::Open(scene(), cloud);
+    Frames(2);
+    ASSERT_TRUE(message.closeButton->isGamepadHighlighted()) << "the message's own grid: close, then load";
+    EXPECT_FALSE(main->settingsButton->isGamepadHighlighted());
+    press(Input::ControllerButton::DPadRight);
+    ASSERT_TRUE(message.loadButton->isGamepadHighlighted());
+    EXPECT_FALSE(message.closeButton->isGamepadHighlighted());
+    press(Input::ControllerButton::A);
+    EXPECT_FALSE(message.IsOpen()) << "Load pressed: the copy is taken and the message closes";
+    EXPECT_FALSE(main->settingsMenu->gameObject().activeSelf()) << "the menu under it was not clicked";
+    EXPECT_TRUE(main->settingsButton->isGamepadHighlighted()) << "the main menu has the pad again";
 }
 
 } // namespace
