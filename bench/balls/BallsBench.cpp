@@ -45,14 +45,15 @@ namespace {
 int Main(int balls, float seconds)
 {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-balls-" + std::to_string(getpid()));
-    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
+    const bench::FixtureData data = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
+    const std::string& resources = data.resources;
     if (resources.empty()) {
         std::fprintf(stderr, "kelvane_bench_balls: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
         return 1;
     }
     CommandLine options;
     options.headless = true;
-    options.level = std::make_pair(bench::FIXTURE_WORLD, 1);
+    options.level = std::make_pair(data.world, 1);
     options.bot = "follow";
     options.dataDir = (root / "save").string();
     Game game(options, [](const std::string&) {}, resources);
@@ -72,6 +73,12 @@ int Main(int balls, float seconds)
     }
     if (!controller) {
         std::fprintf(stderr, "kelvane_bench_balls: no ball was launched\n");
+        return 1;
+    }
+    const auto bricks = static_cast<int>(GameManager::instance()->GetSpawnedBricksList().size());
+    if (bricks != bench::FIXTURE_BRICKS) {
+        std::fprintf(stderr, "kelvane_bench_balls: the fixture level has %d bricks, not %d\n", bricks,
+                     bench::FIXTURE_BRICKS);
         return 1;
     }
     Scene& scene = run.activeScene();

@@ -21,7 +21,7 @@ std::string ReadFile(const std::filesystem::path& path)
 
 } // namespace
 
-std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir)
+FixtureData MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir)
 {
     namespace fs = std::filesystem;
     const fs::path data = root / "resources";
@@ -61,11 +61,13 @@ std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::fil
     }
     level["layout"] = layout;
     nlohmann::json world;
-    world["id"] = FIXTURE_WORLD;
+    // Worlds are numbered by their place in the catalogue: the fixture's comes after the shipped ones.
+    const int worldId = static_cast<int>(catalogue["worlds"].size()) + 1;
+    world["id"] = worldId;
     world["levels"] = nlohmann::json::array({level});
     catalogue["worlds"].push_back(world);
     std::ofstream(data / "levelData", std::ios::binary) << Scramble::Encrypt(catalogue.dump(), *key);
-    return data.string();
+    return {data.string(), worldId};
 }
 
 } // namespace kelvane::bench

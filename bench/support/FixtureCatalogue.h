@@ -4,15 +4,19 @@
 
 namespace kelvane::bench {
 
-// The world of the 240-brick level (12 columns x 20 rows of bricks with four lives, level 1) that
+// The 240-brick level (12 columns x 20 rows of bricks with four lives) is level 1 of a world that
 // MakeFixtureDataDir adds after the shipped worlds.
-inline constexpr int FIXTURE_WORLD = 3;
 inline constexpr int FIXTURE_COLUMNS = 12;
 inline constexpr int FIXTURE_ROWS = 20;
+inline constexpr int FIXTURE_BRICKS = FIXTURE_COLUMNS * FIXTURE_ROWS;
+
+struct FixtureData {
+    std::string resources; // the data folder; empty when the shipped catalogue cannot be read
+    int world = 0;         // the fixture's world: one past the shipped ones
+};
 
 // A data folder under `root` (emptied first) that links every entry of the build's data folder
-// `dataDir`, with the catalogue replaced by the shipped one plus the fixture world. Returns the
-// folder, or empty when the shipped catalogue cannot be read.
-std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir);
+// `dataDir`, with the catalogue replaced by the shipped one plus the fixture world.
+FixtureData MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir);
 
 } // namespace kelvane::bench
