@@ -275,7 +275,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     // The stars, the middle one larger, with light rays behind it for a full set.
     GameObject& rays = Part(scene, m, "LightRays", {0.0f, 2.55f, 0.1f}, menuLayer);
     SpriteRenderer& raysSprite = rays.AddComponent<SpriteRenderer>();
-    raysSprite.sprite = Sprite::Shape("Flare", {6.0f, 6.0f});
+    raysSprite.sprite = Sprite::Shape("Rays", {7.0f, 7.0f});
     raysSprite.SetSortingLayerName(LAYER_MENU);
     raysSprite.sortingOrder = -10;
     menu.lightRays = raysSprite.refAs<SpriteRenderer>();

@@ -311,20 +311,10 @@ void LevelClearedMenu::UpdateRateButton()
 
 void LevelClearedMenu::SendEvent(const char* name) const
 {
-    const GameManager* game = Game();
-    if (!game) {
+    if (!Game() || !UIController::IsInstanced()) {
         return;
     }
-    const UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
-    Analytics::Parameters parameters{
-        {"level_index", static_cast<std::int64_t>(game->GetCurrentLevelIndex())},
-        {"worldId", static_cast<std::int64_t>(GameManager::CurrentWorldId())},
-        {"levelId", static_cast<std::int64_t>(GameManager::CurrentLevelId())},
-        {"difficulty", static_cast<std::int64_t>(SettingsManager::instance()->difficulty())},
-        {"stars", static_cast<std::int64_t>(ui ? ui->GetStars() : 0)},
-        {"perfect", game->IsPerfectGame()},
-        {"maxCombo", static_cast<std::int64_t>(game->MaxCombo())}};
-    Runtime::Current().services().analytics().SendCustomEvent(name, parameters);
+    Runtime::Current().services().analytics().SendCustomEvent(name, UIController::instance()->LevelMenuEventParameters());
 }
 
 void LevelClearedMenu::Share()

@@ -63,6 +63,9 @@ public:
     void Show();
     // The value a count-up of `target` adds each frame.
     static int CountStep(int target) { return target / SCORE_ANIMATION_FRAMES > 1 ? target / SCORE_ANIMATION_FRAMES : 1; }
+    // Counts `text` up to `target` by CountStep a frame, a coin sound every third frame from the first,
+    // then waits SCORE_POSTANIMATION_WAIT_TIME; a target of 0 (or less) leaves the text and goes on at once.
+    static Sequence CountUp(Ref<TextRenderer> text, int target);
     bool mainAnimationFinished() const { return m_mainAnimationFinished; }
 
     void Awake() override;
@@ -70,7 +73,6 @@ public:
 
 private:
     Sequence MainAnimation();
-    Sequence CountUp(Ref<TextRenderer> text, int target);
     Sequence StarFlyIn(Star star);
     void ShowSubMenu();
     void UpdateRateButton();

@@ -11,6 +11,7 @@
 #include "foundation/PoolManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/MultilanguageFieldFormat.h"
+#include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -311,6 +312,20 @@ int UIController::GetStars() const
     return lit;
 }
 
+Analytics::Parameters UIController::LevelMenuEventParameters() const
+{
+    const GameManager* game = GameManager::IsInstanced() ? GameManager::instance() : nullptr;
+    const SettingsManager* settings = SettingsManager::IsInstanced() ? SettingsManager::instance() : nullptr;
+    return Analytics::Parameters{
+        {"level_index", static_cast<std::int64_t>(game ? game->GetCurrentLevelIndex() : 0)},
+        {"worldId", static_cast<std::int64_t>(GameManager::CurrentWorldId())},
+        {"levelId", static_cast<std::int64_t>(GameManager::CurrentLevelId())},
+        {"difficulty", static_cast<std::int64_t>(settings ? static_cast<int>(settings->difficulty()) : 0)},
+        {"stars", static_cast<std::int64_t>(GetStars())},
+        {"perfect", game && game->IsPerfectGame()},
+        {"maxCombo", static_cast<std::int64_t>(game ? game->MaxCombo() : 0)}};
+}
+
 bool UIController::isStarEnabled(int index) const
 {
     if (index < 0 || index >= static_cast<int>(stars.size())) {
@@ -394,6 +409,7 @@ void UIController::SetSpeedRate(int value)
         return;
     }
     m_speedRate = value;
+    PlaySession::Current().speedRate = std::max(1, value);
     SetWidth(speedBarActive.get(), static_cast<float>(std::max(0, value - 1)));
     if (SpriteRenderer* fill = speedBarActive.get()) {
         fill->gameObject().SetActive(value > 1);

@@ -10,6 +10,7 @@
 #include "foundation/MultilanguageString.h"
 #include "foundation/Singleton.h"
 #include "platform/render/Image.h"
+#include "platform/services/Analytics.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/TextGradient.h"
 #include "ui/ComboDisplay.h"
@@ -119,11 +120,15 @@ public:
     void StopUpdatingSpeed();
     void UpdateSpeed();
     int speedRate() const { return m_speedRate; }
-    // A different rate sets the bar (rate 1 empty, 9 full) and raises SpeedChange.
+    // A different rate sets the bar (rate 1 empty, 9 full), becomes the play session's shown rate (what
+    // the points of a brick multiply by) and raises SpeedChange.
     void SetSpeedRate(int value);
     bool IsMaxSpeed() const { return m_speedRate > 8; }
 
     int GetStars() const;
+    // What the level menus' own events (capture, share, rate) carry: "level_index", "worldId",
+    // "levelId", "difficulty", "stars", "perfect" and "maxCombo" of the level being played.
+    Analytics::Parameters LevelMenuEventParameters() const;
     bool isStarEnabled(int index) const;
     int score() const { return m_score; }
 
@@ -185,7 +190,7 @@ private:
     Sequence ScorePulse();
 
     int m_score = 0;
-    int m_speedRate = 0;
+    int m_speedRate = 0; // the rate the bar draws; 0 before its first
     float m_fpsCacheSum = 0.0f;
     int m_fpsCacheFrames = 0;
     int m_lastFPS = 0;

@@ -45,15 +45,15 @@ namespace {
 int Main(int balls, float seconds)
 {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-balls-" + std::to_string(getpid()));
-    const bench::FixtureData data = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
-    const std::string& resources = data.resources;
+    int fixtureWorld = 0;
+    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR, fixtureWorld);
     if (resources.empty()) {
         std::fprintf(stderr, "kelvane_bench_balls: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
         return 1;
     }
     CommandLine options;
     options.headless = true;
-    options.level = std::make_pair(data.world, 1);
+    options.level = std::make_pair(fixtureWorld, 1);
     options.bot = "follow";
     options.dataDir = (root / "save").string();
     Game game(options, [](const std::string&) {}, resources);
@@ -75,10 +75,11 @@ int Main(int balls, float seconds)
         std::fprintf(stderr, "kelvane_bench_balls: no ball was launched\n");
         return 1;
     }
-    const auto bricks = static_cast<int>(GameManager::instance()->GetSpawnedBricksList().size());
-    if (bricks != bench::FIXTURE_BRICKS) {
-        std::fprintf(stderr, "kelvane_bench_balls: the fixture level has %d bricks, not %d\n", bricks,
-                     bench::FIXTURE_BRICKS);
+    // A catalogue that no longer takes the fixture would measure some other, quickly cleared level.
+    const std::size_t bricks = GameManager::instance()->GetSpawnedBricksList().size();
+    if (bricks != static_cast<std::size_t>(bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS)) {
+        std::fprintf(stderr, "kelvane_bench_balls: level %d-1 has %zu bricks, not the fixture's %d\n", fixtureWorld,
+                     bricks, bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS);
         return 1;
     }
     Scene& scene = run.activeScene();
@@ -196,13 +197,21 @@ int PlayLevels(int levels)
             }, KELVANE_DATA_DIR);
             Runtime& run = game.runtime();
             game.Start();
-            if (catalogue.empty()) {
+            // The first run only reads the catalogue (it would open on the main menu): every counted run
+            // plays a level.
+            const bool readsCatalogue = catalogue.empty();
+            if (readsCatalogue) {
                 for (const auto& id : DataManager::instance()->levelData().GetAllLevels()) {
                     catalogue.emplace_back(id.worldId, id.levelId);
                 }
+                if (catalogue.empty()) {
+                    std::fprintf(stderr, "bench_balls: the catalogue has no level\n");
+                    return 1;
+                }
+                --i;
             }
             const double step = run.time().fixedDeltaTime();
-            for (int frame = 0; frame < 600 * 60 && !run.quitRequested(); ++frame) {
+            for (int frame = 0; !readsCatalogue && frame < 600 * 60 && !run.quitRequested(); ++frame) {
                 run.Frame(step);
                 if (BallController::IsInstanced() && PoolManager::IsInstanced()) {
                     if (const GameObject* prototype = BallController::instance()->ballTemplate.get()) {

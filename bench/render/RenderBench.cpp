@@ -161,8 +161,8 @@ int main(int argc, char** argv)
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-render-" + std::to_string(getpid()));
-    const bench::FixtureData data = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
-    const std::string& resources = data.resources;
+    int fixtureWorld = 0;
+    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR, fixtureWorld);
     if (resources.empty()) {
         std::fprintf(stderr, "bench_render: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
         return 1;
@@ -177,12 +177,13 @@ int main(int argc, char** argv)
     }
     Print("level 2-5", level);
     std::fflush(stdout);
-    if (!Measure(resources, data.world, 1, frames, fixture)) {
+    if (!Measure(resources, fixtureWorld, 1, frames, fixture)) {
         return 1;
     }
-    if (fixture.bricks != bench::FIXTURE_BRICKS) {
-        std::fprintf(stderr, "bench_render: the fixture level has %d bricks, not %d\n", fixture.bricks,
-                     bench::FIXTURE_BRICKS);
+    // A catalogue that no longer takes the fixture would measure some other level.
+    if (fixture.bricks != bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS) {
+        std::fprintf(stderr, "bench_render: level %d-1 has %d bricks, not the fixture's %d\n", fixtureWorld,
+                     fixture.bricks, bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS);
         return 1;
     }
     Print("240-brick fixture", fixture);

@@ -21,7 +21,7 @@ std::string ReadFile(const std::filesystem::path& path)
 
 } // namespace
 
-FixtureData MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir)
+std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir, int& fixtureWorld)
 {
     namespace fs = std::filesystem;
     const fs::path data = root / "resources";
@@ -61,13 +61,14 @@ FixtureData MakeFixtureDataDir(const std::filesystem::path& root, const std::fil
     }
     level["layout"] = layout;
     nlohmann::json world;
-    // Worlds are numbered by their place in the catalogue: the fixture's comes after the shipped ones.
-    const int worldId = static_cast<int>(catalogue["worlds"].size()) + 1;
-    world["id"] = worldId;
+    // Ids run on from the shipped worlds, so the fixture neither takes a shipped world's place nor
+    // leaves a gap.
+    fixtureWorld = static_cast<int>(catalogue["worlds"].size()) + 1;
+    world["id"] = fixtureWorld;
     world["levels"] = nlohmann::json::array({level});
     catalogue["worlds"].push_back(world);
     std::ofstream(data / "levelData", std::ios::binary) << Scramble::Encrypt(catalogue.dump(), *key);
-    return {data.string(), worldId};
+    return data.string();
 }
 
 } // namespace kelvane::bench

@@ -5,11 +5,13 @@
 #include "BrickFixtures.h"
 #include "core/Brick.h"
 #include "core/BrickTemplates.h"
+#include "core/BrickMovementsController.h"
 #include "core/GameManager.h"
 #include "core/InvisibleBricksPulse.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ScreenController.h"
+#include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -46,7 +48,6 @@ struct FakeProgress : Links::Progress {
 struct FakeUI : Links::UI {
     void StopActiveCombo() override { calls.push_back("stop combo"); }
     bool isComboVisible() const override { return comboVisible; }
-    int speedRate() const override { return rate; }
     void ShowLevelClearedMenu(bool isHighScore, int previous) override
     {
         calls.push_back(std::string("cleared menu ") + (isHighScore ? "high " : "") + std::to_string(previous));
@@ -56,7 +57,6 @@ struct FakeUI : Links::UI {
     void ShowLevelFailedMenu() override { calls.push_back("failed menu"); }
 
     bool comboVisible = false;
-    int rate = 1;
     bool canContinue = false;
     std::vector<std::string> calls;
 };
@@ -71,6 +71,7 @@ struct FakeBalls : Links::Balls {
     float PositionX(const Ball*) const override { return x; }
     void CloneMovingBall(Ball*) override { ++movingClones; }
     void CloneAttachedBall(Ball*, float offsetX) override { offsets.push_back(offsetX); }
+    void TurnBallsIntoCoins() override { ++turnedIntoCoins; }
 
     int active = 0;
     int spawned = 1;
@@ -79,6 +80,7 @@ struct FakeBalls : Links::Balls {
     bool attached = false;
     float x = 0.0f;
     int movingClones = 0;
+    int turnedIntoCoins = 0;
     std::vector<float> offsets;
 };
 
@@ -333,6 +335,22 @@ TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     EXPECT_EQ(services->reports, 1);
 }
 
+TEST_F(GameManagerTest, AClearTurnsTheBallsIntoCoinsAndStopsTheMovingBricksAFailureDoesNeither)
+{
+    for (const GameManager::GameOver end : {GameManager::GameOver::LevelCleared, GameManager::GameOver::LevelFailed}) {
+        GameManager& manager = StartLevel();
+        BrickMovementsController& movements = *BrickMovementsController::instance();
+        movements.Execute();
+        balls->turnedIntoCoins = 0;
+        manager.SetGameOver(end);
+        const bool cleared = end == GameManager::GameOver::LevelCleared;
+        EXPECT_EQ(balls->turnedIntoCoins, cleared ? 1 : 0) << cleared;
+        EXPECT_EQ(movements.IsFrozen(), cleared) << cleared;
+        Destroy(manager.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(GameManagerTest, ClearingWaitsForTheComboMessagesButNeverForever)
 {
     ui->comboVisible = true;
@@ -430,7 +448,7 @@ TEST_F(GameManagerTest, PointsAreTenPerLifeTimesTheSpeedRateTimesTheCombo)
     GameManager& manager = StartLevel();
     for (const Case& c : {Case{1, 1, 0, 10}, Case{1, 1, 1, 10}, Case{3, 4, 1, 120}, Case{2, 3, 2, 120},
                           Case{1, 9, 5, 450}}) {
-        ui->rate = c.rate;
+        PlaySession::Current().speedRate = c.rate;
         manager.SetComboCount(c.combo);
         TestBrick& brick = SpawnBrick(manager, "Standard", c.lives);
         EXPECT_EQ(brick.GetScorePoints(), c.points)

@@ -12,8 +12,13 @@
 #include "RunFixture.h"
 #include "TempFolder.h"
 #include "foundation/AudioControllerBuilder.h"
+#include "foundation/GamepadButtonSprite.h"
+#include "foundation/GamepadController.h"
 #include "foundation/SceneLoader.h"
+#include "platform/input/InputInjector.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/objects/Transform.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/text/TextRenderer.h"
@@ -176,6 +181,11 @@ TEST_F(MainMenuScene, SlotsShowTheSavedStarsPerfectMarksAndLocksInRowsOfThree)
     EXPECT_FALSE(slots[1]->isPerfect());
     EXPECT_EQ(slots[1]->litStars(), 2);
     EXPECT_TRUE(slots[1]->starContainer->activeSelf());
+    // The lit stars stand out from the slot, which wears the difficulty's colour; the third is unlit.
+    ASSERT_EQ(slots[1]->stars.size(), 3u);
+    EXPECT_EQ(slots[1]->stars[0]->color, glm::vec4(1.0f));
+    EXPECT_EQ(slots[1]->stars[1]->color, glm::vec4(1.0f));
+    EXPECT_EQ(slots[1]->stars[2]->color, slots[1]->starInactiveColor);
     EXPECT_FALSE(slots[2]->isLocked());
     EXPECT_FALSE(slots[2]->isPlayed());
     EXPECT_EQ(menu.newestUnplayedLevelSlot(), slots[2].get());
@@ -321,6 +331,31 @@ TEST_F(MainMenuScene, ARequiredLevelClearedShowsTheRateButton)
     EXPECT_TRUE(main->showRateButton());
     EXPECT_NE(std::find_if(uiLog.begin(), uiLog.end(), [](const std::string& line) { return line.rfind("button Rate ", 0) == 0; }),
               uiLog.end());
+}
+
+TEST_F(MainMenuScene, TheGamepadInfoShowsOnlyWithAPadAndFadesWithTheMenu)
+{
+    InputInjector& pad = InputInjector::AddHeadlessInput(*run);
+    Open({});
+    ASSERT_TRUE(main->gamepadInfoContainer);
+    Transform* hints = main->gamepadInfoContainer->transform().Find("Hints");
+    ASSERT_NE(hints, nullptr);
+    EXPECT_FALSE(hints->gameObject().activeSelf()) << "no pad, no hints";
+    pad.PadConnect("PS4 Controller");
+    Frames(1);
+    GamepadController::instance()->CheckConnection();
+    EXPECT_TRUE(hints->gameObject().activeSelf());
+    const std::vector<TextRenderer*> captions = hints->gameObject().GetComponentsInChildren<TextRenderer>();
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_FLOAT_EQ(captions.front()->color.a, 1.0f) << "faded in with the menu";
+    for (const GamepadButtonSprite* glyph : hints->gameObject().GetComponentsInChildren<GamepadButtonSprite>()) {
+        EXPECT_EQ(glyph->gameObject().GetComponent<SpriteRenderer>()->sprite.texture.rfind("shape:Pad", 0), 0u);
+        EXPECT_NE(glyph->gameObject().GetComponent<SpriteRenderer>()->sprite.texture, "shape:PadA") << "PlayStation glyphs";
+    }
+    EXPECT_TRUE(main->settingsButton->isGamepadHighlighted()) << "the main menu's first button is lit";
+    OpenLevelSelection();
+    EXPECT_FLOAT_EQ(captions.front()->color.a, 0.0f) << "faded out with the menu";
+    EXPECT_FALSE(main->settingsButton->isGamepadHighlighted()) << "level selection has the pad";
 }
 
 TEST_F(MainMenuScene, TheBackKeyClosesLevelSelectionThenAsksBeforeQuitting)
@@ -517,6 +552,34 @@ TEST_F(MainMenuScene, TheCloudLoadMessageNamesEachDifficultysLevel)
     Frames(1);
     message.loadButton->OnGamepadClick();
     EXPECT_FALSE(message.IsOpen());
+}
+
+TEST_F(MainMenuScene, APadReachesTheCloudLoadButtonAndPressesIt)
+{
+    InputInjector& pad = InputInjector::AddHeadlessInput(*run);
+    Open({});
+    pad.PadConnect("Xbox 360 Controller");
+    Frames(1);
+    GamepadController::instance()->CheckConnection();
+    const auto press = [&](Input::ControllerButton button) {
+        pad.PadButton(button, true);
+        Frames(1);
+        pad.PadButton(button, false);
+        Frames(15); // past the repeat wait
+    };
+    SaveData cloud;
+    cloud.coins = 4321;
+    CloudLoadMessage& message = CloudLoadMessage::Open(scene(), cloud);
+    Frames(2);
+    ASSERT_TRUE(message.closeButton->isGamepadHighlighted()) << "the message's own grid: close, then load";
+    EXPECT_FALSE(main->settingsButton->isGamepadHighlighted());
+    press(Input::ControllerButton::DPadRight);
+    ASSERT_TRUE(message.loadButton->isGamepadHighlighted());
+    EXPECT_FALSE(message.closeButton->isGamepadHighlighted());
+    press(Input::ControllerButton::A);
+    EXPECT_FALSE(message.IsOpen()) << "Load pressed: the copy is taken and the message closes";
+    EXPECT_FALSE(main->settingsMenu->gameObject().activeSelf()) << "the menu under it was not clicked";
+    EXPECT_TRUE(main->settingsButton->isGamepadHighlighted()) << "the main menu has the pad again";
 }
 
 } // namespace
