@@ -26,6 +26,7 @@ protected:
         int pauseOpened = 0;
         bool paused = false;
         float timeScale = -1.0f;
+        std::vector<std::string> screens; // the "screen ..." lines, in order
     };
 
     // Runs until `seconds` of real frames have passed.
@@ -48,6 +49,9 @@ protected:
         std::istringstream lines(data.ReadFile("ui.log"));
         for (std::string line; std::getline(lines, line);) {
             seen.pauseOpened += line == "screen Pause open" ? 1 : 0;
+            if (line.rfind("screen ", 0) == 0) {
+                seen.screens.push_back(line);
+            }
         }
         return seen;
     }
@@ -68,6 +72,18 @@ TEST_F(PauseMenuRun, ThePadsBNeverOpensThePauseButStartDoes)
     // The pad counts from the controller's next check, at most 2 s after it is plugged in.
     EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n2.5 pad b\n", 3.0).pauseOpened, 0);
     EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n2.5 pad start\n", 3.0).pauseOpened, 1);
+}
+
+TEST_F(PauseMenuRun, ThePadsBClosesTheSettingsThenThePause)
+{
+    // Each change of menu is a fade out and a fade in of 0.7 s; a press during one is ignored.
+    const Seen seen = Run("0.5 pad-connect \"Xbox 360 Controller\"\n2.5 key escape\n3.5 tap-button Settings\n"
+                          "5.5 pad b\n7.5 pad b\n",
+                          9.0);
+    EXPECT_EQ(seen.screens,
+              (std::vector<std::string>{"screen Pause open", "screen Pause closed", "screen Settings open", "screen Settings closed",
+                                        "screen Pause open", "screen Pause closed"}));
+    EXPECT_FALSE(seen.paused) << "the second B closed the pause menu and the game runs";
 }
 
 TEST_F(PauseMenuRun, ResumeLetsTimeRunAgainAfterTheCloseFade)
