@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Time.h"
+#include "ui/PauseMenu.h"
 #include "ui/UIPauseMenuController.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/Transform.h"
+#include "platform/text/TextRenderer.h"
 
 namespace kelvane::test {
 namespace {
@@ -84,6 +89,26 @@ TEST_F(PauseMenuRun, ThePadsBClosesTheSettingsThenThePause)
               (std::vector<std::string>{"screen Pause open", "screen Pause closed", "screen Settings open", "screen Settings closed",
                                         "screen Pause open", "screen Pause closed"}));
     EXPECT_FALSE(seen.paused) << "the second B closed the pause menu and the game runs";
+}
+
+// The title's turn about the vertical axis, in degrees.
+float TitleTurn(Runtime& run)
+{
+    const std::vector<PauseMenu*> menus = run.activeScene().FindObjectsOfType<PauseMenu>(true);
+    if (menus.empty() || !menus.front()->title.get()) {
+        return -999.0f;
+    }
+    return menus.front()->title->transform().localEulerAngles().y;
+}
+
+TEST_F(PauseMenuRun, TheTitleSwaysWhileTheMenuShowsAndStandsUprightAfter)
+{
+    // Paused at 2 s: the sway starts 0.25 s later, 20 degrees at most, sin(0.75 s) after 1.25 s.
+    float turn = 0.0f;
+    Run("2.0 key escape\n", 3.5, [&turn](Runtime& run) { turn = TitleTurn(run); });
+    EXPECT_NEAR(turn, std::sin(1.25f * PauseMenu::TITLE_ANIMATION_SPEED) * PauseMenu::TITLE_ANIMATION_MAX_ROTATION_Y, 1.0f);
+    Run("2.0 key escape\n3.5 tap-button Resume\n", 5.0, [&turn](Runtime& run) { turn = TitleTurn(run); });
+    EXPECT_NEAR(turn, 0.0f, 1e-3f);
 }
 
 TEST_F(PauseMenuRun, ResumeLetsTimeRunAgainAfterTheCloseFade)
