@@ -24,6 +24,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchClock.h"
 #include "bench/support/FixtureCatalogue.h"
+#include "core/GameManager.h"
 #include "platform/render/Graphics.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
@@ -51,6 +52,7 @@ struct Figures {
     double emptyAllocations = 0.0;
     int drawCalls = 0;
     int triangles = 0;
+    int bricks = 0; // spawned in the level
 };
 
 void Present(DesktopDisplay& window)
@@ -106,6 +108,7 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
         return false;
     }
     updateCount = drawCount = presentCount = 0;
+    out.bricks = static_cast<int>(GameManager::instance()->GetSpawnedBricksList().size());
     std::int64_t allocations = bench::AllocationCount();
     double cpu = bench::ProcessCpuSeconds();
     bench::TraceAllocations(true);
@@ -144,9 +147,9 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
 void Print(const char* name, const Figures& f)
 {
     std::printf("%-22s level %7.2f cpu ms/frame  empty %6.2f cpu ms/frame  ratio %5.2f  allocations/frame %.2f "
-                "(update %.2f, draw %.2f, finish+swap %.2f; empty frame %.2f)  draw calls %d  triangles %d\n",
+                "(update %.2f, draw %.2f, finish+swap %.2f; empty frame %.2f)  bricks %d  draw calls %d  triangles %d\n",
                 name, f.levelMs, f.emptyMs, f.levelMs / f.emptyMs, f.allocations, f.updateAllocations,
-                f.drawAllocations, f.presentAllocations, f.emptyAllocations, f.drawCalls, f.triangles);
+                f.drawAllocations, f.presentAllocations, f.emptyAllocations, f.bricks, f.drawCalls, f.triangles);
 }
 
 } // namespace
@@ -175,6 +178,12 @@ int main(int argc, char** argv)
     Print("level 2-5", level);
     std::fflush(stdout);
     if (!Measure(resources, fixtureWorld, 1, frames, fixture)) {
+        return 1;
+    }
+    // A catalogue that no longer takes the fixture would measure some other level.
+    if (fixture.bricks != bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS) {
+        std::fprintf(stderr, "bench_render: level %d-1 has %d bricks, not the fixture's %d\n", fixtureWorld,
+                     fixture.bricks, bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS);
         return 1;
     }
     Print("240-brick fixture", fixture);
