@@ -315,6 +315,7 @@ TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     manager.SetScore(108);
     // A burst of coins still falling: they live twelve seconds, far past the wait.
     Coin::Register(run->templates());
+    PoolManager::instance();
     ASSERT_NE(Coin::SpawnBurst(glm::vec3(0.0f), Coin::CoinBurst::Ball), nullptr);
     manager.SetCoins(7);
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
