@@ -11,9 +11,13 @@
 #include "foundation/EventHandler.h"
 #include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
+#include "foundation/TopCamera.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
+#include "platform/objects/TagsAndLayers.h"
 #include "platform/objects/Time.h"
+#include "progress/SettingsManager.h"
+#include "ui/TextTweens.h"
 #include "play/BallController.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/recording/RecordingGameServices.h"
@@ -47,8 +51,20 @@ public:
 // interface, over the game's own data folder (texts, sounds, identifiers).
 class InLevel : public RunFixture {
 protected:
-    InLevel() : RunFixture(Options())
+    // What the run holds before the interface is built.
+    struct Setup {
+        bool showFps = false;           // the stored preference that shows the frame-rate counter
+        int fieldLayer = -1; // the layer named "UI - GamePerspective", as the project file names it; -1: none
+    };
+    InLevel() : InLevel(Setup{}) {}
+    explicit InLevel(Setup setup) : RunFixture(Options())
     {
+        if (setup.showFps) {
+            run->preferences().SetInt(UIController::PrefsKey_ShowFPS, 1);
+        }
+        if (setup.fieldLayer >= 0) {
+            run->tagsAndLayers().SetLayerName(setup.fieldLayer, UIController::LAYER_UI_GAMEPERSPECTIVE);
+        }
         menus = std::make_shared<RecordingMenus>();
         ServiceSlot<UIController::Menus>::Set(menus);
         ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
@@ -162,6 +178,122 @@ TEST_F(InLevel, ScorePopupsTakeTheirSizeFromThePoints)
     std::vector<float> expected{14.0f * 0.5f, 10.0f * 0.5f, templateSize * 0.5f};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sizes, expected);
+
+    // A copy comes back opaque and plain, and takes the size of its new points, not of its last ones.
+    Frames(70); // all three have flown back to their pool
+    const auto flying = [this](float x) -> TextRenderer* {
+        for (TextRenderer* text : scene().FindObjectsOfType<TextRenderer>()) {
+            if (text->gameObject().name() == InLevelInterface::SCORE_POPUP_TEMPLATE && text->gameObject().activeSelf() &&
+                text->transform().position().x == x) {
+                return text;
+            }
+        }
+        return nullptr;
+    };
+    auto gold = std::make_shared<TextGradientPreset>();
+    gold->colorGradient = VertexGradient::Vertical({1.0f, 0.9f, 0.3f, 1.0f}, {1.0f, 0.5f, 0.1f, 1.0f});
+    ui->ShowScorePopupText(99, {1.0f, 0.0f, 0.0f}, gold, 1.0f);
+    TextRenderer* first = flying(1.0f);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->fontSize, 14.0f);
+    EXPECT_TRUE(first->enableVertexGradient);
+    Frames(70);
+    ui->ShowScorePopupText(1000, {2.0f, 0.0f, 0.0f}, nullptr, 1.0f);
+    TextRenderer* again = flying(2.0f);
+    ASSERT_EQ(again, first) << "the pool hands the copy returned last out first";
+    EXPECT_FLOAT_EQ(again->fontSize, templateSize);
+    EXPECT_EQ(again->color.a, 1.0f);
+    EXPECT_FALSE(again->enableVertexGradient);
+}
+
+// The popup tween on a bare text: where it starts fading and resizing, and that it ends on its exact
+// end values, standing still while the game is paused.
+TEST_F(InLevel, PopupTweensFadeAndResizeOnlyFromTheirBeginningAndEndExactly)
+{
+    struct Case {
+        const char* what;
+        float alphaBeginT;
+        float startMultiplier;
+        float endMultiplier;
+        float endAlpha;
+        float endSize;
+    };
+    const Case cases[] = {
+        {"fades and grows from 0.5", 0.5f, 0.5f, 1.0f, 0.0f, 20.0f},
+        {"alphaBeginT 1 never fades", 1.0f, 0.5f, 1.0f, 1.0f, 20.0f},
+        {"a negative alphaBeginT never fades", -0.5f, 0.5f, 1.0f, 1.0f, 20.0f},
+        {"multipliers of 1 keep the size", 0.5f, 1.0f, 1.0f, 0.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        GameObject& object = Make(c.what);
+        TextRenderer& text = object.AddComponent<TextRenderer>();
+        text.SetText("120");
+        text.fontSize = 20.0f;
+        object.transform().SetPosition({1.0f, 2.0f, -1.0f});
+        TextTweens::Flight flight;
+        flight.toPosition = {0.0f, 2.0f, 0.0f};
+        flight.isOffset = true;
+        flight.toAlpha = 0.0f;
+        flight.alphaBeginT = c.alphaBeginT;
+        flight.sizeBeginT = 0.5f;
+        flight.startFontSizeMultiplier = c.startMultiplier;
+        flight.endFontSizeMultiplier = c.endMultiplier;
+        flight.duration = 1.0f;
+        const Ref<TextRenderer> ref = text.refAs<TextRenderer>();
+        ui->StartSequence(TextTweens::LerpScorePopupText(ref, flight));
+        Frames(20); // a third of the way: neither the size nor the alpha has moved yet
+        EXPECT_EQ(text.color.a, 1.0f) << c.what;
+        EXPECT_EQ(text.fontSize, 20.0f) << c.what;
+        EXPECT_FLOAT_EQ(text.transform().position().x, 1.0f) << c.what;
+        Frames(20); // two thirds
+        const bool resizes = c.startMultiplier != 1.0f || c.endMultiplier != 1.0f;
+        EXPECT_EQ(text.color.a < 1.0f, c.endAlpha < 1.0f) << c.what;
+        EXPECT_EQ(text.fontSize < 20.0f, resizes) << c.what;
+        run->time().SetTimeScale(0.0f);
+        Frames(1); // the frame that sets the last step's place
+        const float y = text.transform().position().y;
+        Frames(60);
+        EXPECT_EQ(text.transform().position().y, y) << c.what << ": paused";
+        run->time().SetTimeScale(1.0f);
+        Frames(30);
+        EXPECT_EQ(text.color.a, c.endAlpha) << c.what;
+        EXPECT_EQ(text.fontSize, c.endSize) << c.what;
+        EXPECT_EQ(text.transform().position(), glm::vec3(1.0f, 4.0f, -1.0f)) << c.what;
+        Destroy(object);
+    }
+}
+
+// Floating texts on screen follow a language change; one back in its pool no longer does.
+TEST_F(InLevel, FlyingCaptionsAndMessagesChangeLanguageMidFlight)
+{
+    ui->CreatePools();
+    Frames(3); // the templates' preload is over
+    ui->ShowPowerUpText(MultilanguageString("FAST BALL!", "BOLA RÁPIDA!"), {0.0f, 0.0f, 0.0f}, nullptr);
+    const MultilanguageString& good = ui->combo.GetComboMessage(3);
+    ui->combo.ShowComboMessage(good);
+    const auto shown = [this](const char* name) {
+        std::vector<TextRenderer*> texts;
+        for (TextRenderer* text : scene().FindObjectsOfType<TextRenderer>()) {
+            if (text->gameObject().name() == name && text->gameObject().activeSelf()) {
+                texts.push_back(text);
+            }
+        }
+        return texts;
+    };
+    ASSERT_EQ(shown(InLevelInterface::POWER_UP_TEXT_TEMPLATE).size(), 1u);
+    ASSERT_EQ(shown(InLevelInterface::COMBO_MESSAGE_TEMPLATE).size(), 1u);
+    TextRenderer* caption = shown(InLevelInterface::POWER_UP_TEXT_TEMPLATE).front();
+    TextRenderer* message = shown(InLevelInterface::COMBO_MESSAGE_TEMPLATE).front();
+    EXPECT_EQ(caption->GetText(), "FAST BALL!");
+    EXPECT_EQ(message->GetText(), "Good !");
+    Frames(10);
+    SettingsManager::instance()->SetLanguage(Languages::Spanish);
+    EXPECT_EQ(caption->GetText(), "BOLA RÁPIDA!");
+    EXPECT_EQ(message->GetText(), good.spanish());
+    Frames(120); // both have flown back to their pools
+    EXPECT_TRUE(shown(InLevelInterface::POWER_UP_TEXT_TEMPLATE).empty());
+    SettingsManager::instance()->SetLanguage(Languages::English);
+    EXPECT_EQ(caption->GetText(), "BOLA RÁPIDA!") << "a pooled copy is no one's caption any more";
 }
 
 TEST_F(InLevel, APowerUpNameCaughtAtTheLeftEdgeStaysOnScreen)
@@ -246,6 +378,80 @@ TEST_F(InLevel, AFrameThatCannotBeReadLeavesNoScreenshotToShare)
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
 }
 
+TEST_F(InLevel, TheFrameRateCounterIsOffUnlessItsSettingIsOn)
+{
+    EXPECT_FALSE(ui->enableFPS_display);
+    EXPECT_FALSE(ui->fpsText->gameObject().activeSelf());
+}
+
+class InLevelWithFps : public InLevel {
+protected:
+    InLevelWithFps() : InLevel(Setup{.showFps = true}) {}
+};
+
+// The counter averages the real frame rate of the frames the game moved in, every 0.25 s of game time;
+// frames of no time and paused frames count for nothing.
+TEST_F(InLevelWithFps, TheCounterAveragesTheFramesTheGameMovedIn)
+{
+    ASSERT_TRUE(ui->enableFPS_display);
+    TextRenderer& fps = *ui->fpsText.get();
+    EXPECT_TRUE(fps.gameObject().activeSelf());
+    Frames(20, 1.0 / 40.0); // 0.5 s at 40 frames a second
+    EXPECT_EQ(fps.GetText(), "40");
+    for (int i = 0; i < 30; ++i) {
+        Frames(1, 1.0 / 50.0);
+        Frames(1, 0.0); // a frame of no time: not an infinite rate
+    }
+    EXPECT_EQ(fps.GetText(), "50");
+    run->time().SetTimeScale(0.0f);
+    Frames(60, 1.0 / 10.0); // paused: nothing counts, nothing changes
+    EXPECT_EQ(fps.GetText(), "50");
+    run->time().SetTimeScale(1.0f);
+    Frames(30, 1.0 / 30.0);
+    EXPECT_EQ(fps.GetText(), "30");
+}
+
+// The menus' dimming goes over the flying bricks while they fly in (the top camera draws), else over the
+// field.
+class InLevelWithFieldLayer : public InLevel {
+protected:
+    InLevelWithFieldLayer() : InLevel(Setup{.fieldLayer = 14}) {}
+};
+
+void SetTopCamerasEnabled(Scene& scene, bool enabled)
+{
+    for (TopCamera* top : scene.FindObjectsOfType<TopCamera>()) {
+        top->SetEnabled(enabled);
+    }
+}
+
+TEST_F(InLevelWithFieldLayer, TheMenuOverlayGoesOverTheFlyingBricksOrOverTheField)
+{
+    SpriteRenderer& overlay = *ui->menuOverlay.get();
+    EXPECT_FALSE(overlay.gameObject().activeSelf());
+    SetTopCamerasEnabled(scene(), true);
+    ui->SetMenuOverlayActive(true);
+    EXPECT_TRUE(overlay.gameObject().activeSelf());
+    EXPECT_EQ(overlay.gameObject().layer(), run->tagsAndLayers().FindLayer(UIController::LAYER_UI));
+    SetTopCamerasEnabled(scene(), false);
+    ui->SetMenuOverlayActive(true);
+    EXPECT_EQ(overlay.gameObject().layer(), 14);
+    ui->SetMenuOverlayActive(false);
+    EXPECT_FALSE(overlay.gameObject().activeSelf());
+}
+
+// A project without the field's layer: the overlay keeps the layer it has, never "layer -1".
+TEST_F(InLevel, AnOverlayLayerTheProjectDoesNotNameIsNeverSet)
+{
+    ASSERT_EQ(run->tagsAndLayers().FindLayer(UIController::LAYER_UI_GAMEPERSPECTIVE), -1);
+    SpriteRenderer& overlay = *ui->menuOverlay.get();
+    const int before = overlay.gameObject().layer();
+    SetTopCamerasEnabled(scene(), false);
+    ui->SetMenuOverlayActive(true);
+    EXPECT_TRUE(overlay.gameObject().activeSelf());
+    EXPECT_EQ(overlay.gameObject().layer(), before);
+}
+
 // The saved-coins counter of the menus and of the continue offer.
 class CoinCounter : public InLevel {
 protected:
@@ -264,16 +470,18 @@ TEST_F(CoinCounter, CountsUpWithSoundsAndDownInSilence)
     struct Case {
         int from;
         int to;
+        int step; // the number after the first frame, from `from`
         int frames;
         int sounds;
     };
-    const Case cases[] = {{0, 150, 150, 50}, {0, 10'000, 200, 67}, {1000, 500, 50, 0}};
+    const Case cases[] = {{0, 150, 1, 150, 50}, {0, 10'000, 50, 200, 67}, {1000, 500, -10, 50, 0}};
     for (const Case& c : cases) {
         Save(c.from);
         hud().Refresh();
         const std::size_t before = Effects("CoinPickup").size();
         Save(c.to);
         hud().AnimatedRefresh();
+        EXPECT_EQ(hud().shownCoins(), c.from + c.step) << c.from << " -> " << c.to; // the first step is at once
         int frames = 0;
         while (hud().isCounting() && frames < 1000) {
             Frames(1);
