@@ -39,7 +39,8 @@ void LevelFlow::Update()
     }
     if (!m_ended) {
         m_ended = true;
-        m_endSeconds = time().time() - m_startTime;
+        // A resumed level counts the seconds played before it was kept.
+        m_endSeconds = time().time() - m_startTime + static_cast<float>(game.resumeKeeper().resumedSeconds());
     }
     if (game.LevelClearedWaiting()) {
         return; // the result is not saved yet: coins still falling may be caught

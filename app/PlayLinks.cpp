@@ -5,7 +5,6 @@
 #include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
-#include "core/LevelLayoutService.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/SceneLoader.h"
 #include "foundation/GamepadController.h"
@@ -51,7 +50,6 @@ void PlayLinks::Plug()
     PlugSystemMessages();
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
     LevelCameras::Plug();
-    LevelLayoutService::Plug();
 }
 
 } // namespace kelvane

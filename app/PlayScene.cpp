@@ -4,6 +4,7 @@
 #include "core/BrickTemplates.h"
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
+#include "core/LevelLayout.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
@@ -40,6 +41,7 @@ void PlayScene::Build(Scene& scene) const
 
     GameObject& balls = scene.CreateObject("BallController");
     balls.AddComponent<BallController>().ballTemplate = run.templates().Get(PlayTemplates::BALL)->ref();
+    scene.CreateObject("LevelLayout").AddComponent<LevelLayout>(); // the field the game manager lays out
     GameManager& manager = scene.CreateObject("GameManager").AddComponent<GameManager>();
     manager.fireballHitParticles = run.templates().Get(BrickTemplates::FIREBALL_HIT_PARTICLES)->ref();
     GameObject& powerUps = scene.CreateObject("PowerUpController");

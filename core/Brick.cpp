@@ -162,6 +162,15 @@ void Brick::SetInvisible(bool invisible)
     }
 }
 
+void Brick::RestoreLives(int health, bool invisible)
+{
+    m_lives.health = std::clamp(health, 1, std::max(1, m_lives.initialHealth));
+    if (!invisible) {
+        SetInvisible(false);
+    }
+    ShowMaterial(GetBrickMaterialTemplate());
+}
+
 bool Brick::ChangeToAlphaMaterial()
 {
     Material* alpha = GetAlphaBrickMaterialTemplate();

@@ -91,6 +91,17 @@ public:
     // An explosion or a switch detonation reached the brick: it goes, whatever its lives.
     void OnHitByExplosion(const glm::vec3& position, ExplosionHit explosionHit);
     void SetPowerUpToSpawn(int type) { m_powerUpToSpawn = type; }
+    // The cell of the level's grid the brick was spawned from (-1 until the spawner sets it).
+    void SetGridCell(int row, int column)
+    {
+        m_gridRow = row;
+        m_gridColumn = column;
+    }
+    int gridRow() const { return m_gridRow; }
+    int gridColumn() const { return m_gridColumn; }
+    // A resumed level: the brick comes back with the lives it had left (1 to its lives at spawn; its
+    // colour and a switch's state follow) and seen, if it had been revealed.
+    void RestoreLives(int health, bool invisible);
     int powerUpToSpawn() const { return m_powerUpToSpawn; }
     // Off while an energy ball is out: the collider becomes a trigger, balls pass through and destroy the
     // brick on the first touch.
@@ -199,6 +210,8 @@ protected:
     float m_rotation = 0.0f; // degrees about the view axis, from the configuration
     int m_scorePoints = 0;
     int m_powerUpToSpawn = POWER_UP_NONE;
+    int m_gridRow = -1;
+    int m_gridColumn = -1;
     BoxCollider* m_collider = nullptr;
     Rigidbody* m_rigidBody = nullptr;
     Renderer* m_renderer = nullptr;

@@ -32,6 +32,18 @@ public:
     bool AddBrick(Brick& brick);
     void RemoveBrick(const Brick* brick);
 
+    // How far the motion has got, for a level kept in the middle of play (the bricks' places are kept
+    // with the bricks).
+    struct Progress {
+        int frame = 0;
+        int delay = 0;
+        bool inverted = false;
+        bool sleeping = false;
+    };
+    virtual Progress SaveProgress() const { return {}; }
+    // Before the movements start.
+    virtual void RestoreProgress(const Progress& /*progress*/) {}
+
     // Once, when the movements start (the end of the fly-in).
     virtual void OnExecute() {}
     // Once per physics step while not frozen.

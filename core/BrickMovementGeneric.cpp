@@ -1,5 +1,6 @@
 #include "core/BrickMovementGeneric.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -66,6 +67,27 @@ void BrickMovementGeneric::OnFixedUpdate()
         m_move = -m_move;
         m_inverted = !m_inverted;
         m_sleeping = m_fixedFramesToSleep > 0;
+    }
+}
+
+BrickMovement::Progress BrickMovementGeneric::SaveProgress() const
+{
+    return {m_currentFixedFrame, m_fixedFramesToDelay, m_inverted, m_sleeping};
+}
+
+void BrickMovementGeneric::RestoreProgress(const Progress& progress)
+{
+    if (!m_canMove) {
+        return;
+    }
+    const int tripFrames = progress.sleeping ? std::max(m_fixedFramesToSleep, 1) : m_fixedFramesToReachTarget;
+    m_currentFixedFrame = std::clamp(progress.frame, 0, tripFrames - 1);
+    m_fixedFramesToDelay = std::clamp(progress.delay, 0, m_fixedFramesToDelay);
+    m_sleeping = progress.sleeping && m_fixedFramesToSleep > 0;
+    if (progress.inverted != m_inverted) {
+        m_direction = -m_direction;
+        m_move = -m_move;
+        m_inverted = progress.inverted;
     }
 }
 

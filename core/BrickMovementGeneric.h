@@ -15,6 +15,8 @@ public:
     BrickMovementGeneric(const LevelData::Movement& movementData, const glm::vec3& unit, float fixedDeltaTime);
 
     void OnFixedUpdate() override;
+    Progress SaveProgress() const override;
+    void RestoreProgress(const Progress& progress) override;
 
     int fixedFramesToReachTarget() const { return m_fixedFramesToReachTarget; }
     int fixedFramesToSleep() const { return m_fixedFramesToSleep; }

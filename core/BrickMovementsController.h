@@ -26,6 +26,12 @@ public:
     void AddMovement(const LevelData::Movement& movementData, Brick& brick, const glm::vec3& unit);
     // The movement of the record, made (and listed) when asked to and none exists yet; else null.
     BrickMovement* GetMovement(const LevelData::Movement& movementData, const glm::vec3& unit, bool createIfNotFound);
+    // The movement of a record, or null.
+    BrickMovement* Find(const LevelData::Movement& movementData) const
+    {
+        const auto it = m_byRecord.find(&movementData);
+        return it == m_byRecord.end() ? nullptr : it->second;
+    }
     // Unfreezes and starts every movement.
     void Execute();
     void Freeze(bool value) { m_freeze = value; }

@@ -36,4 +36,10 @@ GameManagerLinks::Progress::ClearResult DataManagerLink::RecordLevelCleared(cons
     return data->RecordLevelCleared(clear);
 }
 
+std::uint64_t DataManagerLink::CatalogueId() const
+{
+    const DataManager* data = DataManager::instance();
+    return data ? data->catalogueId() : 0;
+}
+
 } // namespace kelvane

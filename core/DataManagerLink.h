@@ -11,6 +11,7 @@ public:
     BrickTables::Definitions BrickDefinitions() override;
     bool IsExtraLifePurchased() const override;
     ClearResult RecordLevelCleared(const LevelClear& clear) override;
+    std::uint64_t CatalogueId() const override;
 };
 
 } // namespace kelvane

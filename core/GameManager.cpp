@@ -1,11 +1,13 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/Brick.h"
 #include "core/BrickMovementsController.h"
 #include "core/GameManagerBrickWorld.h"
 #include "core/LevelAnalytics.h"
+#include "core/LevelLayout.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -48,7 +50,9 @@ void GameManager::SetCurrentLevel(int worldId, int levelId)
 
 void GameManager::Awake()
 {
-    PlaySession::Current().gameManagerExists = true;
+    PlaySession& session = PlaySession::Current();
+    session.gameManagerExists = true;
+    session.speedRate = 1;
     Time& clock = time();
     clock.SetTimeScale(1.0f);
     clock.SetTargetFrameRate(TARGET_FRAME_RATE);
@@ -72,6 +76,8 @@ void GameManager::Start()
     if (Link<Links::Progress>().IsExtraLifePurchased()) {
         m_lives += 1;
     }
+    // A level the player chose to resume comes back with its counters now, its bricks before the fly-in.
+    m_resume.Begin(*this);
     LevelData::Level* level = GetCurrentLevelData();
     if (!level) {
         Log::Error("[GameManager] Level " + GetCurrentLevelName() + " not found in the catalogue");
@@ -84,36 +90,65 @@ void GameManager::Start()
         Log::Error("[GetExplosiveBricksAmountInThisLevel] Explosive preset not found");
     }
 
-    Links::Layout& layout = Link<Links::Layout>();
-    layout.SetAnimationCamerasActive(true);
+    // The play scene's layout; without one (the game manager's tests) nothing is built, no fly-in.
+    LevelLayout* layout = LevelLayout::Existing();
+    if (layout) {
+        layout->SetAnimationCamerasActive(true);
+    }
     Links::UI& ui = Link<Links::UI>();
     ui.UpdateAll();
     ui.UpdateLevel(CurrentWorldId(), CurrentLevelId());
     SettingsManager::instance()->GetReady();
     Link<Links::SceneFlow>().GetSceneServicesReady();
     ui.HideHUD();
-    layout.StartTexturePreload();
+    if (layout) {
+        layout->StartTexturePreload();
+    }
     Link<Links::Balls>().CreatePools();
-    layout.CreatePools(level);
+    if (layout) {
+        layout->CreatePools(level);
+    }
     ui.CreatePools();
     Link<Links::PowerUps>().CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
         Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(
-            [&layout](int columns, const LevelData::Level& l) { return layout.GetMaxBrickRows(columns, l); });
+            [layout](int columns, const LevelData::Level& l) { return layout ? layout->GetMaxBrickRows(columns, l) : INT_MAX; });
         CatalogueCheck().checkedBricksIntegrity = true;
     }
 
+    if (!layout) {
+        OnSpawnAnimationFinished();
+        return;
+    }
     Ref<GameManager> self = refAs<GameManager>();
-    layout.BuildLevel(level, [self] {
+    layout->BuildLevel(level, [self] {
         if (GameManager* manager = self.get()) {
             manager->OnSpawnAnimationFinished();
         }
     });
+    m_resume.OnBricksSpawned(*this); // when the layout did not say so itself
+}
+
+void GameManager::Update() { m_resume.Update(*this, time().deltaTime()); }
+
+void GameManager::OnApplicationPause(bool paused)
+{
+    if (paused) {
+        m_resume.KeepNow(*this);
+    }
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus)
+{
+    if (!hasFocus) {
+        m_resume.KeepNow(*this);
+    }
 }
 
 void GameManager::OnSpawnAnimationFinished()
 {
+    m_resume.OnSpawnAnimationFinished(*this);
     SpawnBall();
     m_isGameStarted = true;
     BrickMovementsController::instance()->Execute();
@@ -146,11 +181,6 @@ void GameManager::SetComboCount(int value)
     m_comboCount = value;
     m_maxCombo = std::max(m_maxCombo, value);
     Link<Links::UI>().UpdateCombo();
-}
-
-int GameManager::EarnedStars() const
-{
-    return ThreeStarRule::EarnedStars(m_score, totalBricksBaseScorePoints(), totalExplosiveBricksSpawned());
 }
 
 bool GameManager::IsPerfectGame() const { return !m_lostLives && EarnedStars() == MAX_STARS; }
@@ -308,6 +338,7 @@ void GameManager::SetGameOver(GameOver state)
     if (state == GameOver::None) {
         return;
     }
+    m_resume.End();
     Link<Links::Audio>().StopMusic();
     Link<Links::PowerUps>().FreezeTimers();
     Link<Links::Paddle>().OnGameOver();
@@ -346,6 +377,8 @@ void GameManager::ResurrectGame()
         return;
     }
     m_gameOver = GameOver::None;
+    m_continuesUsed += 1;
+    m_resume.Reopen();
     PlayLevelStartMusic();
     SpawnBall();
 }
@@ -356,12 +389,14 @@ void GameManager::PlayLevelStartMusic() { Link<Links::Audio>().PlayLevelStartMus
 
 void GameManager::QuitLevel()
 {
+    m_resume.End();
     time().SetTimeScale(1.0f);
     Link<Links::SceneFlow>().LoadDefaultScene();
 }
 
 void GameManager::RestartLevel()
 {
+    m_resume.End();
     time().SetTimeScale(1.0f);
     Link<Links::SceneFlow>().ReloadCurrentScene();
 }

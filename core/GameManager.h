@@ -11,6 +11,7 @@
 #include "core/GameManagerLinks.h"
 #include "core/InvisibleBricksPulse.h"
 #include "core/LevelClearedSequence.h"
+#include "core/LevelResumeKeeper.h"
 #include "core/PauseClock.h"
 #include "core/ThreeStarRule.h"
 #include "progress/LevelData.h"
@@ -74,7 +75,11 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    // The app is sent to the background or loses the focus: the level is kept for a resume.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool hasFocus) override;
 
     // ---- play state ----
     int lives() const { return m_lives; }
@@ -92,6 +97,10 @@ public:
     int CoinsSpawned() const { return m_coinsSpawned; }
     void AddCoinsSpawned(int count) { m_coinsSpawned += count; }
     int GetCoinsNotPickedUp() const { return m_coinsSpawned - m_coins; }
+    // Continues paid for in this level.
+    int continuesUsed() const { return m_continuesUsed; }
+    // What keeps the level for a resume after the app is killed (and what it resumed from).
+    const LevelResumeKeeper& resumeKeeper() const { return m_resume; }
     int totalBricksBaseScorePoints() const { return m_bricks.totalBaseScorePoints(); }
     int totalExplosiveBricksSpawned() const { return m_bricks.totalExplosiveSpawned(); }
     float smallestBrickScale() const { return m_bricks.smallestScale(); }
@@ -111,7 +120,10 @@ public:
     // From the clear until its result is saved; the paddle keeps catching coins meanwhile.
     bool LevelClearedWaiting() const { return m_levelCleared.waiting(); }
     // The stars the score earns so far, by the three-star rule (what the in-level star bar lights).
-    int EarnedStars() const;
+    int EarnedStars() const
+    {
+        return ThreeStarRule::EarnedStars(m_score, totalBricksBaseScorePoints(), totalExplosiveBricksSpawned());
+    }
     // No ball lost with no ball left, and three stars.
     bool IsPerfectGame() const;
     std::string GetCurrentLevelName() const;
@@ -134,6 +146,9 @@ public:
     // ---- called by others ----
     // The spawner, for each brick it places.
     void RegisterSpawnedBrick(Brick& brick);
+    // The spawner, when every brick is placed and before their fly-in: a resumed level takes out the
+    // bricks destroyed before it was kept.
+    void OnBricksSpawned() { m_resume.OnBricksSpawned(*this); }
     // A brick's destruction adds its points and shows them at the brick.
     void AddBrickScore(const Brick& brick, int points);
     // A ball left the play area.
@@ -184,6 +199,7 @@ private:
     friend class BrickExplosions;
     friend class InvisibleBricksPulse;
     friend class LevelClearedSequence;
+    friend class LevelResumeKeeper;
     friend class PauseClock;
 
     void OnSpawnAnimationFinished();
@@ -203,6 +219,7 @@ private:
     int m_bricksDestroyed = 0;
     int m_bricksDestroyedByLaser = 0;
     int m_coinsSpawned = 0;
+    int m_continuesUsed = 0;
     bool m_isGameStarted = false;
     GameOver m_gameOver = GameOver::None;
     bool m_lostLives = false;
@@ -212,6 +229,7 @@ private:
     PauseClock m_pauseClock;
     LevelClearedSequence m_levelCleared;
     InvisibleBricksPulse m_invisibleBricks;
+    LevelResumeKeeper m_resume;
 };
 
 } // namespace kelvane

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
 #include "foundation/ScreenController.h"
+#include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "progress/Upgrades.h"
 
@@ -42,7 +43,7 @@ int GameManagerBrickWorld::ComboCount() const
 
 float GameManagerBrickWorld::SpeedRate() const
 {
-    return static_cast<float>(ServiceSlot<GameManagerLinks::UI>::Get().speedRate());
+    return static_cast<float>(PlaySession::Current().speedRate);
 }
 
 void GameManagerBrickWorld::AddScore(Brick& brick, int points)

@@ -42,6 +42,8 @@ struct GameManagerLinks {
         // Level cleared: the level's coins (source LevelCleared), bricks and best combo, then the clear in
         // the slot of the current difficulty, then the save file written.
         virtual ClearResult RecordLevelCleared(const LevelClear& /*clear*/) { return {}; }
+        // The identity of the catalogue's text, which a kept level in the middle of play carries.
+        virtual std::uint64_t CatalogueId() const { return 0; }
 
     private:
         LevelData m_empty;
@@ -61,8 +63,6 @@ struct GameManagerLinks {
         virtual void StopActiveCombo() {}
         // A combo number or message is on screen; the level-cleared save waits for it.
         virtual bool isComboVisible() const { return false; }
-        // The ball speed rate shown, 1 to 9.
-        virtual int speedRate() const { return 1; }
         virtual void UpdateSpeed() {}
         // The periodic refresh of the speed shown, from the first shot while no ball flies.
         virtual void StartUpdatingSpeed() {}
@@ -81,6 +81,8 @@ struct GameManagerLinks {
         // The continue menu can offer a continue (coins or an advert).
         virtual bool CanContinue() const { return false; }
         virtual void ShowContinueMenu() {}
+        // A resumed level: the continues already paid for in it.
+        virtual void SetContinuesUsed(int /*count*/) {}
         virtual void ShowLevelFailedMenu() {}
     };
 
@@ -173,24 +175,6 @@ struct GameManagerLinks {
         virtual void UnlockAchievement(Achievement /*achievement*/) {}
         // After every cleared level, after the save, with the level's counters.
         virtual void ReportAllProgress(const ClearedLevelReport& /*level*/) {}
-    };
-
-    // Level layout and brick spawning, with the pools and preloads of a level start.
-    class Layout {
-    public:
-        virtual ~Layout() = default;
-        // Brick animation cameras and the top camera.
-        virtual void SetAnimationCamerasActive(bool /*active*/) {}
-        virtual void StartTexturePreload() {}
-        virtual void CreatePools(const LevelData::Level* /*level*/) {}
-        // Rows of bricks the screen holds for a level of that many columns.
-        virtual int GetMaxBrickRows(int /*columns*/, const LevelData::Level& /*level*/) const { return INT_MAX; }
-        // Walls, paddle and the brick grid with its entry animation; `onSpawnAnimationFinished` once the
-        // animation is over. The base builds nothing and reports at once.
-        virtual void BuildLevel(LevelData::Level* /*level*/, std::function<void()> onSpawnAnimationFinished)
-        {
-            onSpawnAnimationFinished();
-        }
     };
 };
 

@@ -232,6 +232,9 @@ void LevelLayout::BuildLevel(LevelData::Level* level, std::function<void()> onSp
         return;
     }
     SpawnBricksTemplate(*level);
+    if (GameManager* manager = Manager()) {
+        manager->OnBricksSpawned(); // a resumed level takes out what was destroyed before the fly-in
+    }
     StartSequence(StartBrickSpawnAnimation(refAs<LevelLayout>()));
 }
 
@@ -352,6 +355,7 @@ Brick* LevelLayout::SpawnBrick(const BrickConfiguration& configuration, const gl
     GameObject& object = Instantiate(*prototype, origin + position, NO_ROTATION);
     Brick& brick = *object.GetComponent<Brick>();
     brick.Configure(configuration, scale, rotation);
+    brick.SetGridCell(rowIndex, columnIndex);
     manager->RegisterSpawnedBrick(brick);
     if (configuration.movementData) {
         BrickMovementsController::instance()->AddMovement(*configuration.movementData, brick, scaledBounds);

@@ -22,7 +22,7 @@ class GameManager;
 // The play field of a level start: the boundary walls, the particle destroyer below the screen, the
 // paddle, and the level's brick grid fitted to the screen (BrickGridLayout), with its teleporters and
 // its fly-in animation; plus the pools and the texture preload of the level's bricks. One per play
-// scene; the game manager reaches it through its Layout seam (LevelLayoutService).
+// scene, made with the scene; the game manager (same folder) calls it at the level start.
 class LevelLayout : public Singleton<LevelLayout> {
 public:
     static constexpr float PARTICLE_DESTROYER_BOTTOM_MARGIN = 1.0f; // world units below the screen

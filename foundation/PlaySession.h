@@ -12,6 +12,10 @@ struct PlaySession {
     int currentLevelId = 1; // counted from 1, within the world
     // True while a play scene's game manager exists.
     bool gameManagerExists = false;
+    // The ball speed rate the player is shown (1 to 9): the points of a brick multiply by it and the
+    // level background follows it. The in-level interface sets it as its speed bar changes; the game
+    // manager starts every level at 1.
+    int speedRate = 1;
 
     // The current level counted across worlds, from 1 (world 2 level 1 is 11).
     int LevelIndex() const { return (currentWorldId - 1) * LEVELS_PER_WORLD + currentLevelId; }

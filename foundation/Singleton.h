@@ -16,22 +16,32 @@ public:
     // The registered instance, found or created on first use; never null while a run is alive.
     static T* instance()
     {
+        if (T* existing = Existing()) {
+            return existing;
+        }
+        GameObject& object = Runtime::Current().activeScene().CreateObject(TypeName<T>());
+        T& created = object.AddComponent<T>();
+        SingletonRegistry::Current().For<T>().instance = created.ref();
+        return &created;
+    }
+
+    // The registered instance or the one the scene has (registered from now on); null, and none made,
+    // when there is none.
+    static T* Existing()
+    {
         SingletonRegistry::Entry& entry = SingletonRegistry::Current().For<T>();
         if (T* registered = Registered(entry)) {
             return registered;
         }
         std::vector<T*> found = FindLiveObjectsOfType<T>();
-        if (!found.empty()) {
-            entry.instance = found.front()->ref();
-            if (found.size() > 1) {
-                Log::Error("More than one singleton instance of '" + TypeName<T>() + "' found in the scene.");
-            }
-            return found.front();
+        if (found.empty()) {
+            return nullptr;
         }
-        GameObject& object = Runtime::Current().activeScene().CreateObject(TypeName<T>());
-        T& created = object.AddComponent<T>();
-        entry.instance = created.ref();
-        return &created;
+        entry.instance = found.front()->ref();
+        if (found.size() > 1) {
+            Log::Error("More than one singleton instance of '" + TypeName<T>() + "' found in the scene.");
+        }
+        return found.front();
     }
 
     static bool IsInstanced() { return Registered(SingletonRegistry::Current().For<T>()) != nullptr; }

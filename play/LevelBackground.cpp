@@ -1,10 +1,9 @@
 #include "play/LevelBackground.h"
 
 #include "core/GameManager.h"
-#include "core/GameManagerLinks.h"
+#include "foundation/PlaySession.h"
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
-#include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Log.h"
 #include "play/BackgroundScroller.h"
@@ -122,7 +121,7 @@ LevelBackground::SpeedMode LevelBackground::ModeForRate(int rate)
 void LevelBackground::OnSpeedChange()
 {
     // The rate the player is shown (the in-level interface's speed bar, which announced the change).
-    SetSpeedMode(ModeForRate(ServiceSlot<GameManagerLinks::UI>::Get().speedRate()));
+    SetSpeedMode(ModeForRate(PlaySession::Current().speedRate));
 }
 
 float LevelBackground::ScrollMultiplier() const

@@ -2,6 +2,7 @@
 
 #include "progress/CloudProgressRule.h"
 #include "progress/GPGManager.h"
+#include "progress/LevelResume.h"
 
 #include "foundation/EventHandler.h"
 #include "platform/objects/Clock.h"
@@ -65,6 +66,7 @@ void DataManager::LoadLevelData()
         return;
     }
     m_levelDataText = std::move(*plain);
+    m_catalogueId = LevelResume::CatalogueId(m_levelDataText);
     std::string error;
     auto parsed = LevelData::Parse(m_levelDataText, &error);
     if (!parsed) {

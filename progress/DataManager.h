@@ -51,6 +51,8 @@ public:
     const BrickTables::Definitions& brickDefinitions();
     // The catalogue's unscrambled JSON text; empty when it could not be read.
     const std::string& levelDataText() const { return m_levelDataText; }
+    // The identity of that text (LevelResume::CatalogueId), which a kept level must match.
+    std::uint64_t catalogueId() const { return m_catalogueId; }
 
     // Writes the live record to the save file; false (logged) when it could not be written, in which
     // case the record in memory is unchanged and the file on disk is the previous one.
@@ -93,6 +95,7 @@ private:
     std::string m_saveFilePath;
     std::optional<std::string> m_key;
     std::string m_levelDataText;
+    std::uint64_t m_catalogueId = 0;
     // Shared with ProgressLinks, which may outlive the data manager at the end of a run.
     std::shared_ptr<LevelData> m_levelData = std::make_shared<LevelData>();
     std::optional<BrickTables::Definitions> m_brickDefinitions;

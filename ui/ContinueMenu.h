@@ -29,6 +29,8 @@ public:
     Ref<ButtonHandler> continueButton;
 
     bool CanContinue() const { return m_timesPaidToContinue < CONTINUE_OPTION_MAXIMUM_TIMES; }
+    // A resumed level: the continues it had already paid for.
+    void SetTimesPaidToContinue(int count) { m_timesPaidToContinue = count < 0 ? 0 : count; }
     bool IsOpen() const { return m_isOpen; }
     int Countdown() const { return m_countdown; }
 

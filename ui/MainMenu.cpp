@@ -34,6 +34,7 @@
 #include "ui/MenuStarField.h"
 #include "ui/MultiFaderItems.h"
 #include "ui/QuitMenu.h"
+#include "ui/LevelResumeMessage.h"
 #include "ui/RateUsMessage.h"
 #include "ui/SystemMessageController.h"
 #include "ui/UpgradesMenu.h"
@@ -254,6 +255,10 @@ void MainMenu::Start()
     StartSequence(HudFadeIn());
     HUD::instance()->Show();
     ScreenController::instance();
+    // A level the app was killed in is offered first, over the menu as it comes in.
+    if (Scene* here = gameObject().scene()) {
+        LevelResumeMessage::OpenIfKept(*here);
+    }
 }
 
 Sequence MainMenu::HudFadeIn()

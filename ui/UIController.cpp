@@ -11,6 +11,7 @@
 #include "foundation/PoolManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/MultilanguageFieldFormat.h"
+#include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -394,6 +395,7 @@ void UIController::SetSpeedRate(int value)
         return;
     }
     m_speedRate = value;
+    PlaySession::Current().speedRate = std::max(1, value);
     SetWidth(speedBarActive.get(), static_cast<float>(std::max(0, value - 1)));
     if (SpriteRenderer* fill = speedBarActive.get()) {
         fill->gameObject().SetActive(value > 1);

@@ -119,7 +119,8 @@ public:
     void StopUpdatingSpeed();
     void UpdateSpeed();
     int speedRate() const { return m_speedRate; }
-    // A different rate sets the bar (rate 1 empty, 9 full) and raises SpeedChange.
+    // A different rate sets the bar (rate 1 empty, 9 full), becomes the play session's shown rate (what
+    // the points of a brick multiply by) and raises SpeedChange.
     void SetSpeedRate(int value);
     bool IsMaxSpeed() const { return m_speedRate > 8; }
 
@@ -185,7 +186,7 @@ private:
     Sequence ScorePulse();
 
     int m_score = 0;
-    int m_speedRate = 0;
+    int m_speedRate = 0; // the rate the bar draws; 0 before its first
     float m_fpsCacheSum = 0.0f;
     int m_fpsCacheFrames = 0;
     int m_lastFPS = 0;

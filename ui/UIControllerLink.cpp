@@ -1,11 +1,12 @@
 #include "ui/UIControllerLink.h"
 
+#include "ui/ContinueMenu.h"
+
 #include "core/Brick.h"
 #include "progress/BrickColorConfiguration.h"
 #include "core/GameManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "platform/objects/Transform.h"
-#include "play/BallController.h"
 #include "ui/HUD.h"
 #include "ui/UIController.h"
 
@@ -76,14 +77,6 @@ bool UIControllerLink::isComboVisible() const
     return ui && ui->isComboVisible();
 }
 
-int UIControllerLink::speedRate() const
-{
-    if (const UIController* ui = Controller(); ui && ui->speedRate() > 0) {
-        return ui->speedRate();
-    }
-    return BallController::IsInstanced() ? BallController::instance()->GetSpeedRate() : 1;
-}
-
 void UIControllerLink::UpdateSpeed()
 {
     if (UIController* ui = Controller()) {
@@ -151,6 +144,15 @@ void UIControllerLink::ShowContinueMenu()
 {
     if (UIController* ui = Controller()) {
         ui->ShowContinueMenu();
+    }
+}
+
+void UIControllerLink::SetContinuesUsed(int count)
+{
+    if (UIController* ui = Controller()) {
+        if (ContinueMenu* menu = ui->continueMenu.get()) {
+            menu->SetTimesPaidToContinue(count);
+        }
     }
 }
 

@@ -16,7 +16,6 @@ public:
     void UpdateCombo() override;
     void StopActiveCombo() override;
     bool isComboVisible() const override;
-    int speedRate() const override;
     void UpdateSpeed() override;
     void StartUpdatingSpeed() override;
     void StopUpdatingSpeed() override;
@@ -28,6 +27,7 @@ public:
     void ShowLevelClearedMenu(bool isHighScore, int previousHighScore) override;
     bool CanContinue() const override;
     void ShowContinueMenu() override;
+    void SetContinuesUsed(int count) override;
     void ShowLevelFailedMenu() override;
 };
 

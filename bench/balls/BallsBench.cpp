@@ -189,13 +189,21 @@ int PlayLevels(int levels)
             }, KELVANE_DATA_DIR);
             Runtime& run = game.runtime();
             game.Start();
-            if (catalogue.empty()) {
+            // The first run only reads the catalogue (it would open on the main menu): every counted run
+            // plays a level.
+            const bool readsCatalogue = catalogue.empty();
+            if (readsCatalogue) {
                 for (const auto& id : DataManager::instance()->levelData().GetAllLevels()) {
                     catalogue.emplace_back(id.worldId, id.levelId);
                 }
+                if (catalogue.empty()) {
+                    std::fprintf(stderr, "bench_balls: the catalogue has no level\n");
+                    return 1;
+                }
+                --i;
             }
             const double step = run.time().fixedDeltaTime();
-            for (int frame = 0; frame < 600 * 60 && !run.quitRequested(); ++frame) {
+            for (int frame = 0; !readsCatalogue && frame < 600 * 60 && !run.quitRequested(); ++frame) {
                 run.Frame(step);
                 if (BallController::IsInstanced() && PoolManager::IsInstanced()) {
                     if (const GameObject* prototype = BallController::instance()->ballTemplate.get()) {

@@ -4,8 +4,18 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "app/CommandLine.h"
@@ -82,6 +92,90 @@ TEST(CommandLine, AWindowedRunWithoutADisplaySaysSoAndEnds)
                                        data.path(),
                                    "SDL_VIDEODRIVER=kelvane-no-such-driver");
     EXPECT_NE(headless.status, 2) << headless.out;
+}
+
+// Starts the game with `arguments` and the signals' default dispositions (a shell's background job
+// would have Ctrl-C ignored), waits until its level plays (the audio log names the level's music), sends
+// `signal`, and tells whether the process ended within 20 s (it is killed otherwise).
+bool EndsOnSignal(std::vector<std::string> arguments, const std::string& audioLog, int signal,
+                  const char* videoDriver = nullptr)
+{
+    arguments.insert(arguments.begin(), Game());
+    arguments.insert(arguments.end(), {"--audio-log", audioLog});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::string driver = std::string("SDL_VIDEODRIVER=") + (videoDriver ? videoDriver : "");
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string_view(*variable).rfind("SDL_VIDEODRIVER=", 0) != 0) {
+            environment.push_back(*variable);
+        }
+    }
+    if (videoDriver) {
+        environment.push_back(driver.data());
+    }
+    environment.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execve(argv[0], argv.data(), environment.data());
+        ::_exit(127);
+    }
+    auto ended = [child](std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    auto playing = [&audioLog] {
+        std::FILE* file = std::fopen(audioLog.c_str(), "r");
+        if (!file) {
+            return false;
+        }
+        char buffer[4096];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        std::fclose(file);
+        return std::string(buffer, n).find("music LevelStart") != std::string::npos;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!playing() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(child, signal);
+    if (ended(std::chrono::seconds(20))) {
+        return true;
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return false;
+}
+
+TEST(CommandLine, EveryRunEndsOnCtrlCAndSigterm)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        TempFolder data;
+        const std::vector<std::string> level{"--level", "1-1", "--data-dir", data.path()};
+        std::vector<std::string> headless = level;
+        headless.push_back("--headless");
+        // No window events are read, so the signal itself ends the run; drawing offscreen changes nothing.
+        EXPECT_TRUE(EndsOnSignal(headless, data / "plain.log", signal)) << "headless, signal " << signal;
+        headless.insert(headless.end(), {"--screenshot", data / "shot.png"});
+        EXPECT_TRUE(EndsOnSignal(headless, data / "drawn.log", signal)) << "headless drawing, signal " << signal;
+        // A window turns the signal into a quit, which its loop reads.
+        EXPECT_TRUE(EndsOnSignal(level, data / "window.log", signal, "offscreen")) << "window, signal " << signal;
+    }
 }
 
 TEST(CommandLine, WithoutItsDataFolderTheGameStopsWithOneLine)

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/LevelFlow.h"
 #include "app/PlayLinks.h"
+#include "foundation/EventHandler.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/VibrationManager.h"
 #include "foundation/ScreenController.h"
@@ -15,6 +16,15 @@
 
 namespace kelvane::test {
 namespace {
+
+// Counts the language announcements it hears, as the in-level interface's texts listen for them.
+class LanguageListener : public Cloneable<LanguageListener> {
+public:
+    int heard = 0;
+    void OnEnable() override { EventHandler::OnLocalizationChange.Subscribe(this, &LanguageListener::Heard); }
+    void OnDisable() override { EventHandler::OnLocalizationChange.Unsubscribe(this, &LanguageListener::Heard); }
+    void Heard() { ++heard; }
+};
 
 class LevelFlowTest : public RunFixture {
 protected:
@@ -31,12 +41,14 @@ protected:
 TEST_F(LevelFlowTest, ThePlaySceneStartReadiesItsServices)
 {
     PlayLinks::SceneFlow flow;
+    const LanguageListener& listener = Make("Texts").AddComponent<LanguageListener>();
     EXPECT_FALSE(ScreenController::IsInstanced() || VibrationManager::IsInstanced() || LocalizationManager::IsInstanced());
     flow.GetSceneServicesReady();
     Frames(1);
     EXPECT_TRUE(ScreenController::IsInstanced());
     EXPECT_TRUE(VibrationManager::IsInstanced());
     EXPECT_TRUE(LocalizationManager::IsInstanced());
+    EXPECT_EQ(listener.heard, 1) << "the scene's start tells its texts the language once";
 }
 
 TEST_F(LevelFlowTest, TheWindowPacesFramesAtTheTargetRate)

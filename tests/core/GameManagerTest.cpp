@@ -10,6 +10,7 @@
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ScreenController.h"
+#include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -46,7 +47,6 @@ struct FakeProgress : Links::Progress {
 struct FakeUI : Links::UI {
     void StopActiveCombo() override { calls.push_back("stop combo"); }
     bool isComboVisible() const override { return comboVisible; }
-    int speedRate() const override { return rate; }
     void ShowLevelClearedMenu(bool isHighScore, int previous) override
     {
         calls.push_back(std::string("cleared menu ") + (isHighScore ? "high " : "") + std::to_string(previous));
@@ -56,7 +56,6 @@ struct FakeUI : Links::UI {
     void ShowLevelFailedMenu() override { calls.push_back("failed menu"); }
 
     bool comboVisible = false;
-    int rate = 1;
     bool canContinue = false;
     std::vector<std::string> calls;
 };
@@ -430,7 +429,7 @@ TEST_F(GameManagerTest, PointsAreTenPerLifeTimesTheSpeedRateTimesTheCombo)
     GameManager& manager = StartLevel();
     for (const Case& c : {Case{1, 1, 0, 10}, Case{1, 1, 1, 10}, Case{3, 4, 1, 120}, Case{2, 3, 2, 120},
                           Case{1, 9, 5, 450}}) {
-        ui->rate = c.rate;
+        PlaySession::Current().speedRate = c.rate;
         manager.SetComboCount(c.combo);
         TestBrick& brick = SpawnBrick(manager, "Standard", c.lives);
         EXPECT_EQ(brick.GetScorePoints(), c.points)

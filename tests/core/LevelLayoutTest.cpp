@@ -8,7 +8,6 @@
 #include "core/BrickTemplates.h"
 #include "core/GameManager.h"
 #include "core/LevelLayout.h"
-#include "core/LevelLayoutService.h"
 #include "core/Teleporter.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ServiceSlot.h"
@@ -73,7 +72,6 @@ protected:
         ServiceSlot<Links::Progress>::Set(progress);
         play = std::make_shared<PlaySpy>();
         ServiceSlot<LevelLayoutLinks::Play>::Set(play);
-        LevelLayoutService::Plug();
         BrickTemplates::Register(run->templates());
         GameManager::SetCurrentLevel(1, 1);
     }

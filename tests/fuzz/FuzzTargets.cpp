@@ -6,7 +6,7 @@ const std::vector<NamedTarget>& Targets()
 {
     static const std::vector<NamedTarget> targets = {
         {"catalogue", CatalogueTarget},   {"save_record", SaveRecordTarget}, {"preferences", PreferencesTarget},
-        {"text_format", TextFormatTarget}, {"text_table", TextTableTarget},
+        {"text_format", TextFormatTarget}, {"text_table", TextTableTarget}, {"level_resume", LevelResumeTarget},
     };
     return targets;
 }

@@ -15,7 +15,7 @@ struct NamedTarget {
     Target run;
 };
 
-// catalogue, save_record, preferences, text_format, text_table.
+// catalogue, save_record, preferences, text_format, text_table, level_resume.
 const std::vector<NamedTarget>& Targets();
 Target FindTarget(std::string_view name);
 
@@ -24,6 +24,7 @@ void SaveRecordTarget(std::string_view input);
 void PreferencesTarget(std::string_view input);
 void TextFormatTarget(std::string_view input);
 void TextTableTarget(std::string_view input);
+void LevelResumeTarget(std::string_view input);
 
 [[noreturn]] inline void Broken(const char* what, const char* file, int line)
 {

@@ -10,8 +10,7 @@
 #include "play/BackgroundRotatorOnMovePaddle.h"
 #include "play/BackgroundScroller.h"
 #include "play/BackgroundScrollerParticles.h"
-#include "core/GameManagerLinks.h"
-#include "foundation/ServiceSlot.h"
+#include "foundation/PlaySession.h"
 #include "play/LevelBackground.h"
 #include "play/StaticAnimatedBackground.h"
 #include "support/RunFixture.h"
@@ -140,13 +139,6 @@ TEST_F(LevelBackgroundTest, SpeedModesFollowTheRateWithTheirSoundsStarsSheetsAnd
             audio.CreateClip(GameSoundName(sound), 1, 1000, std::vector<std::int16_t>(100, 1000));
     }
     audioObject.SetActive(true);
-    // The in-level interface's speed bar: it shows a rate and announces each change.
-    struct SpeedBar final : GameManagerLinks::UI {
-        int rate = 1;
-        int speedRate() const override { return rate; }
-    };
-    auto bar = std::make_shared<SpeedBar>();
-    ServiceSlot<GameManagerLinks::UI>::Set(bar);
 
     ParticleSystem* medium = nullptr;
     ParticleSystem* max = nullptr;
@@ -178,7 +170,8 @@ TEST_F(LevelBackgroundTest, SpeedModesFollowTheRateWithTheirSoundsStarsSheetsAnd
                  {7, Mode::Medium, true, false, 2.0f}, {9, Mode::Max, false, true, 4.0f},
                  {5, Mode::Slow, false, false, 1.0f},  {1, Mode::Slow, false, false, 1.0f}};
     for (const auto& step : steps) {
-        bar->rate = step.rate;
+        // The in-level interface's speed bar shows the rate and announces the change.
+        PlaySession::Current().speedRate = step.rate;
         EventHandler::SpeedChange();
         Frames(360); // 6 s: long enough for the sheet to tilt all the way
         EXPECT_EQ(background.speedMode(), step.mode) << "rate " << step.rate;

@@ -18,7 +18,6 @@
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
 #include "core/LevelLayout.h"
-#include "core/LevelLayoutService.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/render/Camera.h"
@@ -82,7 +81,7 @@ protected:
             progress->catalogue = std::move(*parsed);
         }
         ServiceSlot<GameManagerLinks::Progress>::Set(progress);
-        LevelLayoutService::Plug();
+        LevelLayout::instance();
         LevelCameras::Plug();
         BrickTemplates::Register(run->templates());
         GameManager::SetCurrentLevel(world, level);

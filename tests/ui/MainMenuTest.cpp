@@ -12,8 +12,13 @@
 #include "RunFixture.h"
 #include "TempFolder.h"
 #include "foundation/AudioControllerBuilder.h"
+#include "foundation/GamepadButtonSprite.h"
+#include "foundation/GamepadController.h"
 #include "foundation/SceneLoader.h"
+#include "platform/input/InputInjector.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/objects/Transform.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/text/TextRenderer.h"
@@ -321,6 +326,31 @@ TEST_F(MainMenuScene, ARequiredLevelClearedShowsTheRateButton)
     EXPECT_TRUE(main->showRateButton());
     EXPECT_NE(std::find_if(uiLog.begin(), uiLog.end(), [](const std::string& line) { return line.rfind("button Rate ", 0) == 0; }),
               uiLog.end());
+}
+
+TEST_F(MainMenuScene, TheGamepadInfoShowsOnlyWithAPadAndFadesWithTheMenu)
+{
+    InputInjector& pad = InputInjector::AddHeadlessInput(*run);
+    Open({});
+    ASSERT_TRUE(main->gamepadInfoContainer);
+    Transform* hints = main->gamepadInfoContainer->transform().Find("Hints");
+    ASSERT_NE(hints, nullptr);
+    EXPECT_FALSE(hints->gameObject().activeSelf()) << "no pad, no hints";
+    pad.PadConnect("PS4 Controller");
+    Frames(1);
+    GamepadController::instance()->CheckConnection();
+    EXPECT_TRUE(hints->gameObject().activeSelf());
+    const std::vector<TextRenderer*> captions = hints->gameObject().GetComponentsInChildren<TextRenderer>();
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_FLOAT_EQ(captions.front()->color.a, 1.0f) << "faded in with the menu";
+    for (const GamepadButtonSprite* glyph : hints->gameObject().GetComponentsInChildren<GamepadButtonSprite>()) {
+        EXPECT_EQ(glyph->gameObject().GetComponent<SpriteRenderer>()->sprite.texture.rfind("shape:Pad", 0), 0u);
+        EXPECT_NE(glyph->gameObject().GetComponent<SpriteRenderer>()->sprite.texture, "shape:PadA") << "PlayStation glyphs";
+    }
+    EXPECT_TRUE(main->settingsButton->isGamepadHighlighted()) << "the main menu's first button is lit";
+    OpenLevelSelection();
+    EXPECT_FLOAT_EQ(captions.front()->color.a, 0.0f) << "faded out with the menu";
+    EXPECT_FALSE(main->settingsButton->isGamepadHighlighted()) << "level selection has the pad";
 }
 
 TEST_F(MainMenuScene, TheBackKeyClosesLevelSelectionThenAsksBeforeQuitting)

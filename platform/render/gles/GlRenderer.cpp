@@ -289,15 +289,20 @@ GlRenderer::SparseCells GlRenderer::FindSparseCells(const Image& image)
         h % SparseCells::CELL != 0) {
         return cells;
     }
+    std::size_t clear = 0;
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+        clear += image.pixels[i] == 0 ? 1 : 0;
+    }
+    if (clear * 2 < static_cast<std::size_t>(w) * h) {
+        return cells; // mostly covered: drawn whole
+    }
     cells.columns = w / SparseCells::CELL;
     cells.rows = h / SparseCells::CELL;
     cells.shows.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), 0);
-    std::size_t clear = 0;
     // Every texel that shows marks the cells its filtering reaches (wrapping: the texture repeats).
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             if (image.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 0) {
-                ++clear;
                 continue;
             }
             for (int dy = -SparseCells::REACH; dy <= SparseCells::REACH; dy += SparseCells::REACH) {
@@ -317,7 +322,7 @@ GlRenderer::SparseCells GlRenderer::FindSparseCells(const Image& image)
             runs += cells.At(column, row) && (column == 0 || !cells.At(column - 1, row)) ? 1 : 0;
         }
     }
-    if (clear * 2 < static_cast<std::size_t>(w) * h || runs > SparseCells::MAX_RUNS) {
+    if (runs > SparseCells::MAX_RUNS) {
         cells.shows.clear();
     }
     return cells;

@@ -1,0 +1,74 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace kelvane {
+
+class FileStorage;
+
+// One file of the data folder, written again and again off the main thread, the same safe way as
+// FileStorage::Write (a temporary file beside it, flushed to disk, renamed over the old one, the folder
+// flushed), so the file on disk is always a whole old or a whole new copy, even after a kill.
+//
+// Submit copies the bytes into a buffer made once (as large as `capacity`) and returns at once: the
+// flush to disk, which takes milliseconds, happens on the writer's own thread. Neither side allocates
+// while a text fits the buffer. Only the newest request waits: a newer text, or a removal, replaces one
+// not yet written, and work is done in the order it was asked for, so a removal is never undone by an
+// older write. A failure is kept for the owner to log (TakeError) on its own thread.
+//
+// With no data folder nothing is written and no thread runs.
+class BackgroundFileWriter {
+public:
+    BackgroundFileWriter(const FileStorage& storage, const std::string& name, std::size_t capacity);
+    // Finishes what was asked, then ends the thread.
+    ~BackgroundFileWriter();
+    BackgroundFileWriter(const BackgroundFileWriter&) = delete;
+    BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
+
+    // The file is to hold `bytes`; false when there is no data folder. A text longer than the buffer
+    // grows it (the one allocation).
+    bool Submit(std::string_view bytes);
+    // Waits for the work asked so far, then makes both buffers hold `capacity` bytes.
+    void Reserve(std::size_t capacity);
+    // The file is to go.
+    bool SubmitRemove();
+    // Waits until everything asked so far is on disk (or failed).
+    void Flush();
+    // The last failure since the previous call, if any ("cannot create ...: No space left on device").
+    std::optional<std::string> TakeError();
+
+    // The number of writes and removals done, for tests and benchmarks.
+    int completed() const;
+
+private:
+    enum class Request : int { None = 0, Write = 1, Remove = 2 };
+    void Run();
+    // Runs on the writer's thread with no lock held; false and `m_failure` set on failure.
+    bool WriteNow(const std::string& bytes);
+    bool RemoveNow();
+
+    std::string m_target;
+    std::string m_temporary;
+    std::string m_folder;
+    bool m_enabled = false;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    Request m_pending = Request::None;
+    bool m_busy = false;
+    bool m_stop = false;
+    int m_completed = 0;
+    std::string m_pendingBytes; // filled by Submit
+    std::string m_workBytes;    // written by the thread; swapped with m_pendingBytes
+    std::string m_failure;      // set by the thread
+    bool m_failed = false;
+    std::thread m_thread;
+};
+
+} // namespace kelvane

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <regex>
+#include <signal.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+#include "ScriptedLevel.h"
+#include "TempFolder.h"
+#include "app/Game.h"
+#include "core/Brick.h"
+#include "core/GameManager.h"
+#include "foundation/EventHandler.h"
+#include "platform/objects/Transform.h"
+#include "progress/LevelResume.h"
+
+// The game binary killed in the middle of a level and started again on the same data folder, as the
+// system does to a game in the background.
+namespace kelvane::test {
+namespace {
+
+std::string GameBinary() { return std::string(KELVANE_BIN_DIR) + "/kelvane"; }
+
+// Standard output and standard error of a command that must end by itself (cut after 60 s).
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return out;
+    }
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    ::pclose(pipe);
+    return out;
+}
+
+std::string RunGame(const std::string& arguments) { return Shell(GameBinary() + " " + arguments); }
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+std::optional<LevelResumeState> Kept(const TempFolder& data)
+{
+    if (!data.Exists(LevelResume::FILE_NAME)) {
+        return std::nullopt;
+    }
+    return LevelResumeState::Decode(data.ReadFile(LevelResume::FILE_NAME)).state;
+}
+
+// Plays `level` with the follow bot until the file keeps at least `seconds` of play, then kills the
+// game with SIGKILL (stopped first, so the file read is the one it leaves). Returns what it kept.
+std::optional<LevelResumeState> PlayThenKill(const TempFolder& data, const std::string& level, double seconds)
+{
+    const std::string game = GameBinary();
+    const std::string dataDir = data.path();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(game.c_str(), game.c_str(), "--headless", "--level", level.c_str(), "--bot", "follow", "--seed", "1",
+                "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool reached = false;
+    while (!reached && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            ADD_FAILURE() << "the game ended before " << seconds << " s of play were kept";
+            return std::nullopt;
+        }
+        const auto kept = Kept(data);
+        reached = kept && kept->seconds >= seconds;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(child, SIGSTOP);
+    auto kept = Kept(data);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_TRUE(reached) << "no kept level with " << seconds << " s of play";
+    return kept;
+}
+
+TEST(LevelResumeRun, AKilledLevelResumesWithItsBricksScoreAndLivesAndItsClearHoldsTheFullScore)
+{
+    TempFolder data;
+    const auto kept = PlayThenKill(data, "1-3", 20.0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->worldId, 1);
+    EXPECT_EQ(kept->levelId, 3);
+    EXPECT_GT(kept->score, 0) << "20 s of the bot break bricks";
+    int health = 0;
+    for (const auto& brick : kept->bricks) {
+        health += brick.health;
+    }
+
+    // Started again on the same folder: the question comes before the main menu is used, and the bot
+    // plays the resumed level to its end.
+    data.WriteFile("script.txt", "5 tap-button ResumeLevel\n");
+    const std::string out = RunGame("--headless --bot follow --exit-on-gameover --seed 2 --data-dir " + data.path() +
+                                " --input-script " + (data / "script.txt") + " --ui-log " + (data / "ui.log") +
+                                " --max-seconds 600");
+    const std::string ui = data.ReadFile("ui.log");
+    EXPECT_EQ(Count(ui, "screen LevelResumeMessage open"), 1) << ui;
+    EXPECT_LT(ui.find("screen LevelResumeMessage open"), ui.find("screen Main closed")) << ui;
+
+    std::smatch resumed;
+    ASSERT_TRUE(std::regex_search(out, resumed,
+                                  std::regex(R"(\[LevelResume\] Resumed level 1-3: bricks=(\d+) health=(\d+) score=(\d+) lives=(\d+))")))
+        << out;
+    EXPECT_EQ(std::stoi(resumed[1]), static_cast<int>(kept->bricks.size()));
+    EXPECT_EQ(std::stoi(resumed[2]), health);
+    EXPECT_EQ(std::stoi(resumed[3]), kept->score);
+    EXPECT_EQ(std::stoi(resumed[4]), kept->lives);
+
+    std::smatch result;
+    ASSERT_TRUE(std::regex_search(out, result, std::regex(R"(result level=1-3 difficulty=easy state=LevelCleared score=(\d+))")))
+        << out;
+    const int score = std::stoi(result[1]);
+    EXPECT_GT(score, kept->score);
+    EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME)) << "a cleared level leaves nothing to resume";
+
+    // The clear is recorded as any clear, with the points made before the kill.
+    const std::string record = Shell(std::string(KELVANE_BIN_DIR) + "/kelvane-save decode " + (data / "data"));
+    EXPECT_NE(record.find("{\"id\":3,\"stars\":"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"highscore\":" + std::to_string(score) + ","), std::string::npos) << record;
+}
+
+// A level kept after 10 s of play, then the game killed.
+class KeptLevel : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(PlayThenKill(data, "1-2", 10.0)); }
+
+    // A run of the main menu with `script`; its ui log.
+    std::string MainMenu(const std::string& script, double seconds)
+    {
+        data.WriteFile("script.txt", script);
+        RunGame("--headless --data-dir " + data.path() + " --input-script " + (data / "script.txt") + " --ui-log " +
+            (data / "ui.log") + " --max-seconds " + std::to_string(seconds));
+        return data.ReadFile("ui.log");
+    }
+
+    TempFolder data;
+};
+
+TEST_F(KeptLevel, DiscardRemovesItAndTheNextStartAsksNothing)
+{
+    const std::string ui = MainMenu("5 tap-button DiscardLevel\n", 7);
+    EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
+    EXPECT_EQ(Count(ui, "screen Play"), 0) << ui;
+    EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
+    EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
+}
+
+TEST_F(KeptLevel, IsResumedOnlyOnceTheFileGoesAsTheLevelStarts)
+{
+    // Resumed, then the run ends before the level keeps itself again.
+    MainMenu("5 tap-button ResumeLevel\n", 9);
+    EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
+    EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
+}
+
+// In the game's own process: moving rows come back where they stood, not where the grid puts them.
+TEST(LevelResumeMovingRows, ComeBackWhereTheyStood)
+{
+    for (const auto& level : {std::make_pair(2, 7), std::make_pair(2, 8)}) {
+        const std::string name = std::to_string(level.first) + "-" + std::to_string(level.second);
+        TempFolder data;
+        CommandLine options = ScriptedLevel(data, "follow", "");
+        options.level = level;
+        {
+            Game game(options, [](const std::string&) {});
+            ASSERT_TRUE(game.Start());
+            PlayFor(game.runtime(), 16.0); // kept after 10 s of play; the run then ends as a kill would
+        }
+        EventHandler::ClearAll();
+        const auto kept = Kept(data);
+        ASSERT_TRUE(kept) << name;
+
+        CommandLine again = ScriptedLevel(data, "follow", "5 tap-button ResumeLevel\n");
+        again.level.reset();
+        Game game(again, [](const std::string&) {});
+        ASSERT_TRUE(game.Start());
+        Runtime& run = game.runtime();
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            run.Frame(run.time().fixedDeltaTime());
+            if (GameManager::IsInstanced() && GameManager::instance()->isGameStarted()) {
+                break;
+            }
+        }
+        ASSERT_TRUE(GameManager::IsInstanced() && GameManager::instance()->isGameStarted()) << name;
+        int moving = 0;
+        for (const Ref<Brick>& ref : GameManager::instance()->GetSpawnedBricksList()) {
+            const Brick* brick = ref.get();
+            if (!brick || !brick->IsDynamic()) {
+                continue;
+            }
+            for (const auto& saved : kept->bricks) {
+                if (saved.row == brick->gridRow() && saved.column == brick->gridColumn()) {
+                    const glm::vec3 at = brick->transform().localPosition();
+                    EXPECT_NEAR(at.x, saved.x, 0.1f) << name << " row " << saved.row << " column " << saved.column;
+                    EXPECT_NEAR(at.y, saved.y, 0.1f) << name << " row " << saved.row << " column " << saved.column;
+                    ++moving;
+                }
+            }
+        }
+        EXPECT_GT(moving, 0) << name;
+        EventHandler::ClearAll();
+    }
+}
+
+} // namespace
+} // namespace kelvane::test
