@@ -9,17 +9,21 @@
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
 #include "foundation/EventHandler.h"
+#include "foundation/PoolManager.h"
 #include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/TopCamera.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "platform/objects/TagsAndLayers.h"
+#include "platform/objects/TemplateLibrary.h"
 #include "platform/objects/Time.h"
 #include "progress/SettingsManager.h"
 #include "ui/TextTweens.h"
 #include "play/BallController.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/services/recording/RecordingAnalytics.h"
 #include "platform/services/recording/RecordingGameServices.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/DataManager.h"
@@ -41,6 +45,12 @@ public:
     bool IsContinueMenuOpen() const override { return continueOpen; }
     void CloseContinueMenu() override { calls.push_back("decline continue"); }
     void OnPressPauseBackKey(bool gamepad, bool) override { calls.push_back(gamepad ? "pause (pad B)" : "pause"); }
+    void OpenContinueMenu() override { calls.push_back("continue"); }
+    void OpenLevelFailedMenu() override { calls.push_back("failed"); }
+    void OpenLevelClearedMenu(bool isHighscore, int previousHighscore) override
+    {
+        calls.push_back("cleared " + std::string(isHighscore ? "highscore " : "") + std::to_string(previousHighscore));
+    }
 
     bool messageOpen = false;
     bool continueOpen = false;
@@ -112,9 +122,39 @@ TEST_F(InLevel, TheBackKeyClosesAMessageThenDeclinesTheContinueThenPauses)
     menus->continueOpen = false;
     ui->OnPressBackKey(false, true);
     ui->OnPressBackKey(true, true);
-    game->SetGameOver(GameManager::GameOver::LevelFailed);
-    ui->OnPressBackKey(false, true); // the failed menu keeps to its own buttons
     EXPECT_EQ(menus->calls, (std::vector<std::string>{"close message", "decline continue", "pause", "pause (pad B)"}));
+    game->SetGameOver(GameManager::GameOver::LevelFailed);
+    ASSERT_EQ(menus->calls.back(), "failed");
+    menus->calls.clear();
+    ui->OnPressBackKey(false, true); // the failed menu keeps to its own buttons
+    ui->OnPressBackKey(true, true);
+    EXPECT_TRUE(menus->calls.empty());
+}
+
+// Each end-of-level menu opens on the menu camera, which is off while playing; the failure is reported.
+TEST_F(InLevel, TheEndOfLevelMenusOpenOnTheMenuCamera)
+{
+    auto& analytics = run->services().Install(std::make_unique<RecordingAnalytics>(run->services().results()));
+    Camera* camera = ui->GetMenuCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->gameObject().activeSelf());
+    ui->ShowContinueMenu();
+    EXPECT_TRUE(camera->gameObject().activeSelf());
+    ui->OnCloseGameOverMenu();
+    EXPECT_FALSE(camera->gameObject().activeSelf());
+    ui->ShowLevelFailedMenu();
+    EXPECT_TRUE(camera->gameObject().activeSelf());
+    ui->OnCloseGameOverMenu();
+    ui->ShowLevelClearedMenu(true, 1200);
+    EXPECT_TRUE(camera->gameObject().activeSelf());
+    EXPECT_EQ(menus->calls, (std::vector<std::string>{"continue", "failed", "cleared highscore 1200"}));
+    ASSERT_EQ(analytics.events.size(), 1u);
+    EXPECT_EQ(analytics.events[0].name, "level_fail");
+    std::vector<std::string> fields;
+    for (const auto& parameter : analytics.events[0].parameters) {
+        fields.push_back(parameter.name);
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"worldId", "levelId", "difficulty"}));
 }
 
 TEST_F(InLevel, AnApplicationPauseWithNoBallInPlayDoesNotPause)
@@ -159,6 +199,14 @@ TEST_F(InLevel, TheCoinCountMovesTheSpeedBarAtTenAndNarrowsAtAHundred)
 TEST_F(InLevel, ScorePopupsTakeTheirSizeFromThePoints)
 {
     ui->CreatePools();
+    // A level without explosive bricks: 25 score popups, 4 power-up names, 2 combo messages.
+    const auto poolSize = [this](const char* name) {
+        const ObjectPool* pool = PoolManager::instance()->FindPool(*run->templates().Get(name));
+        return pool ? pool->allocatedCount() : 0u;
+    };
+    EXPECT_EQ(poolSize(InLevelInterface::SCORE_POPUP_TEMPLATE), 25u);
+    EXPECT_EQ(poolSize(InLevelInterface::POWER_UP_TEXT_TEMPLATE), 4u);
+    EXPECT_EQ(poolSize(InLevelInterface::COMBO_MESSAGE_TEMPLATE), 2u);
     const float templateSize = ui->floatingTexts.scorePopupDefaultFontSize();
     struct Case {
         int points;
