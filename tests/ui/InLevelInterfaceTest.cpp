@@ -13,6 +13,7 @@
 #include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/TopCamera.h"
+#include "foundation/AudioController.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "platform/objects/TagsAndLayers.h"
@@ -392,6 +393,42 @@ TEST_F(InLevel, CombosShowFromThreeAndPraiseWhenTheyEnd)
     EXPECT_EQ(services.unlocked, (std::vector<std::string>{astronomical}));
 }
 
+// The 25 praises, their thresholds from a minimum combo of 3, and the voice each one speaks.
+TEST_F(InLevel, EachPraiseHasItsThresholdTextsAndVoice)
+{
+    struct Praise {
+        int threshold;
+        const char* english;
+        const char* spanish;
+    };
+    const Praise praises[] = {
+        {3, "Good !", "¡ Bien !"},          {5, "Nice !", "¡ Muy Bien !"},        {7, "Sweet !", "¡ Súper !"},
+        {9, "Great !", "¡ Grandioso !"},    {11, "Awesome !", "¡ Genial !"},      {13, "Wonderful !", "¡ Maravilloso !"},
+        {16, "Superb !", "¡ Magnífico !"},  {19, "Epic !", "¡ Épico !"},          {22, "Excellent !", "¡ Excelente !"},
+        {25, "Brilliant !", "¡ Brillante !"}, {28, "Fantastic !", "¡ Fantástico !"}, {33, "Phenomenal !", "¡ Fenomenal !"},
+        {38, "Amazing !", "¡ Asombroso !"}, {43, "Smashing !", "¡ Aplastante !"}, {48, "Incredible !", "¡ Increíble !"},
+        {53, "Spectacular !", "¡ Espectacular !"}, {59, "Splendid !", "¡ Espléndido !"},
+        {65, "Dazzling !", "¡ Deslumbrante !"}, {71, "Brutal !", "¡ Brutal !"}, {77, "Legendary !", "¡ Legendario !"},
+        {83, "Mighty !", "¡ Majestuoso !"}, {90, "Glourious !", "¡ Glorioso !"}, {97, "Insane !", "¡ Lunático !"},
+        {104, "Colossal !", "¡ Colosal !"}, {111, "Astronomical !", "¡ Astronómico !"},
+    };
+    const ComboDisplay& combo = ui->combo;
+    ASSERT_EQ(ComboDisplay::Messages().size(), std::size(praises));
+    ASSERT_EQ(combo.comboMessagesList().size(), std::size(praises));
+    for (int i = 0; i < static_cast<int>(std::size(praises)); ++i) {
+        const Praise& p = praises[i];
+        const MultilanguageString& message = ComboDisplay::Messages()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(message.english(), p.english) << i;
+        EXPECT_EQ(message.spanish(), p.spanish) << i;
+        EXPECT_EQ(combo.comboMessagesList()[static_cast<std::size_t>(i)].first, p.threshold) << i;
+        EXPECT_EQ(combo.GetComboMessageIndex(combo.GetComboMessage(p.threshold)), i) << p.threshold;
+        if (i > 0) {
+            EXPECT_EQ(combo.GetComboMessageIndex(combo.GetComboMessage(p.threshold - 1)), i - 1) << p.threshold - 1;
+        }
+    }
+    EXPECT_EQ(AudioController::instance()->GetComboVoicesSize(), static_cast<int>(std::size(praises)));
+}
+
 TEST_F(InLevel, ALevelClearedDuringALostBallsEndGoesOnAtOnce)
 {
     for (int n = 1; n <= 5; ++n) {
@@ -401,6 +438,53 @@ TEST_F(InLevel, ALevelClearedDuringALostBallsEndGoesOnAtOnce)
     game->SetGameOver(GameManager::GameOver::LevelCleared);
     Frames(11); // the number's 0.15 s End, then the level goes on
     EXPECT_FALSE(game->LevelClearedWaiting()); // the clear was recorded, not held for 3 s
+    EXPECT_FALSE(ui->isComboVisible());
+    EXPECT_EQ(ui->combo.visibleComboMessages(), 0u) << "no praise for a combo that ended in a lost ball";
+    EXPECT_TRUE(Effects("OnComboMessage").empty());
+}
+
+TEST_F(InLevel, ALevelClearedWithAComboOnScreenGoesOnOnceItsMessageHasLeft)
+{
+    ui->CreatePools();
+    for (int n = 1; n <= 5; ++n) {
+        game->SetComboCount(n);
+    }
+    game->SetGameOver(GameManager::GameOver::LevelCleared); // the combo ends with the level: "Nice !"
+    int frames = 0;
+    while (ui->combo.visibleComboMessages() == 0 && frames < 60) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(ui->combo.visibleComboMessages(), 1u);
+    while (ui->combo.visibleComboMessages() > 0 && frames < 300) {
+        EXPECT_TRUE(game->LevelClearedWaiting()) << "frame " << frames;
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 120) << "the message's own time, well before the 3 s guard";
+    Frames(1);
+    EXPECT_FALSE(game->LevelClearedWaiting());
+    EXPECT_EQ(Effects("OnComboMessage").size(), 1u);
+}
+
+// A combo that reaches the minimum again while the last one's End runs throws that one's message at once.
+TEST_F(InLevel, AComboStartedDuringTheLastOnesEndThrowsItsMessageAtOnce)
+{
+    ui->CreatePools();
+    for (int n = 1; n <= 5; ++n) {
+        game->SetComboCount(n);
+    }
+    game->SetComboCount(0); // back at the paddle: the End begins
+    Frames(2);
+    EXPECT_EQ(ui->combo.visibleComboMessages(), 0u);
+    for (int n = 1; n <= 3; ++n) {
+        game->SetComboCount(n);
+    }
+    EXPECT_EQ(ui->combo.visibleComboMessages(), 1u);
+    EXPECT_TRUE(ui->isComboVisible());
+    EXPECT_EQ(ui->combo.lastComboAnimation(), ComboDisplay::ComboAnimation::Start);
+    EXPECT_EQ(ui->combo.comboText->GetText(), "3");
+    EXPECT_EQ(Effects("OnComboMessage").size(), 1u);
 }
 
 TEST_F(InLevel, ScorePulsesCutShortByTheNextPointsLeaveTheScoreTextAlive)
@@ -542,6 +626,30 @@ TEST_F(CoinCounter, CountsUpWithSoundsAndDownInSilence)
     EXPECT_EQ(finished.count, 3);
     hud().AnimatedRefresh(); // nothing to count: the end at once
     EXPECT_EQ(finished.count, 4);
+    EventHandler::OnHUDAnimatedRefreshFinishes.Unsubscribe(&finished, &Finished::On);
+}
+
+// A new count takes over a running one without a word; a refresh ends it, shows the total and says so.
+TEST_F(CoinCounter, ARefreshDuringACountShowsTheTotalAndSaysTheCountIsOver)
+{
+    Finished finished;
+    EventHandler::OnHUDAnimatedRefreshFinishes.Subscribe(&finished, &Finished::On);
+    Save(0);
+    hud().Refresh();
+    Save(1000);
+    hud().AnimatedRefresh();
+    Frames(10);
+    EXPECT_LT(hud().shownCoins(), 1000);
+    Save(2000);
+    hud().AnimatedRefresh();
+    Frames(5);
+    EXPECT_EQ(finished.count, 0);
+    hud().Refresh();
+    EXPECT_EQ(finished.count, 1);
+    EXPECT_EQ(hud().shownCoins(), 2000);
+    EXPECT_FALSE(hud().isCounting());
+    Frames(300);
+    EXPECT_EQ(finished.count, 1);
     EventHandler::OnHUDAnimatedRefreshFinishes.Unsubscribe(&finished, &Finished::On);
 }
 
