@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationProbe.h"
 #include "RunFixture.h"
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
@@ -16,6 +17,7 @@
 #include "foundation/AudioController.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
+#include "platform/audio/headless/HeadlessAudioSystem.h"
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/objects/TemplateLibrary.h"
 #include "platform/objects/Time.h"
@@ -76,6 +78,8 @@ protected:
         if (setup.fieldLayer >= 0) {
             run->tagsAndLayers().SetLayerName(setup.fieldLayer, UIController::LAYER_UI_GAMEPERSPECTIVE);
         }
+        // Sound as in a headless game: nothing recorded by the back-end (the playback log below tells what played).
+        run->AddSystem<AudioSystem>(std::make_unique<HeadlessAudioSystem>(run->time(), run->resources().folder(), false));
         menus = std::make_shared<RecordingMenus>();
         ServiceSlot<UIController::Menus>::Set(menus);
         ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());
@@ -391,6 +395,29 @@ TEST_F(InLevel, CombosShowFromThreeAndPraiseWhenTheyEnd)
     }
     const std::string astronomical = GameIds::Current().achievements.Astronomical;
     EXPECT_EQ(services.unlocked, (std::vector<std::string>{astronomical}));
+}
+
+// Once a combo with its praise, score popups and a power-up name has been shown, the next such moment
+// allocates nothing: the copies come from their pools, the numbers from the string cache, the tweens
+// from the sequences' kept frames.
+TEST_F(InLevel, ALaterComboWithItsPraiseAndPopupsAllocatesNothing)
+{
+    ui->CreatePools();
+    Frames(3);
+    const MultilanguageString caption("FAST BALL!", "BOLA RÁPIDA!");
+    const auto moment = [&] {
+        for (int n = 1; n <= 5; ++n) {
+            game->SetComboCount(n);
+            ui->ShowScorePopupText(n * 20, {static_cast<float>(n) - 3.0f, 1.0f, 0.0f}, nullptr, 1.0f);
+            Frames(2);
+        }
+        ui->ShowPowerUpText(caption, {0.0f, -2.0f, 0.0f}, nullptr);
+        game->SetComboCount(0);
+        Frames(120);
+    };
+    moment();
+    AudioPlaybackLog::Current().SetWriter({}); // the log's lines are the test's, not the game's
+    EXPECT_EQ(AllocationsOf(moment), 0);
 }
 
 // The 25 praises, their thresholds from a minimum combo of 3, and the voice each one speaks.
