@@ -275,7 +275,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     // The stars, the middle one larger, with light rays behind it for a full set.
     GameObject& rays = Part(scene, m, "LightRays", {0.0f, 2.55f, 0.1f}, menuLayer);
     SpriteRenderer& raysSprite = rays.AddComponent<SpriteRenderer>();
-    raysSprite.sprite = Sprite::Shape("Flare", {6.0f, 6.0f});
+    raysSprite.sprite = Sprite::Shape("Rays", {7.0f, 7.0f});
     raysSprite.SetSortingLayerName(LAYER_MENU);
     raysSprite.sortingOrder = -10;
     menu.lightRays = raysSprite.refAs<SpriteRenderer>();
@@ -297,6 +297,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
         star.starDisabled = sprite("Off", "Star", 1.0f, {0.28f, 0.31f, 0.45f, 1.0f}, 1);
         star.starGlow = sprite("Glow", "Glow", 2.2f, {1.0f, 1.0f, 1.0f, 0.0f}, 0);
         star.starEnabled = sprite("On", "Star", 1.0f, GOLD, 2);
+        star.starPerfectGlow = sprite("PerfectGlow", "Glow", 1.7f, {1.0f, 0.9f, 0.55f, 0.55f}, 3);
         menu.stars.push_back(star);
     }
 
@@ -360,6 +361,11 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     menu.retryButton = small("Retry", "LevelFailedMenu.retryButton", 2.35f, BLUE);
     menu.rateAppButton = small("Rate", "LevelClearedMenu.rateButton", 0.0f, GOLD);
     menu.rateAppButton->transform().SetLocalPosition({0.0f, -5.2f, 0.0f});
+    auto sheen = std::make_shared<Material>();
+    sheen->name = "PerfectStarGlow";
+    sheen->shader = "Sprite";
+    sheen->additive = true;
+    menu.perfectStarGlowMaterial = sheen;
     ui.levelClearedMenu = menu.refAs<LevelClearedMenu>();
 }
 

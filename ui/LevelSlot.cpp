@@ -102,7 +102,8 @@ void LevelSlot::SetStars(int amount)
             const bool lit = static_cast<int>(i) < amount;
             star->sprite = lit ? look.starEnabled : StarInactive;
             star->sprite.size = StarInactive.size;
-            star->color = lit ? look.color : starInactiveColor;
+            // White, as the in-level star bar lights them: the slot itself wears the difficulty's colour.
+            star->color = lit ? glm::vec4(1.0f) : starInactiveColor;
         }
     }
     SetActive(starContainer, !m_isLocked);

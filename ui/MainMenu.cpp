@@ -188,9 +188,9 @@ void MainMenu::BuildFaders()
     if (GameObject* paddle = paddleContainer.get()) {
         const glm::vec3 away = m_paddleRest + glm::vec3(0.0f, paddleMovementOffsetY, 0.0f);
         using Smooth = MultiFaderItem_TransformMove::SmoothType;
-        m_overlayOffItems.push_back(
+        m_paddleItems.push_back(
             &m_fadeIn->Add<MultiFaderItem_TransformMove>(paddle->transform(), away, m_paddleRest, Smooth::Sin, Activation::None));
-        m_overlayOffItems.push_back(
+        m_paddleItems.push_back(
             &m_fadeOut->Add<MultiFaderItem_TransformMove>(paddle->transform(), m_paddleRest, away, Smooth::Cos, Activation::None));
     }
     if (GameObject* ball = ballParticle.get()) {
@@ -217,8 +217,11 @@ void MainMenu::BuildFaders()
     SetOverlayMode(false);
 }
 
-void MainMenu::SetOverlayMode(bool enableOverlay)
+void MainMenu::SetOverlayMode(bool enableOverlay, bool paddleAway)
 {
+    for (MultiFaderItem* item : m_paddleItems) {
+        item->enabled = !enableOverlay || paddleAway;
+    }
     m_overlayMode = enableOverlay;
     for (MultiFaderItem* item : m_overlayOnItems) {
         item->enabled = enableOverlay;
@@ -419,7 +422,8 @@ bool MainMenu::OpenSubMenu(Menu* menu, bool enableOverlay, GameSound openSound)
     if ((levels && levels->gameObject().activeSelf()) || (settingsMenu && settingsMenu->gameObject().activeSelf())) {
         return false;
     }
-    SetOverlayMode(enableOverlay);
+    // The power-ups list fills the screen down to its back button: the paddle would sit across its rows.
+    SetOverlayMode(enableOverlay, menu == powerUpsMenu.get());
     SetUpgradesButtonColor(m_upgradesButtonColor);
     Ref<MainMenu> self = refAs<MainMenu>();
     Ref<Menu> target = menu->refAs<Menu>();

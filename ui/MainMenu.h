@@ -99,7 +99,7 @@ public:
 private:
     void BindButtons();
     void BuildFaders();
-    void SetOverlayMode(bool enableOverlay);
+    void SetOverlayMode(bool enableOverlay, bool paddleAway = false);
     void OnFadeInEnd();
     void PlaceStartMessageMarks();
     void StopLoops();
@@ -131,9 +131,11 @@ private:
     bool m_showRateButton = false;
     bool m_overlayMode = false;
     // The fade items that run only when a sub-menu covers the main menu with the overlay, and those
-    // that run only when it does not (the star speed, the paddle slide).
+    // that run only when it does not (the star speed).
     std::vector<MultiFader::MultiFaderItem*> m_overlayOnItems;
     std::vector<MultiFader::MultiFaderItem*> m_overlayOffItems;
+    // The paddle's slide: with the overlay off, and for a sub-menu that fills the screen (the power-ups).
+    std::vector<MultiFader::MultiFaderItem*> m_paddleItems;
 };
 
 } // namespace kelvane

@@ -83,12 +83,12 @@ void PauseMenu::Share()
         if (!c || !c->GetScreenshot()) {
             co_return; // nothing to share (logged by the capture)
         }
-        Runtime::Current().services().analytics().SendCustomEvent("CaptureScreenshotPauseMenu", {});
+        Runtime::Current().services().analytics().SendCustomEvent("CaptureScreenshotPauseMenu", c->LevelMenuEventParameters());
         const std::string text =
             TextTable::Text("PauseMenu.SHARE_SCREENSHOT_TEXT").GetString() + "\n" + Tools::GetStoreDownloadLink();
         Tools::ShareScreenshot(c->GetScreenshot(), SHARE_SCREENSHOT_FILENAME,
                                TextTable::Text("PauseMenu.SHARE_SCREENSHOT_SUBJECT").GetString(), text);
-        Runtime::Current().services().analytics().SendCustomEvent("ShareScreenshotPauseMenu", {});
+        Runtime::Current().services().analytics().SendCustomEvent("ShareScreenshotPauseMenu", c->LevelMenuEventParameters());
     }(ui->refAs<UIController>()));
 }
 

@@ -312,6 +312,20 @@ int UIController::GetStars() const
     return lit;
 }
 
+Analytics::Parameters UIController::LevelMenuEventParameters() const
+{
+    const GameManager* game = GameManager::IsInstanced() ? GameManager::instance() : nullptr;
+    const SettingsManager* settings = SettingsManager::IsInstanced() ? SettingsManager::instance() : nullptr;
+    return Analytics::Parameters{
+        {"level_index", static_cast<std::int64_t>(game ? game->GetCurrentLevelIndex() : 0)},
+        {"worldId", static_cast<std::int64_t>(GameManager::CurrentWorldId())},
+        {"levelId", static_cast<std::int64_t>(GameManager::CurrentLevelId())},
+        {"difficulty", static_cast<std::int64_t>(settings ? static_cast<int>(settings->difficulty()) : 0)},
+        {"stars", static_cast<std::int64_t>(GetStars())},
+        {"perfect", game && game->IsPerfectGame()},
+        {"maxCombo", static_cast<std::int64_t>(game ? game->MaxCombo() : 0)}};
+}
+
 bool UIController::isStarEnabled(int index) const
 {
     if (index < 0 || index >= static_cast<int>(stars.size())) {

@@ -10,6 +10,7 @@
 #include "foundation/MultilanguageString.h"
 #include "foundation/Singleton.h"
 #include "platform/render/Image.h"
+#include "platform/services/Analytics.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/TextGradient.h"
 #include "ui/ComboDisplay.h"
@@ -125,6 +126,9 @@ public:
     bool IsMaxSpeed() const { return m_speedRate > 8; }
 
     int GetStars() const;
+    // What the level menus' own events (capture, share, rate) carry: "level_index", "worldId",
+    // "levelId", "difficulty", "stars", "perfect" and "maxCombo" of the level being played.
+    Analytics::Parameters LevelMenuEventParameters() const;
     bool isStarEnabled(int index) const;
     int score() const { return m_score; }
 

@@ -44,6 +44,8 @@ constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
 constexpr float PANEL_SCALE = 0.76f;  // the shop's local units to world units
 constexpr float TEXT_OBJECT_SCALE = 0.1f; // the shop's texts: font sizes of a few units
 constexpr float SLOT_SIZE = 2.3f;
+// Both windows: the fourth slot, scaled up while selected, keeps its ring inside the window's rim.
+constexpr float WINDOW_WIDTH = 11.3f;
 constexpr float PURCHASE_EFFECT_LIFETIME = 2.0f; // seconds of game time
 
 constexpr int PURCHASE_EFFECT_ORDER = 40; // over the slots
@@ -165,7 +167,7 @@ void BuildSlot(GameObject& root)
     GameObject& mark = Part(scene, root.transform(), "Selected", {0.0f, 0.0f, -0.03f});
     SpriteRenderer& ring = MS::AddSprite(mark, Sprite::Shape("RoundedOutline", {1.6f, 1.6f}), GOLD, 19, SORTING);
     ring.drawMode = SpriteRenderer::DrawMode::Sliced;
-    ring.size = glm::vec2(SLOT_SIZE + 0.2f);
+    ring.size = glm::vec2(SLOT_SIZE + 0.1f);
     mark.SetActive(false);
     slot.selectedMark = mark.ref();
     const Sprite body = Sprite::Shape("RoundedRect", glm::vec2(SLOT_SIZE));
@@ -306,10 +308,10 @@ UpgradesMenu& UpgradesMenu::Build(Scene& scene, MenuStarField* stars)
     menu.tabsWindow = tabs.ref();
 
     // The slots' window slides out from under the line below the tabs.
-    SpriteRenderer& tabsLimit = Panel(scene, p, "TabsLimit", {0.0f, 5.95f, -0.05f}, {10.6f, 0.14f}, LIMIT, 20);
+    SpriteRenderer& tabsLimit = Panel(scene, p, "TabsLimit", {0.0f, 5.95f, -0.05f}, {WINDOW_WIDTH - 0.4f, 0.14f}, LIMIT, 20);
     GameObject& slotsWindow = Part(scene, p, "UpgradesWindow", {0.0f, 4.35f, 0.0f});
-    Panel(scene, slotsWindow.transform(), "Backdrop", {0.0f, -1.82f, 0.1f}, {11.0f, 7.0f}, PANEL, -20);
-    Panel(scene, slotsWindow.transform(), "Rim", {0.0f, -1.82f, 0.09f}, {11.0f, 7.0f}, PANEL_RIM, -19, "RoundedOutline");
+    Panel(scene, slotsWindow.transform(), "Backdrop", {0.0f, -1.82f, 0.1f}, {WINDOW_WIDTH, 7.0f}, PANEL, -20);
+    Panel(scene, slotsWindow.transform(), "Rim", {0.0f, -1.82f, 0.09f}, {WINDOW_WIDTH, 7.0f}, PANEL_RIM, -19, "RoundedOutline");
     GameObject& rows = Part(scene, slotsWindow.transform(), "Rows", {0.0f, 0.0f, 0.0f});
     menu.rowsContainer = rows.ref();
     menu.upgradesWindow.window = slotsWindow.ref();
@@ -320,11 +322,11 @@ UpgradesMenu& UpgradesMenu::Build(Scene& scene, MenuStarField* stars)
     menu.upgradesWindow.spriteAboveWindowLimit = tabsLimit.refAs<SpriteRenderer>();
 
     // The details window slides out from under the line below the slots.
-    SpriteRenderer& slotsLimit = Panel(scene, p, "SlotsLimit", {0.0f, -1.25f, -0.05f}, {10.6f, 0.14f}, LIMIT, 20);
+    SpriteRenderer& slotsLimit = Panel(scene, p, "SlotsLimit", {0.0f, -1.25f, -0.05f}, {WINDOW_WIDTH - 0.4f, 0.14f}, LIMIT, 20);
     GameObject& details = Part(scene, p, "DetailsWindow", {0.0f, -4.95f, 0.0f});
     Transform& d = details.transform();
-    Panel(scene, d, "Backdrop", {0.0f, 0.0f, 0.1f}, {11.0f, 6.6f}, PANEL, -20);
-    Panel(scene, d, "Rim", {0.0f, 0.0f, 0.09f}, {11.0f, 6.6f}, PANEL_RIM, -19, "RoundedOutline");
+    Panel(scene, d, "Backdrop", {0.0f, 0.0f, 0.1f}, {WINDOW_WIDTH, 6.6f}, PANEL, -20);
+    Panel(scene, d, "Rim", {0.0f, 0.0f, 0.09f}, {WINDOW_WIDTH, 6.6f}, PANEL_RIM, -19, "RoundedOutline");
     menu.upgradeDetailsWindow.window = details.ref();
     menu.upgradeDetailsWindow.closedPosY = -4.95f + 8.0f;
     menu.upgradeDetailsWindow.animationDuration = 0.35f;

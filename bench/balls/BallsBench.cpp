@@ -45,14 +45,15 @@ namespace {
 int Main(int balls, float seconds)
 {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-balls-" + std::to_string(getpid()));
-    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
+    int fixtureWorld = 0;
+    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR, fixtureWorld);
     if (resources.empty()) {
         std::fprintf(stderr, "kelvane_bench_balls: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
         return 1;
     }
     CommandLine options;
     options.headless = true;
-    options.level = std::make_pair(bench::FIXTURE_WORLD, 1);
+    options.level = std::make_pair(fixtureWorld, 1);
     options.bot = "follow";
     options.dataDir = (root / "save").string();
     Game game(options, [](const std::string&) {}, resources);
@@ -72,6 +73,13 @@ int Main(int balls, float seconds)
     }
     if (!controller) {
         std::fprintf(stderr, "kelvane_bench_balls: no ball was launched\n");
+        return 1;
+    }
+    // A catalogue that no longer takes the fixture would measure some other, quickly cleared level.
+    const std::size_t bricks = GameManager::instance()->GetSpawnedBricksList().size();
+    if (bricks != static_cast<std::size_t>(bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS)) {
+        std::fprintf(stderr, "kelvane_bench_balls: level %d-1 has %zu bricks, not the fixture's %d\n", fixtureWorld,
+                     bricks, bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS);
         return 1;
     }
     Scene& scene = run.activeScene();

@@ -200,7 +200,8 @@ int main(int argc, char** argv)
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-render-" + std::to_string(getpid()));
-    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
+    int fixtureWorld = 0;
+    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR, fixtureWorld);
     if (resources.empty()) {
         std::fprintf(stderr, "bench_render: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
         return 1;
@@ -215,7 +216,7 @@ int main(int argc, char** argv)
     }
     Print("level 2-5", level, frames);
     std::fflush(stdout);
-    if (!Measure(resources, bench::FIXTURE_WORLD, 1, frames, fixture)) {
+    if (!Measure(resources, fixtureWorld, 1, frames, fixture)) {
         return 1;
     }
     Print("240-brick fixture", fixture, frames);

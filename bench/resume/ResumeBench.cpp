@@ -34,14 +34,15 @@ namespace {
 int Main(int writes, float seconds)
 {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelvane-bench-resume";
-    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR);
+    int fixtureWorld = 0;
+    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR, fixtureWorld);
     if (resources.empty()) {
         std::fprintf(stderr, "kelvane_bench_resume: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
         return 1;
     }
     CommandLine options;
     options.headless = true;
-    options.level = std::make_pair(bench::FIXTURE_WORLD, 1);
+    options.level = std::make_pair(fixtureWorld, 1);
     options.bot = "follow";
     options.dataDir = (root / "save").string();
     Game game(options, [](const std::string&) {}, resources);

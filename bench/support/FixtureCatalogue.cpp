@@ -21,7 +21,7 @@ std::string ReadFile(const std::filesystem::path& path)
 
 } // namespace
 
-std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir)
+std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir, int& fixtureWorld)
 {
     namespace fs = std::filesystem;
     const fs::path data = root / "resources";
@@ -61,7 +61,10 @@ std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::fil
     }
     level["layout"] = layout;
     nlohmann::json world;
-    world["id"] = FIXTURE_WORLD;
+    // Ids run on from the shipped worlds, so the fixture neither takes a shipped world's place nor
+    // leaves a gap.
+    fixtureWorld = static_cast<int>(catalogue["worlds"].size()) + 1;
+    world["id"] = fixtureWorld;
     world["levels"] = nlohmann::json::array({level});
     catalogue["worlds"].push_back(world);
     std::ofstream(data / "levelData", std::ios::binary) << Scramble::Encrypt(catalogue.dump(), *key);

@@ -4,15 +4,14 @@
 
 namespace kelvane::bench {
 
-// The world of the 240-brick level (12 columns x 20 rows of bricks with four lives, level 1) that
-// MakeFixtureDataDir adds after the shipped worlds.
-inline constexpr int FIXTURE_WORLD = 3;
+// The 240-brick level (12 columns x 20 rows of bricks with four lives) is level 1 of a world that
+// MakeFixtureDataDir adds after the shipped worlds, numbered next after the last of them.
 inline constexpr int FIXTURE_COLUMNS = 12;
 inline constexpr int FIXTURE_ROWS = 20;
 
 // A data folder under `root` (emptied first) that links every entry of the build's data folder
-// `dataDir`, with the catalogue replaced by the shipped one plus the fixture world. Returns the
-// folder, or empty when the shipped catalogue cannot be read.
-std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir);
+// `dataDir`, with the catalogue replaced by the shipped one plus the fixture world, whose id goes to
+// `fixtureWorld`. Returns the folder, or empty when the shipped catalogue cannot be read.
+std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::filesystem::path& dataDir, int& fixtureWorld);
 
 } // namespace kelvane::bench

@@ -8,7 +8,7 @@ namespace kelvane {
 
 // An image to draw on a quad: a texture (a file under the data folder, a render target's name, or a
 // generated shape "shape:Square", "shape:Circle", "shape:RoundedRect", "shape:Glow", "shape:Ring",
-// "shape:Star", "shape:Dot", "shape:Diamond", "shape:Flare", and for buttons and panels the nine-sliced
+// "shape:Star", "shape:Dot", "shape:Diamond", "shape:Flare", "shape:Rays" (a burst of soft rays), and for buttons and panels the nine-sliced
 // "shape:RoundedGloss" (a rounded rectangle fading out from its top edge to its middle, the shine),
 // "shape:RoundedShadow" (a rounded rectangle with a soft edge, for shadows and glows) and
 // "shape:RoundedOutline" (the rim of a rounded rectangle)), the gamepad button glyphs "shape:PadA", "PadB",

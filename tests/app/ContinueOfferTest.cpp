@@ -115,6 +115,16 @@ TEST_F(ContinueOffer, PayingTheLastThousandCoinsResumesWithANewBall)
     EXPECT_EQ(Count(outcome.analytics, "level_fail"), 0);
 }
 
+TEST_F(ContinueOffer, APadPaysItToo)
+{
+    // The offer's grid: close, then continue.
+    const Outcome outcome = Play(1000, "0.5 pad-connect \"Xbox 360 Controller\"\n11.5 pad down\n12.0 pad a\n", 16.0);
+    EXPECT_EQ(Count(outcome.uiLog, "screen Continue closed"), 1);
+    EXPECT_EQ(Count(outcome.uiLog, "screen LevelFailed open"), 0);
+    EXPECT_EQ(outcome.savedCoins, 0);
+    EXPECT_TRUE(outcome.newBall);
+}
+
 TEST_F(ContinueOffer, OneCoinShortTheCountdownRunsOutIntoTheLevelFailedMenu)
 {
     const Outcome outcome = Play(999, "11.5 tap-button Continue\n", 24.0);
@@ -123,6 +133,17 @@ TEST_F(ContinueOffer, OneCoinShortTheCountdownRunsOutIntoTheLevelFailedMenu)
     EXPECT_EQ(Count(outcome.uiLog, "button Retry "), 1);
     EXPECT_EQ(Count(outcome.uiLog, "button Menu "), 1);
     EXPECT_EQ(outcome.savedCoins, 999);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(Count(outcome.analytics, "level_fail"), 1);
+}
+
+TEST_F(ContinueOffer, OnlyOneContinueALevelEvenWithCoinsForASecond)
+{
+    // The bought ball is lost again as the first was: the level fails with no second offer.
+    const Outcome outcome = Play(2000, "11.5 tap-button Continue\n", 60.0);
+    EXPECT_EQ(Count(outcome.uiLog, "screen Continue open"), 1);
+    EXPECT_EQ(Count(outcome.uiLog, "screen LevelFailed open"), 1);
+    EXPECT_EQ(outcome.savedCoins, 1000);
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(Count(outcome.analytics, "level_fail"), 1);
 }

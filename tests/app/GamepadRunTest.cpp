@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,7 +32,8 @@ struct PadSession {
     }
 };
 
-PadSession Play(const TempFolder& data, const std::string& script, const std::string& bot = "idle")
+PadSession Play(const TempFolder& data, const std::string& script, const std::string& bot = "idle",
+                std::optional<std::pair<int, int>> level = std::nullopt)
 {
     TempFolder folder;
     folder.WriteFile("script.txt", script);
@@ -39,6 +42,7 @@ PadSession Play(const TempFolder& data, const std::string& script, const std::st
     options.dataDir = data.path();
     options.maxSeconds = 300.0;
     options.bot = bot;
+    options.level = level;
     options.inputScript = folder / "script.txt";
     options.uiLog = folder / "ui.log";
     PadSession session;
@@ -83,6 +87,39 @@ TEST(GamepadRun, APadAlonePlaysFromTheIntroToAClearedLevelAndBackToTheMainMenu)
     ASSERT_GT(cleared, selection);
     ASSERT_GT(closed, cleared);
     EXPECT_GT(session.Find("screen Main open", closed), closed) << "the menu button led back to the main menu";
+}
+
+TEST(GamepadRun, APadWorksThePauseTheContinueOfferAndBothWaysOutOfAFailedLevel)
+{
+    // 1-1 started directly, with a player who never moves: each try loses its last ball after about nine
+    // seconds of play, and the continue offer opens (no coins: its close button is lit, the first row).
+    TempFolder data;
+    const PadSession session = Play(data,
+                                    "0.5 pad-connect \"Xbox 360 Controller\"\n"
+                                    "2.5 pad start\n" // the pause; resume is lit
+                                    "4.0 pad a\n"
+                                    "12.5 pad a\n" // the offer closed: the level failed, retry lit
+                                    "16.0 pad a\n" // a second try
+                                    "28.0 pad a\n"
+                                    "31.5 pad down\n" // the menu button
+                                    "32.0 pad a\n"
+                                    "38 quit\n",
+                                    "idle", std::make_pair(1, 1));
+    std::vector<std::string> screens;
+    for (const std::string& line : session.uiLog) {
+        if (line.rfind("screen ", 0) == 0 && line != "screen Main closed") {
+            screens.push_back(line);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "screen Pause open",      "screen Pause closed",      "screen Continue open",   "screen Continue closed",
+        "screen LevelFailed open", "screen LevelFailed closed", "screen Continue open",   "screen Continue closed",
+        "screen LevelFailed open", "screen LevelFailed closed", "screen Main open"};
+    EXPECT_EQ(screens, expected);
+    ASSERT_EQ(session.results.size(), 2u) << "retry played the level again";
+    for (const std::string& result : session.results) {
+        EXPECT_NE(result.find("level=1-1 difficulty=easy state=LevelFailed"), std::string::npos) << result;
+    }
 }
 
 TEST(GamepadRun, APadOpensTheSettingsAndSwitchesTheMusicOff)

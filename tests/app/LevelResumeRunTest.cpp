@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "core/Brick.h"
 #include "core/GameManager.h"
+#include "core/LevelResumeKeeper.h"
 #include "foundation/EventHandler.h"
 #include "platform/objects/Transform.h"
 #include "progress/LevelResume.h"
@@ -144,10 +145,19 @@ TEST(LevelResumeRun, AKilledLevelResumesWithItsBricksScoreAndLivesAndItsClearHol
     EXPECT_NE(record.find("\"highscore\":" + std::to_string(score) + ","), std::string::npos) << record;
 }
 
-// A level kept after 10 s of play, then the game killed.
+// A player who has cleared 1-1, then was in 1-2 for 10 s of play when the game was killed.
 class KeptLevel : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(PlayThenKill(data, "1-2", 10.0)); }
+    void SetUp() override
+    {
+        const std::string cleared =
+            RunGame("--headless --level 1-1 --bot follow --exit-on-gameover --seed 1 --max-seconds 600 --data-dir " +
+                    data.path());
+        ASSERT_NE(cleared.find("result level=1-1 difficulty=easy state=LevelCleared"), std::string::npos) << cleared;
+        ASSERT_TRUE(PlayThenKill(data, "1-2", 10.0));
+        ASSERT_TRUE(data.Exists("data"));
+        progress = data.ReadFile("data");
+    }
 
     // A run of the main menu with `script`; its ui log.
     std::string MainMenu(const std::string& script, double seconds)
@@ -159,6 +169,7 @@ protected:
     }
 
     TempFolder data;
+    std::string progress; // the save file as the kill left it
 };
 
 TEST_F(KeptLevel, DiscardRemovesItAndTheNextStartAsksNothing)
@@ -168,14 +179,35 @@ TEST_F(KeptLevel, DiscardRemovesItAndTheNextStartAsksNothing)
     EXPECT_EQ(Count(ui, "screen Play"), 0) << ui;
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
     EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
+    EXPECT_EQ(data.ReadFile("data"), progress) << "the saved progress is the player's, whatever is kept or discarded";
 }
 
 TEST_F(KeptLevel, IsResumedOnlyOnceTheFileGoesAsTheLevelStarts)
 {
     // Resumed, then the run ends before the level keeps itself again.
-    MainMenu("5 tap-button ResumeLevel\n", 9);
+    const std::string ui = MainMenu("5 tap-button ResumeLevel\n", 9);
+    EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
     EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
+    EXPECT_EQ(data.ReadFile("data"), progress);
+}
+
+// Closing the window in the middle of a level keeps it at once; a run cut by --max-seconds ends as a
+// kill does, with what the last periodic keep wrote (here: nothing, before 10 s of play).
+TEST(LevelResumeRun, AWindowClosedInTheLevelKeepsItThere)
+{
+    TempFolder closed;
+    closed.WriteFile("script.txt", "7 quit\n");
+    RunGame("--headless --level 1-3 --bot follow --seed 1 --data-dir " + closed.path() + " --input-script " +
+            (closed / "script.txt"));
+    const auto kept = Kept(closed);
+    ASSERT_TRUE(kept);
+    EXPECT_GT(kept->seconds, 0.0);
+    EXPECT_LT(kept->seconds, LevelResumeKeeper::WRITE_INTERVAL) << "kept by the quit, not by the periodic keep";
+
+    TempFolder cut;
+    RunGame("--headless --level 1-3 --bot follow --seed 1 --max-seconds 7 --data-dir " + cut.path());
+    EXPECT_FALSE(Kept(cut));
 }
 
 // In the game's own process: moving rows come back where they stood, not where the grid puts them.

@@ -122,6 +122,60 @@ TEST(Session, FromTheIntroThroughTheMainMenuAndLevelSelectionIntoALevelAndBack)
     EXPECT_EQ(TimesRun(data), 2);
 }
 
+std::vector<std::string> OpenedScreens(const Session& session)
+{
+    std::vector<std::string> screens;
+    for (const std::string& line : session.uiLog) {
+        if (line.rfind("screen ", 0) == 0 && line.find(" open") != std::string::npos) {
+            screens.push_back(line.substr(7, line.size() - 12));
+        }
+    }
+    return screens;
+}
+
+// The "level_start" events of a run's analytics, as "W-L".
+std::vector<std::string> StartedLevels(const TempFolder& data)
+{
+    std::vector<std::string> levels;
+    if (!data.Exists("analytics.jsonl")) {
+        return levels;
+    }
+    std::istringstream lines(data.ReadFile("analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"event\":\"level_start\"") == std::string::npos) {
+            continue;
+        }
+        const auto number = [&line](const std::string& key) {
+            const std::size_t at = line.find("\"" + key + "\":");
+            return at == std::string::npos ? std::string("?") : std::to_string(std::stoi(line.substr(at + key.size() + 3)));
+        };
+        levels.push_back(number("worldId") + "-" + number("levelId"));
+    }
+    return levels;
+}
+
+TEST(Session, AClearedLevelGoesOnToTheNextAndThePausesQuitLeadsBackToTheMainMenu)
+{
+    // The bot clears 1-1 a little over a minute after it starts; Next is tapped until it is there, and
+    // in 1-2 the back key pauses and Quit leaves for the main menu.
+    TempFolder data;
+    std::string script = std::string(OPEN_LEVEL_SELECTION) + "7.8 tap-button Level-1-1\n";
+    for (int t = 80; t <= 140; ++t) {
+        script += std::to_string(t) + " tap-button Next\n";
+    }
+    script += "141 key escape\n"
+              "142.5 tap-button Quit\n"
+              "150 quit\n";
+    const Session session = Play(data, script, "follow");
+    EXPECT_EQ(session.status, 0);
+    EXPECT_EQ(OpenedScreens(session),
+              (std::vector<std::string>{"Main", "LevelSelection", "LevelCleared", "Pause", "Main"}));
+    EXPECT_NE(session.Button("Quit"), "") << "the pause menu lists its buttons";
+    ASSERT_EQ(session.results.size(), 1u) << "1-2 was left, not ended";
+    EXPECT_EQ(session.results[0].rfind("result level=1-1 difficulty=easy state=LevelCleared", 0), 0u) << session.results[0];
+    EXPECT_EQ(StartedLevels(data), (std::vector<std::string>{"1-1", "1-2"}));
+}
+
 TEST(Session, ReleasingOnTheWorldBarTravelsToThatWorld)
 {
     // The bar of the five worlds, one unit each, lies 6.4 units below the middle: 120 pixels a unit at

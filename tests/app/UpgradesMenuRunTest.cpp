@@ -97,11 +97,30 @@ TEST_F(UpgradesMenuRun, APadAloneBuysItToo)
         "6.0 pad right\n6.5 pad a\n"           // Upgrades
         "9.0 pad right\n9.5 pad right\n10.0 pad a\n" // Skills
         "11.0 pad down\n11.5 pad a\n"           // the coin magnet
-        "12.5 pad down\n13.0 pad a\n",          // buy
-        14.0);
+        "12.5 pad down\n13.0 pad a\n"           // buy
+        "14.0 pad b\n",                          // back to the main menu
+        16.5);
     EXPECT_EQ(Count("screen Upgrades open"), 1);
+    EXPECT_EQ(Count("screen Upgrades closed"), 1);
+    EXPECT_EQ(Count("screen Main open"), 2);
     EXPECT_EQ(SavedLevel(8), 1);
     EXPECT_EQ(saved.value("coins", -1), 0);
+}
+
+TEST_F(UpgradesMenuRun, APadOpensThePowerUpsLeavesByTheirBackButtonAndSaysNoToQuitting)
+{
+    // Settings, upgrades, power-ups on the main menu's row; the power-ups' grid is their back button.
+    Run(0,
+        "0.1 pad-connect \"Xbox 360 Controller\"\n"
+        "6.0 pad right\n6.3 pad right\n6.6 pad a\n"
+        "9.5 pad a\n"
+        "12.0 pad b\n13.5 pad a\n", // on the main menu B asks before quitting; A on "no" stays
+        15.5);
+    EXPECT_EQ(Count("screen PowerUps open"), 1);
+    EXPECT_EQ(Count("screen PowerUps closed"), 1);
+    EXPECT_EQ(Count("screen Quit open"), 1);
+    EXPECT_EQ(Count("screen Quit closed"), 1);
+    EXPECT_EQ(Count("screen Main open"), 3);
 }
 
 TEST_F(UpgradesMenuRun, ThePowerUpsMenuOpensAndBackReturns)

@@ -151,11 +151,19 @@ TEST_F(BrickMovementsTest, InfiniteHorizontalWrapsKeepingItsDirection)
     // Half a brick past the edge it comes back just beyond the other edge, then moves on the same way.
     EXPECT_LT(X(right), -4.5f);
     EXPECT_GT(X(left), 4.5f);
-    const float r = X(right);
-    const float l = X(left);
-    Frames(10);
-    EXPECT_GT(X(right), r);
-    EXPECT_LT(X(left), l);
+    // From there on, step by step the same way, the body with it: no jump back over the edge.
+    const auto* movement =
+        dynamic_cast<const BrickMovementInfiniteHorizontal*>(Controller().movements().front().get());
+    ASSERT_NE(movement, nullptr);
+    const float step = movement->speedPerFixedFrame();
+    for (int frame = 0; frame < 10; ++frame) {
+        const float r = X(right);
+        const float l = X(left);
+        Frames(1);
+        EXPECT_NEAR(X(right) - r, step, 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(l - X(left), step, 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(right.GetRigidbody()->position().x, X(right), 1e-5f) << "frame " << frame;
+    }
 }
 
 TEST_F(BrickMovementsTest, ATripOfNoStepsNeverMoves)

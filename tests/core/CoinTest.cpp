@@ -180,5 +180,25 @@ TEST_F(CoinPlayTest, TheMagnetPullsCoinsInItsRadiusAndStopsAtThePaddle)
     EXPECT_LE(std::abs(target.x), 1e-6f);
 }
 
+TEST_F(CoinPlayTest, TheMagnetsPullEndsAtItsTargetNeverPastIt)
+{
+    paddle->SetLayer(0); // the coins pass through it, so they stay where the magnet leaves them
+    const glm::vec3 target = paddle->transform().position();
+    // Nearer than one frame's pull (5.5 / 60), and a coin a unit away coming in frame by frame.
+    Coin& coin = Emitter({target + glm::vec3(0.05f, 0.0f, 0.0f), target + glm::vec3(1.0f, 0.0f, 0.0f)}, 0.0f);
+    coin.SetCoinMagnetRadius(Coin::MAGNET_MAX_RADIUS);
+    const auto at = [&coin](std::size_t i) { return coin.gameObject().GetComponent<ParticleSystem>()->particles()[i].position; };
+    float last = at(1).x;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        EXPECT_EQ(glm::vec2(at(0)), glm::vec2(target)) << "frame " << frame;
+        EXPECT_GE(at(1).x, target.x) << "frame " << frame;
+        EXPECT_LE(at(1).x, last) << "frame " << frame;
+        last = at(1).x;
+    }
+    EXPECT_EQ(glm::vec2(at(1)), glm::vec2(target));
+    EXPECT_EQ(manager->coins(), 0) << "a coin the paddle never touched is not picked up";
+}
+
 } // namespace
 } // namespace kelvane

@@ -5,6 +5,7 @@
 #include "BrickFixtures.h"
 #include "core/Brick.h"
 #include "core/BrickTemplates.h"
+#include "core/BrickMovementsController.h"
 #include "core/GameManager.h"
 #include "core/InvisibleBricksPulse.h"
 #include "foundation/ParticleSystemPool.h"
@@ -70,6 +71,7 @@ struct FakeBalls : Links::Balls {
     float PositionX(const Ball*) const override { return x; }
     void CloneMovingBall(Ball*) override { ++movingClones; }
     void CloneAttachedBall(Ball*, float offsetX) override { offsets.push_back(offsetX); }
+    void TurnBallsIntoCoins() override { ++turnedIntoCoins; }
 
     int active = 0;
     int spawned = 1;
@@ -78,6 +80,7 @@ struct FakeBalls : Links::Balls {
     bool attached = false;
     float x = 0.0f;
     int movingClones = 0;
+    int turnedIntoCoins = 0;
     std::vector<float> offsets;
 };
 
@@ -330,6 +333,22 @@ TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
               std::vector<std::string>{"cleared d0 1-1 stars 3 score 108 combo 0 perfect coins 7 bricks 0"});
     EXPECT_EQ(ui->calls, std::vector<std::string>{"cleared menu high 120"});
     EXPECT_EQ(services->reports, 1);
+}
+
+TEST_F(GameManagerTest, AClearTurnsTheBallsIntoCoinsAndStopsTheMovingBricksAFailureDoesNeither)
+{
+    for (const GameManager::GameOver end : {GameManager::GameOver::LevelCleared, GameManager::GameOver::LevelFailed}) {
+        GameManager& manager = StartLevel();
+        BrickMovementsController& movements = *BrickMovementsController::instance();
+        movements.Execute();
+        balls->turnedIntoCoins = 0;
+        manager.SetGameOver(end);
+        const bool cleared = end == GameManager::GameOver::LevelCleared;
+        EXPECT_EQ(balls->turnedIntoCoins, cleared ? 1 : 0) << cleared;
+        EXPECT_EQ(movements.IsFrozen(), cleared) << cleared;
+        Destroy(manager.gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(GameManagerTest, ClearingWaitsForTheComboMessagesButNeverForever)

@@ -3,6 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "PlayField.h"
+#include "core/Coin.h"
+#include "core/Teleporter.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/objects/TemplateLibrary.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kelvane::test {
@@ -140,6 +144,70 @@ TEST_F(BallContact, TurnBallsToCoinsOnlyAfterGameOver)
     controller().TurnBallsToCoins();
     EXPECT_EQ(log.Texts().back(), "[TurnBallsToCoins] cannot be called before game is over");
     EXPECT_EQ(controller().GetSpawnedBalls(), 1);
+}
+
+// At a clear every ball in play, moving or on the paddle, bursts into 5 to 10 coins where it was.
+TEST_F(BallContact, AtAClearTheBallsBurstIntoCoins)
+{
+    Ball& resting = Resting();
+    Coin::Register(run->templates());
+    Coin::CreatePools(run->templates());
+    const float speed = controller().speed();
+    Ball& moving = MovingBall({2.0f, 0.0f, 0.0f}, {0.0f, speed, 0.0f});
+    Frames(1);
+    ASSERT_EQ(controller().GetSpawnedBalls(), 2);
+    const glm::vec3 where = moving.GetRigidBody()->position();
+    GameManager& manager = *GameManager::instance();
+    manager.SetGameOver(GameManager::GameOver::LevelCleared);
+    EXPECT_EQ(controller().GetSpawnedBalls(), 0);
+    EXPECT_FALSE(resting.gameObject().activeSelf());
+    EXPECT_FALSE(moving.gameObject().activeSelf());
+    EXPECT_GE(manager.CoinsSpawned(), 2 * Coin::BURST_BALL_MIN);
+    EXPECT_LE(manager.CoinsSpawned(), 2 * Coin::BURST_BALL_MAX);
+    bool burstWhereItWas = false;
+    for (Coin* coin : run->activeScene().FindObjectsOfType<Coin>()) {
+        const ParticleSystem& particles = *coin->gameObject().GetComponent<ParticleSystem>();
+        if (particles.particleCount() > 0 && glm::length(coin->transform().position() - where) < 0.5f) {
+            burstWhereItWas = true;
+        }
+    }
+    EXPECT_TRUE(burstWhereItWas);
+    EXPECT_TRUE(Coin::HasCoinsInFlight()) << "the clear's wait sees them";
+}
+
+// A pair of linked teleporters: a ball flying into one comes out of the other, once, and flies on.
+TEST_F(BallContact, ABallEnteringATeleporterComesOutOfItsPairAndIsNotSentBack)
+{
+    Resting();
+    Launch();
+    run->tagsAndLayers().AddTag(Teleporter::TAG);
+    Teleporter::Register(run->templates());
+    const auto place = [this](glm::vec3 at, glm::vec2 offset) -> Teleporter& {
+        GameObject& copy = Instantiate(*run->templates().Get(Teleporter::TEMPLATE), at, glm::quat(1, 0, 0, 0));
+        Teleporter& teleporter = *copy.GetComponent<Teleporter>();
+        teleporter.SetDestinationOffset(offset);
+        return teleporter;
+    };
+    Teleporter& entry = place({-3.0f, 1.0f, 0.0f}, {6.0f, 2.0f});
+    Teleporter& exit = place({3.0f, 3.0f, 0.0f}, {-6.0f, -2.0f});
+    Frames(1);
+    const float speed = controller().speed();
+    Ball& ball = MovingBall({-3.0f, -1.0f, 0.0f}, {0.0f, speed, 0.0f});
+    for (int frames = 0; frames < 60 && ball.GetRigidBody()->position().x < 1.0f; ++frames) {
+        Frames(1);
+    }
+    ASSERT_GT(ball.GetRigidBody()->position().x, 0.0f) << "moved to the other end";
+    EXPECT_NEAR(ball.GetRigidBody()->position().x, 3.0f, 1e-3f);
+    EXPECT_TRUE(entry.IsAnimating());
+    // Through the exit's trigger and on, upwards, never back to the entry.
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        ASSERT_GT(ball.GetRigidBody()->position().x, 2.0f) << "sent back after " << i + 1 << " frames";
+    }
+    EXPECT_GT(ball.GetRigidBody()->position().y, 3.0f + 0.5f);
+    EXPECT_GT(ball.GetRigidBody()->velocity().y, 0.0f);
+    EXPECT_FALSE(exit.IsAnimating()) << "the exit let the arriving ball through";
+    EXPECT_FALSE(exit.ignoresNextTrigger()) << "and is ready for the next one";
 }
 
 } // namespace

@@ -16,12 +16,14 @@
 #include "core/BrickNeon.h"
 #include "core/BrickTemplates.h"
 #include "core/GameManager.h"
+#include "core/InvisibleBricksPulse.h"
 #include "core/LevelCameras.h"
 #include "core/LevelLayout.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/objects/Scene.h"
@@ -283,34 +285,57 @@ TEST_F(BrickLook, HitBricksShatterIntoFragmentsAndParticles)
     Draw("hits_2-3_1080x1920_fading");
 }
 
-TEST_F(BrickLook, ShownInvisibleBricksAreSeeThrough)
+// 2-2's invisible bricks shown by the game manager: drawn see-through at the height of their pulse (the
+// dark background shows through them), and gone again at its low point.
+TEST_F(BrickLook, ShownInvisibleBricksPulseSeeThrough)
 {
     if (!Open(1080, 1920)) {
         GTEST_SKIP() << "no GL ES 3.0 context can be made here (offscreen video driver)";
     }
     GameManager& manager = StartLevel(2, 2);
-    int shown = 0;
+    ASSERT_TRUE(manager.HasInvisibleSpawnedBricks());
+    const Brick* shown = nullptr;
     for (const Ref<Brick>& ref : manager.GetSpawnedBricksList()) {
-        Brick* brick = ref.get();
-        if (brick && brick->isInvisible() && brick->ChangeToAlphaMaterial()) {
-            // Half way through the show-invisible pulse.
-            brick->GetAlphaBrickMaterialTemplate()->color.a = 0.45f;
-            ++shown;
-        }
-    }
-    ASSERT_GT(shown, 0);
-    const Image image = Draw("invisible_shown_2-2_1080x1920");
-    for (const Ref<Brick>& ref : manager.GetSpawnedBricksList()) {
-        const Brick* brick = ref.get();
-        if (brick->HasAlphaMaterial()) {
-            const glm::vec3 seen(image.At(PixelOf(brick->transform().position(), image).x,
-                                          PixelOf(brick->transform().position(), image).y));
-            const glm::vec3 background(LevelCameras::BACKGROUND);
-            EXPECT_GT(glm::length(seen - background), 0.1f) << "drawn";
-            EXPECT_LT(std::max({seen.r, seen.g, seen.b}), 0.8f) << "yet the dark background shows through";
+        if (ref && ref->isInvisible()) {
+            shown = ref.get();
             break;
         }
     }
+    ASSERT_NE(shown, nullptr);
+    const auto seenAt = [this, shown](const Image& image) {
+        const glm::ivec2 pixel = PixelOf(shown->transform().position(), image);
+        return glm::vec3(image.At(pixel.x, pixel.y));
+    };
+    const glm::vec3 hidden = seenAt(Draw("invisible_hidden_2-2_1080x1920"));
+
+    manager.ShowInvisibleBricks();
+    ASSERT_TRUE(manager.IsShowingInvisibleBricks());
+    ASSERT_TRUE(shown->HasAlphaMaterial());
+    const Material* material = shown->GetAlphaBrickMaterialTemplate();
+    // Up to the peak, 0.67 / 0.875 = 0.766 s of game time: within one frame's rise (0.875 / 60) of it.
+    int frames = 0;
+    for (; frames < 120 && material->color.a < InvisibleBricksPulse::ALPHA_MAX - 0.015f; ++frames) {
+        Frames(1);
+    }
+    EXPECT_NEAR(frames, 46, 1) << "the peak at 0.766 s";
+    EXPECT_NEAR(material->color.a, InvisibleBricksPulse::ALPHA_MAX, 0.015f);
+    const glm::vec3 peak = seenAt(Draw("invisible_pulse_peak_2-2_1080x1920"));
+    // The same frame with the material made opaque: the peak lies between it and the background, two
+    // thirds of the way and a little more where the lit white saturates.
+    Material& drawn = *shown->GetAlphaBrickMaterialTemplate();
+    const float peakAlpha = drawn.color.a;
+    drawn.color.a = 1.0f;
+    const glm::vec3 opaque = seenAt(surface.Capture());
+    drawn.color.a = peakAlpha;
+    const float share = glm::length(peak - hidden) / std::max(glm::length(opaque - hidden), 1e-3f);
+    EXPECT_GT(glm::length(peak - hidden), 0.1f) << "drawn at the peak";
+    EXPECT_GT(share, 0.5f) << "peak " << peak.r << " opaque " << opaque.r << " background " << hidden.r;
+    EXPECT_LT(share, 0.9f) << "see-through: the dark background shows through";
+
+    Frames(46); // about 0.77 s on: the low point
+    EXPECT_LT(material->color.a, 0.05f);
+    const glm::vec3 low = seenAt(Draw("invisible_pulse_low_2-2_1080x1920"));
+    EXPECT_LT(glm::length(low - hidden), glm::length(peak - hidden) * 0.25f) << "faded out again";
 }
 
 } // namespace

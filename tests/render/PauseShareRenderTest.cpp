@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "TempFolder.h"
 #include "app/CommandLine.h"
@@ -12,6 +15,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/services/DeviceServices.h"
+#include "platform/services/recording/RecordingAnalytics.h"
 #include "platform/services/recording/RecordingShareSheet.h"
 #include "ui/ButtonHandler.h"
 #include "ui/PauseMenu.h"
@@ -68,6 +72,7 @@ TEST(PauseShare, TheSharedPictureIsTheFieldNotItsDimming)
         ASSERT_TRUE(game.Start());
         Runtime& run = game.runtime();
         auto& sheet = run.services().Install(std::make_unique<RecordingShareSheet>());
+        auto& analytics = run.services().Install(std::make_unique<RecordingAnalytics>(run.services().results()));
         for (int i = 0; i < 60 * 4; ++i) { // the bricks' fly-in is over, the ball waits on the paddle
             run.Frame(run.time().fixedDeltaTime());
         }
@@ -99,6 +104,26 @@ TEST(PauseShare, TheSharedPictureIsTheFieldNotItsDimming)
         Image after;
         ASSERT_TRUE(graphics.ReadFrame(after));
         EXPECT_LT(MeanDifference(after, paused), 0.02f) << "on screen the field is dimmed again";
+
+        // Both of the menu's events name the level they came from.
+        std::vector<std::string> names;
+        for (const RecordingAnalytics::Event& event : analytics.events) {
+            if (event.name.find("PauseMenu") == std::string::npos) {
+                continue;
+            }
+            names.push_back(event.name);
+            std::vector<std::string> fields;
+            for (const Analytics::Parameter& parameter : event.parameters) {
+                fields.push_back(parameter.name);
+                if (parameter.name == "worldId" || parameter.name == "levelId") {
+                    EXPECT_EQ(std::get<std::int64_t>(parameter.value), 1) << event.name << " " << parameter.name;
+                }
+            }
+            EXPECT_EQ(fields, (std::vector<std::string>{"level_index", "worldId", "levelId", "difficulty", "stars", "perfect",
+                                                         "maxCombo"}))
+                << event.name;
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"CaptureScreenshotPauseMenu", "ShareScreenshotPauseMenu"}));
     }
     EventHandler::ClearAll();
 }

@@ -15,6 +15,7 @@
 #include "foundation/ServiceSlot.h"
 #include "foundation/TopCamera.h"
 #include "foundation/AudioController.h"
+#include "foundation/Tools.h"
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/AudioPlaybackLog.h"
 #include "platform/audio/headless/HeadlessAudioSystem.h"
@@ -34,6 +35,7 @@
 #include "ui/ComboDisplay.h"
 #include "ui/HUD.h"
 #include "ui/InLevelInterface.h"
+#include "ui/LevelClearedMenu.h"
 #include "ui/UIController.h"
 #include "ui/UIControllerLink.h"
 
@@ -609,6 +611,50 @@ TEST_F(InLevel, AnOverlayLayerTheProjectDoesNotNameIsNeverSet)
     ui->SetMenuOverlayActive(true);
     EXPECT_TRUE(overlay.gameObject().activeSelf());
     EXPECT_EQ(overlay.gameObject().layer(), before);
+}
+
+// The level-cleared menu's count-up of the score, the coins and the best combo.
+Sequence CountThenMark(Ref<TextRenderer> text, int target, bool* done)
+{
+    Sequence count = LevelClearedMenu::CountUp(std::move(text), target);
+    co_await std::move(count);
+    *done = true;
+}
+
+TEST_F(InLevel, TheClearedMenuCountsInSixtyFiveStepsWithACoinSoundEveryThirdAndWaitsAQuarterSecond)
+{
+    struct Case {
+        int target;
+        int values;     // the different numbers shown on the way
+        int sounds;
+        int waitFrames; // frames from the last number to the next step
+    };
+    const Case cases[] = {{1300, 65, 22, 15}, {64, 64, 22, 15}, {130, 65, 22, 15}, {5, 5, 2, 15}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        TextRenderer& text = Make("Count").AddComponent<TextRenderer>();
+        text.SetText("-");
+        const std::size_t soundsBefore = Effects("CoinPickup").size();
+        bool done = false;
+        ui->StartSequence(CountThenMark(text.refAs<TextRenderer>(), c.target, &done));
+        std::vector<std::string> shown;
+        int framesAfterLast = 0;
+        for (int frame = 0; frame < 200 && !done; ++frame) {
+            if (text.GetText() != "-" && (shown.empty() || shown.back() != text.GetText())) {
+                shown.push_back(text.GetText());
+                framesAfterLast = 0;
+            } else if (!shown.empty()) {
+                ++framesAfterLast;
+            }
+            Frames(1);
+        }
+        EXPECT_TRUE(done) << c.target;
+        EXPECT_EQ(static_cast<int>(shown.size()), c.values) << c.target;
+        EXPECT_EQ(text.GetText(), c.target > 0 ? Tools::GetCommasFormattedNumber(c.target) : "-") << c.target;
+        EXPECT_EQ(static_cast<int>(Effects("CoinPickup").size() - soundsBefore), c.sounds) << c.target;
+        EXPECT_NEAR(framesAfterLast, c.waitFrames, 1) << c.target;
+    }
+    EXPECT_EQ(LevelClearedMenu::CountStep(1300), 20);
+    EXPECT_EQ(LevelClearedMenu::CountStep(64), 1);
 }
 
 // The saved-coins counter of the menus and of the continue offer.

@@ -180,3 +180,21 @@ TEST_F(GridNavigationTest, TheDPadMovesTheHighlightWithASoundAndAClicksIt)
 
 } // namespace
 } // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+TEST_F(GridNavigationTest, AGridThatBecomesCurrentWithItsSelectionHiddenLightsTheFirstVisibleButton)
+{
+    NavigationData grid = Grid({"ab", "c"});
+    grid.selection() = {1, 0};
+    grid.GetSelectedItem()->gameObject().SetActive(false); // kept from an earlier visit, hidden since
+    GamepadController& controller = *GamepadController::instance();
+    controller.SetNavigationData(&grid, false);
+    EXPECT_EQ(Selected(grid), "a") << "A acts on what is lit";
+    EXPECT_TRUE(grid.GetSelectedItem()->isGamepadHighlighted());
+    controller.DiscardNavigationData(&grid);
+}
+
+} // namespace
+} // namespace kelvane::test

@@ -10,9 +10,12 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/LocalizationManager.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/objects/Transform.h"
+#include "platform/physics/Bounds.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/DataManager.h"
 #include "progress/SaveData.h"
@@ -160,6 +163,26 @@ TEST_F(UpgradesScreen, ThePadReachesThePurchaseButtonWhileTheDetailsAreOpen)
     EXPECT_EQ(walk({NavigationDir::Down, NavigationDir::Down, NavigationDir::Down}), shop.backButton.get());
 }
 
+TEST_F(UpgradesScreen, TheSelectedRingOfAnEdgeSlotStaysInsideTheWindowsRim)
+{
+    UpgradesMenu& shop = OpenShop();
+    OpenTab(shop, UpgradeCategories::PowerUps); // six kinds: the first row is full
+    Transform* backdrop = shop.upgradesWindow.window->transform().Find("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    const Bounds window = backdrop->gameObject().GetComponent<SpriteRenderer>()->bounds();
+    constexpr float RIM_AND_GAP = 0.12f; // world units: the rim's line is about 0.08 thick
+    for (int i : {0, 3, 4}) { // the row's two ends, the second row's first
+        UpgradeSlot& slot = *shop.slots()[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(shop.OnClickSlot(slot));
+        Frames(1);
+        const Bounds ring = slot.selectedMark->GetComponent<SpriteRenderer>()->bounds();
+        EXPECT_GE(ring.min().x - window.min().x, RIM_AND_GAP) << "slot " << i;
+        EXPECT_GE(window.max().x - ring.max().x, RIM_AND_GAP) << "slot " << i;
+        EXPECT_GE(window.max().y - ring.max().y, RIM_AND_GAP) << "slot " << i;
+        EXPECT_GE(ring.min().y - window.min().y, RIM_AND_GAP) << "slot " << i;
+    }
+}
+
 TEST_F(UpgradesScreen, BuyingWithExactlyThePriceSpendsItRaisesTheLevelAndSaves)
 {
     UpgradesMenu& shop = OpenShop();
@@ -258,6 +281,21 @@ TEST_F(UpgradesScreen, ThePowerUpsMenuNamesEveryPowerUpWithoutExclamationMarks)
     EXPECT_FLOAT_EQ(menu.icons()[0]->transform().localScale().x, 1.0f) << "grown in with the fade";
 }
 
+TEST_F(UpgradesScreen, ThePowerUpsSendTheDecorPaddleAwayAndTheSettingsKeepIt)
+{
+    Transform& paddle = main->paddleContainer->transform();
+    const float rest = paddle.position().y;
+    ASSERT_TRUE(main->OpenSubMenu(main->powerUpsMenu.get(), true, GameSound::None));
+    Frames(100);
+    EXPECT_FLOAT_EQ(paddle.position().y, rest + main->paddleMovementOffsetY) << "slid away, out of the list's rows";
+    ASSERT_TRUE(main->CloseSubMenu(main->powerUpsMenu.get(), false, GameSound::None));
+    Frames(100);
+    EXPECT_FLOAT_EQ(paddle.position().y, rest) << "back with the main menu";
+    ASSERT_TRUE(main->OpenSubMenu(main->settingsMenu.get(), true, GameSound::None));
+    Frames(100);
+    EXPECT_FLOAT_EQ(paddle.position().y, rest) << "the settings' panel covers it where it is";
+}
+
 TEST_F(UpgradesScreen, TheUpgradesButtonFlashesOnTheMainMenuAndRestsWhenLeft)
 {
     ButtonHandler& button = *main->upgradesButton;
@@ -326,7 +364,9 @@ TEST(PowerUpsLayout, TwoColumnsFittedToTheTallerOne)
     const float top = 5.0f;
     const float bottom = -5.0f;
     const float width = 9.0f;
+    LogCapture log;
     const std::vector<glm::vec2> fourteen = PowerUpsMenu::LayoutEntries(14, top, bottom, width);
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
     ASSERT_EQ(fourteen.size(), 14u);
     EXPECT_FLOAT_EQ(fourteen[0].x, -0.35f * width);
     EXPECT_FLOAT_EQ(fourteen[7].x, 0.125f * width);
@@ -343,6 +383,7 @@ TEST(PowerUpsLayout, TwoColumnsFittedToTheTallerOne)
     const std::vector<glm::vec2> three = PowerUpsMenu::LayoutEntries(3, top, bottom, width);
     ASSERT_EQ(three.size(), 3u);
     EXPECT_FLOAT_EQ(three[1].y - three[2].y, PowerUpsMenu::POWERUP_HEIGHT) << "a fixed step";
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u) << "and a warning";
     for (const glm::vec2& place : three) {
         EXPECT_TRUE(std::isfinite(place.y));
     }

@@ -16,7 +16,7 @@ namespace {
 constexpr std::array<std::string_view, ShapeAtlas::COLUMNS * ShapeAtlas::ROWS> SHAPES = {
     "Square", "Circle", "RoundedRect", "Glow", "Ring", "Star", "Dot", "Diamond",
     "Flare", "RoundedGloss", "RoundedShadow", "RoundedOutline",
-    "PadA", "PadB", "PadX", "PadY", "PadCross", "PadCircle", "PadSquare", "PadTriangle"};
+    "PadA", "PadB", "PadX", "PadY", "PadCross", "PadCircle", "PadSquare", "PadTriangle", "Rays"};
 
 // Signed distance to a rounded box filling -1..1 whose corners have `radius`.
 float RoundedBoxDistance(float x, float y, float radius)
@@ -141,6 +141,13 @@ float ShapeAlpha(std::string_view shape, float x, float y, float pixel)
         const float up = std::clamp(1.0f - std::abs(y) * 1.6f, 0.0f, 1.0f);
         const float cross = 0.55f * std::exp(-(x * x) / (0.025f * 0.025f)) * up * up * up;
         return std::clamp(core + streak + cross, 0.0f, 1.0f);
+    }
+    if (shape == "Rays") {
+        // A burst of twelve soft rays from the middle, brightest near it and gone at the rim.
+        constexpr int RAYS = 12;
+        const float beam = 0.5f + 0.5f * std::cos(static_cast<float>(RAYS) * std::atan2(y, x));
+        const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
+        return beam * beam * beam * fade * std::sqrt(fade);
     }
     if (shape == "RoundedGloss") {
         // The shine of a button: strongest along the top edge, gone by the middle.

@@ -13,8 +13,8 @@ namespace kelvane {
 class ShapeAtlas {
 public:
     static constexpr int CELL = 128;    // pixels per shape
-    static constexpr int COLUMNS = 4;
-    static constexpr int ROWS = 5;
+    static constexpr int COLUMNS = 7;
+    static constexpr int ROWS = 3;
     static constexpr int MARGIN = 4;    // pixels around each shape's drawn area
 
     ShapeAtlas();
