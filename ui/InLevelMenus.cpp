@@ -235,6 +235,7 @@ void InLevelMenus::BuildPauseMenu(Scene& scene, int menuLayer)
     TextRenderer& titleText = Label(scene, m, "Title", {0.0f, settings ? 3.9f : 3.2f, 0.0f}, 0.9f, TITLE, &title, menuLayer);
     titleText.characterSpacing = 0.12f;
     titleText.gameObject().AddComponent<MultilanguageField>().spanish.text = title.spanish();
+    menu.title = titleText.refAs<TextRenderer>();
     // One column of buttons; settings only when there is a settings menu to open.
     float y = settings ? 2.1f : 1.5f;
     const auto next = [&](const char* id, const char* textId, glm::vec4 color) {

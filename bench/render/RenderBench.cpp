@@ -27,6 +27,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchClock.h"
 #include "bench/support/FixtureCatalogue.h"
+#include "core/GameManager.h"
 #include "platform/render/Graphics.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
@@ -58,6 +59,7 @@ struct Figures {
     double emptyAllocations = 0.0;
     int drawCalls = 0;
     int triangles = 0;
+    int bricks = 0; // spawned in the level
     // Floating texts of the measured frames: in how many frames some were on screen, and most at once.
     struct OnScreen {
         int frames = 0;
@@ -140,6 +142,7 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
     const GameObject* powerUpName = templates.Get(InLevelInterface::POWER_UP_TEXT_TEMPLATE);
     const GameObject* comboMessage = templates.Get(InLevelInterface::COMBO_MESSAGE_TEMPLATE);
     updateCount = drawCount = presentCount = 0;
+    out.bricks = static_cast<int>(GameManager::instance()->GetSpawnedBricksList().size());
     std::int64_t allocations = bench::AllocationCount();
     double cpu = bench::ProcessCpuSeconds();
     bench::TraceAllocations(true);
@@ -182,9 +185,9 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
 void Print(const char* name, const Figures& f, int frames)
 {
     std::printf("%-22s level %7.2f cpu ms/frame  empty %6.2f cpu ms/frame  ratio %5.2f  allocations/frame %.2f "
-                "(update %.2f, draw %.2f, finish+swap %.2f; empty frame %.2f)  draw calls %d  triangles %d\n",
+                "(update %.2f, draw %.2f, finish+swap %.2f; empty frame %.2f)  bricks %d  draw calls %d  triangles %d\n",
                 name, f.levelMs, f.emptyMs, f.levelMs / f.emptyMs, f.allocations, f.updateAllocations,
-                f.drawAllocations, f.presentAllocations, f.emptyAllocations, f.drawCalls, f.triangles);
+                f.drawAllocations, f.presentAllocations, f.emptyAllocations, f.bricks, f.drawCalls, f.triangles);
     std::printf("%-22s frames of %d with score popups %d (at most %d at once), power-up names %d (%d), combo "
                 "messages %d (%d), the combo number %d\n",
                 "", frames, f.scorePopups.frames, f.scorePopups.most, f.powerUpNames.frames, f.powerUpNames.most,
@@ -217,6 +220,12 @@ int main(int argc, char** argv)
     Print("level 2-5", level, frames);
     std::fflush(stdout);
     if (!Measure(resources, fixtureWorld, 1, frames, fixture)) {
+        return 1;
+    }
+    // A catalogue that no longer takes the fixture would measure some other level.
+    if (fixture.bricks != bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS) {
+        std::fprintf(stderr, "bench_render: level %d-1 has %d bricks, not the fixture's %d\n", fixtureWorld,
+                     fixture.bricks, bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS);
         return 1;
     }
     Print("240-brick fixture", fixture, frames);
