@@ -163,23 +163,34 @@ protected:
     std::string MainMenu(const std::string& script, double seconds)
     {
         data.WriteFile("script.txt", script);
-        RunGame("--headless --data-dir " + data.path() + " --input-script " + (data / "script.txt") + " --ui-log " +
-            (data / "ui.log") + " --max-seconds " + std::to_string(seconds));
+        out = RunGame("--headless --data-dir " + data.path() + " --input-script " + (data / "script.txt") +
+                      " --ui-log " + (data / "ui.log") + " --max-seconds " + std::to_string(seconds));
         return data.ReadFile("ui.log");
     }
 
     TempFolder data;
     std::string progress; // the save file as the kill left it
+    std::string out;      // what the last MainMenu run printed
 };
 
 TEST_F(KeptLevel, DiscardRemovesItAndTheNextStartAsksNothing)
 {
     const std::string ui = MainMenu("5 tap-button DiscardLevel\n", 7);
     EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
-    EXPECT_EQ(Count(ui, "screen Play"), 0) << ui;
+    EXPECT_EQ(Count(out, "[LevelResume] The kept level 1-2 is discarded"), 1) << out;
+    EXPECT_EQ(Count(out, "Resuming"), 0) << out;
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
     EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
     EXPECT_EQ(data.ReadFile("data"), progress) << "the saved progress is the player's, whatever is kept or discarded";
+}
+
+TEST_F(KeptLevel, APadAloneAnswersIt)
+{
+    // The highlight starts on resume; right and A discard.
+    const std::string ui = MainMenu("1 pad-connect \"Test Pad\"\n5 pad right\n5.5 pad a\n", 7);
+    EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
+    EXPECT_EQ(Count(out, "[LevelResume] The kept level 1-2 is discarded"), 1) << out;
+    EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
 }
 
 TEST_F(KeptLevel, IsResumedOnlyOnceTheFileGoesAsTheLevelStarts)
@@ -187,6 +198,7 @@ TEST_F(KeptLevel, IsResumedOnlyOnceTheFileGoesAsTheLevelStarts)
     // Resumed, then the run ends before the level keeps itself again.
     const std::string ui = MainMenu("5 tap-button ResumeLevel\n", 9);
     EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
+    EXPECT_EQ(Count(out, "[LevelResume] Resumed level 1-2"), 1) << out;
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
     EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
     EXPECT_EQ(data.ReadFile("data"), progress);
