@@ -631,8 +631,9 @@ TEST_F(MainMenuScene, APadReachesTheCloudLoadButtonAndPressesIt)
     press(Input::ControllerButton::DPadRight);
     ASSERT_TRUE(message.loadButton->isGamepadHighlighted());
     EXPECT_FALSE(message.closeButton->isGamepadHighlighted());
+    const Ref<CloudLoadMessage> shown = message.refAs<CloudLoadMessage>();
     press(Input::ControllerButton::A);
-    EXPECT_FALSE(message.IsOpen()) << "Load pressed: the copy is taken and the message closes";
+    EXPECT_FALSE(shown && shown->IsOpen()) << "Load pressed: the copy is taken and the message closes";
     EXPECT_FALSE(main->settingsMenu->gameObject().activeSelf()) << "the menu under it was not clicked";
     EXPECT_TRUE(main->settingsButton->isGamepadHighlighted()) << "the main menu has the pad again";
 }

@@ -76,6 +76,42 @@ GLuint Link(const char* vertex, const char* fragment)
     return program;
 }
 
+// Each smaller level of the mipmap chain, from the one above it: every texel the mean of the 2 x 2 it
+// covers (the last row or column of an odd size is taken twice). Made here rather than with
+// glGenerateMipmap, which a software rasteriser runs as draws: on llvmpipe its first call compiles a
+// shader (about 0.12 s before the first frame) and every further one costs more than this.
+void UploadSmallerLevels(int width, int height, GLenum format, const std::uint8_t* pixels)
+{
+    const int channels = format == GL_RED ? 1 : 4;
+    std::vector<std::uint8_t> above(pixels, pixels + static_cast<std::size_t>(width) * height * channels);
+    std::vector<std::uint8_t> below;
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        const int w = std::max(1, width / 2);
+        const int h = std::max(1, height / 2);
+        below.resize(static_cast<std::size_t>(w) * h * channels);
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(2 * y, height - 1);
+            const int y1 = std::min(2 * y + 1, height - 1);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1);
+                const int x1 = std::min(2 * x + 1, width - 1);
+                for (int c = 0; c < channels; ++c) {
+                    const auto at = [&](int tx, int ty) {
+                        return static_cast<int>(above[(static_cast<std::size_t>(ty) * width + tx) * channels + c]);
+                    };
+                    const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    below[(static_cast<std::size_t>(y) * w + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        const GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        width = w;
+        height = h;
+    }
+}
+
 GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool repeat, bool mipmaps)
 {
     GLuint id = 0;
@@ -85,12 +121,12 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, boo
     const GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps && pixels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && pixels) {
+        UploadSmallerLevels(width, height, format, static_cast<const std::uint8_t*>(pixels));
     }
     return id;
 }
@@ -137,6 +173,7 @@ GlRenderer::~GlRenderer()
     }
     glDeleteTextures(1, &m_shapeTexture.id);
     glDeleteTextures(1, &m_white);
+    glDeleteSamplers(2, m_magnifiedSamplers);
     glDeleteTextures(1, &m_fontTexture);
     glDeleteBuffers(1, &m_stream);
     glDeleteBuffers(1, &m_batchIbo);
@@ -206,6 +243,18 @@ bool GlRenderer::Initialize()
     // No mipmaps: a sliced sprite squeezed along one axis would pick a small level and fade its middle.
     m_shapeTexture.id = MakeTexture(m_shapes.width(), m_shapes.height(), GL_RGBA, m_shapes.rgba().data(), false, false);
 
+    // A quad drawn larger than its texture is sampled from the largest level whatever the minifying filter,
+    // so these give the same pixels without the software rasteriser's per-pixel choice of level (on
+    // llvmpipe about a quarter of a full-screen layer's cost).
+    glGenSamplers(2, m_magnifiedSamplers);
+    for (int i = 0; i < 2; ++i) {
+        const GLint wrap = i == 1 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(m_magnifiedSamplers[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(m_magnifiedSamplers[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(m_magnifiedSamplers[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(m_magnifiedSamplers[i], GL_TEXTURE_WRAP_T, wrap);
+    }
+
     m_vertices.reserve(static_cast<std::size_t>(MAX_QUADS) * 4);
     m_items.reserve(1024);
     m_baked.reserve(static_cast<std::size_t>(256) * 100);
@@ -272,6 +321,8 @@ const GlRenderer::Texture& GlRenderer::TextureFor(const std::string& name, bool 
         }
         texture.id = MakeTexture(image.width, image.height, GL_RGBA, image.pixels.data(), repeat, true);
         texture.uv = {0.0f, 1.0f, 1.0f, 0.0f}; // image rows run from the top
+        texture.size = {image.width, image.height};
+        texture.repeat = repeat;
         SparseCells cells = FindSparseCells(image);
         if (!cells.shows.empty()) {
             texture.cells = &m_sparseCells.emplace(texture.id, std::move(cells)).first->second;
@@ -807,6 +858,10 @@ std::size_t GlRenderer::DrawMeshRun(std::size_t first, std::size_t end, bool tra
     glActiveTexture(GL_TEXTURE0);
     const Texture& texture = TextureFor(headMaterial.texture, false);
     glBindTexture(GL_TEXTURE_2D, texture.id);
+    if (m_boundSampler != 0) {
+        glBindSampler(0, 0);
+        m_boundSampler = 0;
+    }
     glUniform1i(m_meshTextured, texture.id == m_white ? 0 : 1);
     const GLintptr vertices = Stream(baked.data(), baked.size() * sizeof(BakedVertex));
     ApplyBlend(transparent, headMaterial.additive, !alwaysOnTop, !transparent);
@@ -904,6 +959,10 @@ void GlRenderer::Flush()
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.texture);
+    if (s.sampler != m_boundSampler) {
+        glBindSampler(0, s.sampler);
+        m_boundSampler = s.sampler;
+    }
     ApplyBlend(s.blend, s.additive, s.depthTest, false);
     const glm::ivec4 scissor = s.scissor.z < 0 ? m_cameraRect : s.scissor;
     glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
@@ -1003,7 +1062,6 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
     const bool onTop = material.alwaysOnTop;
     BatchState state{0, texture.id, material.additive, !onTop, 0.0f, glm::vec4(0.0f)};
     state.blend = IsTransparent(material);
-    SetBatchState(Clipped(state, sprite));
     const glm::mat4 m = sprite.transform().localToWorldMatrix();
     glm::vec4 color = sprite.color * material.color;
     color = glm::vec4(glm::vec3(color) * sprite.lightScale(), color.a);
@@ -1042,6 +1100,10 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
         vs[0] = uv.y + (uv.w - uv.y) * o.y;
         vs[1] = uv.y + (uv.w - uv.y) * (k.y + o.y);
     }
+    if (texture.size.x > 0 && sprite.drawMode == SpriteRenderer::DrawMode::Simple && Magnified(m, xs, ys, us, vs, texture.size)) {
+        state.sampler = m_magnifiedSamplers[texture.repeat ? 1 : 0];
+    }
+    SetBatchState(Clipped(state, sprite));
     if (lights == 0 && tiled && texture.cells && state.blend &&
         AddSparseQuad(m, xs, ys, us, vs, colors[0], *texture.cells)) {
         return;
@@ -1094,6 +1156,40 @@ void GlRenderer::AddSprite(const SpriteRenderer& sprite)
             PushQuad(corners, uvs, colors);
         }
     }
+}
+
+bool GlRenderer::Magnified(const glm::mat4& m, const float xs[2], const float ys[2], const float us[2],
+                           const float vs[2], glm::ivec2 texels) const
+{
+    // The quad's origin and its two edges, in pixels of the camera.
+    glm::vec2 px[3];
+    float w[3];
+    const glm::vec2 local[3] = {{xs[0], ys[0]}, {xs[1], ys[0]}, {xs[0], ys[1]}};
+    for (int k = 0; k < 3; ++k) {
+        const glm::vec4 clip = m_viewProjection * (m * glm::vec4(local[k], 0.0f, 1.0f));
+        if (clip.w <= 0.0f) {
+            return false;
+        }
+        w[k] = clip.w;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        px[k] = (ndc * 0.5f + 0.5f) * glm::vec2(static_cast<float>(m_cameraRect.z), static_cast<float>(m_cameraRect.w));
+    }
+    // Only a quad facing the camera with square corners has the same texels per pixel all over.
+    if (std::abs(w[1] - w[0]) > 1e-3f * w[0] || std::abs(w[2] - w[0]) > 1e-3f * w[0]) {
+        return false;
+    }
+    const glm::vec2 across = px[1] - px[0];
+    const glm::vec2 up = px[2] - px[0];
+    const float acrossLength = glm::length(across);
+    const float upLength = glm::length(up);
+    if (acrossLength < 1.0f || upLength < 1.0f || std::abs(glm::dot(across, up)) > 1e-3f * acrossLength * upLength) {
+        return false;
+    }
+    // Texels per pixel along each edge; the level the GPU picks grows with the larger one, and below one
+    // texel per pixel it samples the largest level (a small margin keeps rounding on that side).
+    const float alongU = std::abs(us[1] - us[0]) * static_cast<float>(texels.x) / acrossLength;
+    const float alongV = std::abs(vs[1] - vs[0]) * static_cast<float>(texels.y) / upLength;
+    return std::max(alongU, alongV) < 0.98f;
 }
 
 bool GlRenderer::AddSparseQuad(const glm::mat4& m, const float xs[2], const float ys[2], const float us[2],

@@ -69,12 +69,19 @@ public:
     };
     // The cells of an image that show, or none when the image is not mostly clear.
     static SparseCells FindSparseCells(const Image& image);
+    // Whether the quad of local corners `xs` x `ys` under `m`, showing texture coordinates `us` x `vs` of a
+    // texture of `texels`, covers more than a pixel with each texel in both directions on the screen (then
+    // the GPU samples the largest level only, and the mipmaps can be left out of the sampling).
+    bool Magnified(const glm::mat4& m, const float xs[2], const float ys[2], const float us[2], const float vs[2],
+                   glm::ivec2 texels) const;
 
 private:
     struct Texture {
         GLuint id = 0;
         glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // bottom-left (x, y), top-right (z, w)
         const SparseCells* cells = nullptr;   // for a mostly clear image
+        glm::ivec2 size{0};                   // texels of an image with mipmaps; 0 for the others
+        bool repeat = false;
     };
     // A mesh as the GPU needs it: its triangles, repeated for `copies` baked copies.
     struct GpuMesh {
@@ -109,11 +116,12 @@ private:
         glm::vec4 outlineColor{0.0f};
         glm::ivec4 scissor{0, 0, -1, -1}; // x, y, w, h in pixels of the target; w < 0: the camera's rect
         bool blend = true; // false for an opaque sprite: drawn over what lies behind without reading it
+        GLuint sampler = 0; // 0: the texture's own filtering; else one that skips the mipmaps (magnified quads)
         bool operator==(const BatchState& o) const
         {
             return program == o.program && texture == o.texture && additive == o.additive &&
                    depthTest == o.depthTest && outline == o.outline && outlineColor == o.outlineColor &&
-                   scissor == o.scissor && blend == o.blend;
+                   scissor == o.scissor && blend == o.blend && sampler == o.sampler;
         }
     };
     struct DrawItem {
@@ -212,6 +220,8 @@ private:
     GLsizeiptr m_streamOffset = 0;  // where the next write goes
     std::uint64_t m_streamGeneration = 1; // counts fresh stores of the ring
     GLuint m_white = 0;
+    GLuint m_magnifiedSamplers[2] = {0, 0}; // no mipmaps: clamped, repeating
+    GLuint m_boundSampler = 0;
     GLuint m_fontTexture = 0;
     bool m_fontTried = false;
 
