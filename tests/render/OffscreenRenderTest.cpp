@@ -166,49 +166,53 @@ TEST_F(Offscreen, ATextureScaleRepeatsItAndAnOffsetSlidesIt)
     ExpectColor(image, Pixel(-1.0f, 0.9f), {0.0f, 0.0f, 0.5f}, 0.1f);
 }
 
-// A texture of one-texel checks: drawn smaller than its texels it must come out as an even grey (its
-// mipmaps), drawn larger its checks must show; quads larger than their textures skip the mipmaps.
+// A texture of one-texel checks (a power of two a side, and an odd size): drawn smaller than its texels
+// it must come out as an even grey (its mipmaps, every level there), drawn larger its checks must show
+// (quads larger than their textures skip the mipmaps).
 TEST_F(Offscreen, ATextureDrawnSmallAveragesItsTexelsAndDrawnLargeShowsThem)
 {
     TempFolder folder;
-    Image checks;
-    checks.width = checks.height = 64;
-    checks.pixels.resize(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            const std::uint8_t v = (x + y) % 2 == 0 ? 255 : 0;
-            std::uint8_t* px = &checks.pixels[static_cast<std::size_t>(y * 64 + x) * 4];
-            px[0] = px[1] = px[2] = v;
-            px[3] = 255;
-        }
-    }
-    ASSERT_TRUE(checks.WritePng(folder / "checks.png"));
     GameObject& quad = Make("Checks");
     auto& sprite = quad.AddComponent<SpriteRenderer>();
-    sprite.sprite.texture = folder / "checks.png";
-    struct Case {
-        float units;   // the quad's side: 20 pixels a unit
-        bool checksShow;
-    };
-    for (const Case& c : {Case{1.0f, false}, Case{8.0f, true}, Case{1.0f, false}}) {
-        sprite.sprite.size = {c.units, c.units};
-        const Image image = Draw();
-        const int half = static_cast<int>(c.units * 10.0f) - 2;
-        float lo = 1.0f;
-        float hi = 0.0f;
-        for (int dy = -half; dy <= half; ++dy) {
-            for (int dx = -half; dx <= half; ++dx) {
-                const float v = image.At(90 + dx, 160 + dy).g;
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
+    for (const int side : {64, 45}) {
+        Image checks;
+        checks.width = checks.height = side;
+        checks.pixels.resize(static_cast<std::size_t>(side * side) * 4);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const std::uint8_t v = (x + y) % 2 == 0 ? 255 : 0;
+                std::uint8_t* px = &checks.pixels[static_cast<std::size_t>(y * side + x) * 4];
+                px[0] = px[1] = px[2] = v;
+                px[3] = 255;
             }
         }
-        if (c.checksShow) {
-            EXPECT_LT(lo, 0.2f) << c.units;
-            EXPECT_GT(hi, 0.8f) << c.units;
-        } else {
-            EXPECT_NEAR(lo, 0.5f, 0.1f) << c.units;
-            EXPECT_NEAR(hi, 0.5f, 0.1f) << c.units;
+        const std::string name = "checks" + std::to_string(side) + ".png";
+        ASSERT_TRUE(checks.WritePng(folder / name));
+        sprite.sprite.texture = folder / name;
+        struct Case {
+            float units; // the quad's side: 20 pixels a unit
+            bool checksShow;
+        };
+        for (const Case& c : {Case{1.0f, false}, Case{8.0f, true}, Case{1.0f, false}}) {
+            sprite.sprite.size = {c.units, c.units};
+            const Image image = Draw();
+            const int half = static_cast<int>(c.units * 10.0f) - 2;
+            float lo = 1.0f;
+            float hi = 0.0f;
+            for (int dy = -half; dy <= half; ++dy) {
+                for (int dx = -half; dx <= half; ++dx) {
+                    const float v = image.At(90 + dx, 160 + dy).g;
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+            }
+            if (c.checksShow) {
+                EXPECT_LT(lo, 0.2f) << side << " texels on " << c.units << " units";
+                EXPECT_GT(hi, 0.8f) << side << " texels on " << c.units << " units";
+            } else {
+                EXPECT_NEAR(lo, 0.5f, 0.1f) << side << " texels on " << c.units << " units";
+                EXPECT_NEAR(hi, 0.5f, 0.1f) << side << " texels on " << c.units << " units";
+            }
         }
     }
 }

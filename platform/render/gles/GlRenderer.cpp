@@ -76,6 +76,42 @@ GLuint Link(const char* vertex, const char* fragment)
     return program;
 }
 
+// Each smaller level of the mipmap chain, from the one above it: every texel the mean of the 2 x 2 it
+// covers (the last row or column of an odd size is taken twice). Made here rather than with
+// glGenerateMipmap, which a software rasteriser runs as draws: on llvmpipe its first call compiles a
+// shader (about 0.12 s before the first frame) and every further one costs more than this.
+void UploadSmallerLevels(int width, int height, GLenum format, const std::uint8_t* pixels)
+{
+    const int channels = format == GL_RED ? 1 : 4;
+    std::vector<std::uint8_t> above(pixels, pixels + static_cast<std::size_t>(width) * height * channels);
+    std::vector<std::uint8_t> below;
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        const int w = std::max(1, width / 2);
+        const int h = std::max(1, height / 2);
+        below.resize(static_cast<std::size_t>(w) * h * channels);
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(2 * y, height - 1);
+            const int y1 = std::min(2 * y + 1, height - 1);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1);
+                const int x1 = std::min(2 * x + 1, width - 1);
+                for (int c = 0; c < channels; ++c) {
+                    const auto at = [&](int tx, int ty) {
+                        return static_cast<int>(above[(static_cast<std::size_t>(ty) * width + tx) * channels + c]);
+                    };
+                    const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    below[(static_cast<std::size_t>(y) * w + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        const GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        width = w;
+        height = h;
+    }
+}
+
 GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool repeat, bool mipmaps)
 {
     GLuint id = 0;
@@ -85,12 +121,12 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, boo
     const GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps && pixels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && pixels) {
+        UploadSmallerLevels(width, height, format, static_cast<const std::uint8_t*>(pixels));
     }
     return id;
 }
