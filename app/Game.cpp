@@ -14,6 +14,7 @@
 #include "foundation/TextTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/Graphics.h"
+#include "platform/objects/Application.h"
 #include "platform/objects/Log.h"
 #include "platform/storage/Paths.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -334,6 +335,9 @@ int Game::Run()
         }
         run.Frame(frame);
         simulated += frame;
+    }
+    if (run.quitRequested()) {
+        Application::NotifyQuit(run); // a level in play is kept for the next start
     }
     if (!m_options.screenshot.empty() && !WriteScreenshot()) {
         return 1;

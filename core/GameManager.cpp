@@ -146,6 +146,8 @@ void GameManager::OnApplicationFocus(bool hasFocus)
     }
 }
 
+void GameManager::OnApplicationQuit() { m_resume.KeepNow(*this); }
+
 void GameManager::OnSpawnAnimationFinished()
 {
     m_resume.OnSpawnAnimationFinished(*this);

@@ -80,6 +80,8 @@ public:
     // The app is sent to the background or loses the focus: the level is kept for a resume.
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool hasFocus) override;
+    // The window is closed in the middle of the level: it is kept as well.
+    void OnApplicationQuit() override;
 
     // ---- play state ----
     int lives() const { return m_lives; }

@@ -451,6 +451,28 @@ Sequence ComboDisplay::FontPreload(Ref<UIController> owner)
     controller->SetFinishedPreloading();
 }
 
+void ComboDisplay::StartMessagePreload()
+{
+    GameObject* templateObject = comboMessageAnimationParameters.templateObject;
+    if (!m_owner || !templateObject) {
+        return;
+    }
+    m_visibleComboMessagesList.reserve(COMBO_MESSAGE_POOL_SIZE + 2);
+    GameObject* copy = PoolManager::instance()->GetInstance(*templateObject, {-100.0f, -100.0f, 0.0f}, UNROTATED);
+    if (copy) {
+        m_owner->StartSequence(MessagePreload(copy->ref()));
+    }
+}
+
+Sequence ComboDisplay::MessagePreload(Ref<GameObject> message)
+{
+    co_await NextFrame();
+    co_await NextFrame();
+    if (GameObject* copy = message.get(); copy && PoolManager::IsInstanced()) {
+        PoolManager::instance()->ReturnInstance(*copy);
+    }
+}
+
 void ComboDisplay::StartPreload()
 {
     if (m_owner) {

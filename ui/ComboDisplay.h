@@ -66,6 +66,9 @@ public:
     void Initialize(UIController& owner);
     // The first frame: the font preload.
     void StartPreload();
+    // With the pools at level start: one message copy shown off-screen for two frames, so that the first
+    // praise of the level does not pay for its copy's first activation.
+    void StartMessagePreload();
 
     void UpdateCombo();
     void StopActiveCombo();
@@ -96,6 +99,7 @@ private:
     Sequence NumberAnimation(ComboAnimation animation);
     Sequence LabelAnimation(ComboAnimation animation);
     static Sequence FontPreload(Ref<UIController> owner);
+    static Sequence MessagePreload(Ref<GameObject> message);
     static Sequence MessageFlight(Ref<TextRenderer> text, Ref<UIController> owner, int messageIndex, glm::vec3 flight,
                                   glm::quat rotation);
 

@@ -253,7 +253,7 @@ UIController& InLevelInterface::Build(Scene& scene)
     ui.floatingTexts.powerUpAnimationParameters.templateObject = templates.Get(POWER_UP_TEXT_TEMPLATE);
     ui.combo.comboMessageAnimationParameters.templateObject = templates.Get(COMBO_MESSAGE_TEMPLATE);
 
-    // The launch hint over the paddle, until the first launch of the run.
+    // The launch hint under the paddle, until the first launch of the run.
     GameObject& hint = Child(scene, root.transform(), "LaunchHint", {0.0f, 0.0f, 0.0f}, layer);
     TextRenderer& hintText = AddText(hint, "", 15.0f, TextRenderer::Alignment::Center, WHITE, 4);
     MakeBilingual(hint, hintText, TextTable::Text("UIController.launchHint"));

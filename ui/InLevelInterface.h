@@ -10,7 +10,7 @@ class UISharedConfiguration;
 
 // Builds the play scene's interface: the indicator strip along the top of the screen (lives and the level
 // on the left, the score over the three-star bar in the middle, the level's coins over the ball-speed bar
-// on the right), the combo number, the saved-coins HUD (hidden while playing), the launch hint over the
+// on the right), the combo number, the saved-coins HUD (hidden while playing), the launch hint under the
 // paddle, and the templates of the floating texts. Everything is drawn by the game itself (shapes and
 // distance-field text) on the "UI" layer.
 class InLevelInterface {

@@ -235,6 +235,7 @@ void InLevelMenus::BuildPauseMenu(Scene& scene, int menuLayer)
     TextRenderer& titleText = Label(scene, m, "Title", {0.0f, settings ? 3.9f : 3.2f, 0.0f}, 0.9f, TITLE, &title, menuLayer);
     titleText.characterSpacing = 0.12f;
     titleText.gameObject().AddComponent<MultilanguageField>().spanish.text = title.spanish();
+    menu.title = titleText.refAs<TextRenderer>();
     // One column of buttons; settings only when there is a settings menu to open.
     float y = settings ? 2.1f : 1.5f;
     const auto next = [&](const char* id, const char* textId, glm::vec4 color) {
@@ -297,6 +298,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
         star.starDisabled = sprite("Off", "Star", 1.0f, {0.28f, 0.31f, 0.45f, 1.0f}, 1);
         star.starGlow = sprite("Glow", "Glow", 2.2f, {1.0f, 1.0f, 1.0f, 0.0f}, 0);
         star.starEnabled = sprite("On", "Star", 1.0f, GOLD, 2);
+        star.starPerfectGlow = sprite("PerfectGlow", "Glow", 1.7f, {1.0f, 0.9f, 0.55f, 0.55f}, 3);
         menu.stars.push_back(star);
     }
 
@@ -360,6 +362,11 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     menu.retryButton = small("Retry", "LevelFailedMenu.retryButton", 2.35f, BLUE);
     menu.rateAppButton = small("Rate", "LevelClearedMenu.rateButton", 0.0f, GOLD);
     menu.rateAppButton->transform().SetLocalPosition({0.0f, -5.2f, 0.0f});
+    auto sheen = std::make_shared<Material>();
+    sheen->name = "PerfectStarGlow";
+    sheen->shader = "Sprite";
+    sheen->additive = true;
+    menu.perfectStarGlowMaterial = sheen;
     ui.levelClearedMenu = menu.refAs<LevelClearedMenu>();
 }
 

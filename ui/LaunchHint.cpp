@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/ScreenController.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Runtime.h"
 #include "platform/text/TextRenderer.h"
@@ -31,8 +32,23 @@ void LaunchHint::LateUpdate()
     if (!show) {
         return;
     }
+    // Under the paddle's centre, moved in where the paddle at an edge would push the text off the screen.
     const glm::vec3 at = paddle->transform().position();
-    transform().SetPosition({at.x, at.y + HEIGHT_ABOVE_PADDLE, transform().position().z});
+    float x = at.x;
+    if (ScreenController::IsInstanced()) {
+        const ScreenController& screen = *ScreenController::instance();
+        const float scale = label->transform().lossyScale().x;
+        const float left = x + (label->textCenter().x - label->textSize().x * 0.5f) * scale;
+        const float right = x + (label->textCenter().x + label->textSize().x * 0.5f) * scale;
+        const float xMin = screen.GetScreenBoundaryXMin() + EDGE_MARGIN;
+        const float xMax = screen.GetScreenBoundaryXMax() - EDGE_MARGIN;
+        if (left < xMin) {
+            x += xMin - left;
+        } else if (right > xMax) {
+            x -= right - xMax;
+        }
+    }
+    transform().SetPosition({x, at.y - DEPTH_UNDER_PADDLE, transform().position().z});
     const float wave = 0.5f + 0.5f * std::sin(time().realtimeSinceStartup() * PULSE_SPEED);
     label->color.a = MIN_ALPHA + (1.0f - MIN_ALPHA) * wave;
 }

@@ -6,13 +6,16 @@ namespace kelvane {
 
 class TextRenderer;
 
-// "Tap to launch" over the paddle while a ball rests on it, pulsing, until the first launch of the run: a
-// first-time player learns how a level starts, and the hint never comes back once a ball has flown.
+// "Tap to launch" at the paddle while a ball rests on it, pulsing, until the first launch of the run: a
+// first-time player learns how a level starts, and the hint never comes back once a ball has flown. It sits
+// just under the paddle, the one place nothing of the level is ever drawn: above it the aimer sweeps and
+// the lowest bricks may come down to the ball.
 class LaunchHint : public Cloneable<LaunchHint> {
 public:
-    static constexpr float HEIGHT_ABOVE_PADDLE = 1.6f; // world units
+    static constexpr float DEPTH_UNDER_PADDLE = 0.95f; // world units from the paddle's centre to the text's
     static constexpr float PULSE_SPEED = 3.0f;         // radians per second of real time
     static constexpr float MIN_ALPHA = 0.35f;
+    static constexpr float EDGE_MARGIN = 0.25f; // world units kept between the text and a screen edge
 
     Ref<TextRenderer> text;
 

@@ -1,6 +1,9 @@
 #include "ui/LevelClearedMenu.h"
 
+#include <cmath>
 #include <type_traits>
+
+#include <glm/common.hpp>
 
 #include "core/GameManager.h"
 #include "foundation/AudioController.h"
@@ -72,7 +75,13 @@ void LevelClearedMenu::Awake()
             glow->color = glm::vec4(glm::vec3(difficulty), 0.0f);
         }
         if (SpriteRenderer* on = star.starEnabled.get()) {
-            on->color = difficulty;
+            on->color = glm::vec4(1.0f); // white; a perfect game turns them to the difficulty's colour
+        }
+        if (SpriteRenderer* sheen = star.starPerfectGlow.get()) {
+            sheen->gameObject().SetActive(false);
+            if (Material* material = perfectStarGlowMaterial.get()) {
+                sheen->SetSharedMaterial(material);
+            }
         }
     }
     if (TextRenderer* perfect = perfectText.get()) {
@@ -243,18 +252,7 @@ Sequence LevelClearedMenu::MainAnimation()
     }
     game = Game();
     if (game && game->IsPerfectGame()) {
-        if (TextRenderer* perfect = perfectText.get()) {
-            perfect->gameObject().SetActive(true);
-            perfect->color = glm::vec4(1.0f);
-            TextTweens::Flight flight;
-            flight.toPosition = {0.0f, 3.0f, 0.0f};
-            flight.alphaBeginT = 0.7f;
-            flight.sizeBeginT = 0.7f;
-            flight.startFontSizeMultiplier = 1.0f;
-            flight.endFontSizeMultiplier = 0.25f;
-            flight.duration = PERFECT_DURATION;
-            StartSequence(TextTweens::LerpScorePopupText(perfect->refAs<TextRenderer>(), flight));
-        }
+        StartSequence(PerfectAnimation());
         co_await Seconds(STARS_ANIMATION_INTERVAL);
         PlaySound(GameSound::OnReachMaxSpeed); // the perfect game's fanfare
         co_await Seconds(PERFECT_DURATION + 0.5f);
@@ -273,8 +271,55 @@ Sequence LevelClearedMenu::MainAnimation()
     m_mainAnimationFinished = true;
 }
 
+Sequence LevelClearedMenu::PerfectAnimation()
+{
+    if (TextRenderer* perfect = perfectText.get()) {
+        perfect->gameObject().SetActive(true);
+        perfect->color = glm::vec4(1.0f);
+        TextTweens::Flight flight;
+        flight.toPosition = {0.0f, 3.0f, 0.0f};
+        flight.alphaBeginT = 0.7f;
+        flight.sizeBeginT = 0.7f;
+        flight.startFontSizeMultiplier = 1.0f;
+        flight.endFontSizeMultiplier = 0.25f;
+        flight.duration = PERFECT_DURATION;
+        Sequence fly = TextTweens::LerpScorePopupText(perfect->refAs<TextRenderer>(), flight);
+        co_await std::move(fly);
+    }
+    const glm::vec4 difficulty = UISharedConfiguration::instance()->GetDifficultyColorSettings().color;
+    for (const Star& star : stars) {
+        if (SpriteRenderer* sheen = star.starPerfectGlow.get()) {
+            sheen->gameObject().SetActive(true);
+        }
+    }
+    if (Material* material = perfectStarGlowMaterial.get()) {
+        material->textureOffset.y = -(material->textureScale.y * 0.5f);
+    }
+    m_perfectGlowScrolling = true;
+    for (float elapsed = 0.0f; elapsed < PERFECT_STARS_TINT_DURATION; elapsed += time().deltaTime()) {
+        const float t = elapsed / PERFECT_STARS_TINT_DURATION;
+        for (const Star& star : stars) {
+            if (SpriteRenderer* on = star.starEnabled.get()) {
+                on->color = glm::mix(glm::vec4(1.0f), difficulty, t);
+            }
+        }
+        co_await NextFrame();
+    }
+    for (const Star& star : stars) {
+        if (SpriteRenderer* on = star.starEnabled.get()) {
+            on->color = difficulty;
+        }
+    }
+}
+
 void LevelClearedMenu::Update()
 {
+    if (m_perfectGlowScrolling) {
+        if (Material* material = perfectStarGlowMaterial.get()) {
+            const float y = material->textureOffset.y + PERFECT_STAR_GLOW_UV_ANIMATION_SPEED * time().deltaTime();
+            material->textureOffset.y = y - std::floor(y); // wraps into 0..1
+        }
+    }
     if (!m_lightRaysTurning) {
         return;
     }

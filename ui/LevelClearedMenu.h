@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/objects/Ref.h"
+#include "platform/render/Material.h"
 #include "platform/objects/SequenceScheduler.h"
 #include "ui/Menu.h"
 
@@ -30,11 +32,14 @@ public:
     static constexpr float STAR_GLOWALPHA_MAX = 0.5f;
     static constexpr float LIGHT_RAYS_ALPHA = 0.6f;
     static constexpr float PERFECT_DURATION = 1.0f;
+    static constexpr float PERFECT_STARS_TINT_DURATION = 0.25f;
+    static constexpr float PERFECT_STAR_GLOW_UV_ANIMATION_SPEED = -1.0f; // texture offset per second
 
     struct Star {
         Ref<SpriteRenderer> starEnabled;
         Ref<SpriteRenderer> starDisabled;
         Ref<SpriteRenderer> starGlow;
+        Ref<SpriteRenderer> starPerfectGlow; // the sheen a perfect game lights, through perfectStarGlowMaterial
     };
 
     // Scene data.
@@ -48,6 +53,7 @@ public:
     Ref<TextRenderer> maxComboText;
     Ref<SpriteRenderer> lightRays;
     std::vector<Star> stars;
+    std::shared_ptr<Material> perfectStarGlowMaterial;
     Ref<GameObject> scoreContainer;
     float scoreContainerPosYOffset_IfNotBestOrHighscore = -0.3f;
     Ref<GameObject> subMenu; // the buttons, faded in at the end of the main animation
@@ -74,6 +80,8 @@ public:
 private:
     Sequence MainAnimation();
     Sequence StarFlyIn(Star star);
+    // The banner's flight, then the stars turn from white to the difficulty's colour and their sheen lights.
+    Sequence PerfectAnimation();
     void ShowSubMenu();
     void UpdateRateButton();
     void Share();
@@ -81,6 +89,7 @@ private:
     void SendEvent(const char* name) const;
 
     bool m_lightRaysTurning = false;
+    bool m_perfectGlowScrolling = false;
     bool m_mainAnimationFinished = false;
 };
 

@@ -39,6 +39,7 @@ LevelResumeMessage& LevelResumeMessage::Create(Scene& scene, LevelResumeState st
                                       {3.2f, 1.0f}, DISCARD_SLATE)
                                 .refAs<ButtonHandler>();
     if (TextRenderer* title = message.title.get()) {
+        title->fontSize = 0.44f; // "¿Continuar el nivel 5-10?" on one line
         title->transform().SetLocalPosition({0.0f, 1.45f, 0.0f});
     }
     if (TextRenderer* text = message.message.get()) {
@@ -77,8 +78,8 @@ void LevelResumeMessage::Awake()
     const auto bind = [&self](const Ref<ButtonHandler>& button, void (LevelResumeMessage::*action)()) {
         if (ButtonHandler* handler = button.get()) {
             handler->SetOnClickCallback([self, action] {
-                if (LevelResumeMessage* message = self.get()) {
-                    (message->*action)();
+                if (LevelResumeMessage* shown = self.get()) {
+                    (shown->*action)();
                 }
             });
         }

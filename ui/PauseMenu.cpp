@@ -1,11 +1,18 @@
 #include "ui/PauseMenu.h"
 
+#include <cmath>
+
+#include <glm/vec3.hpp>
+
 #include "foundation/TextTable.h"
 #include "foundation/Tools.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Runtime.h"
+#include "platform/objects/Time.h"
+#include "platform/objects/Transform.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceServices.h"
+#include "platform/text/TextRenderer.h"
 #include "ui/ButtonHandler.h"
 #include "ui/UIController.h"
 #include "ui/UIPauseMenuController.h"
@@ -61,6 +68,36 @@ void PauseMenu::Awake()
     if (ButtonHandler* settings = settingsButton.get()) {
         settings->gameObject().SetActive(UIPauseMenuController::settings().IsAvailable());
     }
+}
+
+void PauseMenu::OnEnable()
+{
+    Menu::OnEnable();
+    m_swayTime = -TITLE_ANIMATION_DELAY;
+}
+
+void PauseMenu::OnDisable()
+{
+    Menu::OnDisable();
+    if (TextRenderer* text = title.get()) {
+        text->transform().SetLocalEulerAngles(glm::vec3(0.0f)); // upright for the next opening
+    }
+}
+
+void PauseMenu::Update()
+{
+    Menu::Update();
+    TextRenderer* text = title.get();
+    if (!text) {
+        return;
+    }
+    m_swayTime += time().unscaledDeltaTime();
+    if (m_swayTime < 0.0f) {
+        return;
+    }
+    glm::vec3 angles = text->transform().localEulerAngles();
+    angles.y = std::sin(m_swayTime * TITLE_ANIMATION_SPEED) * TITLE_ANIMATION_MAX_ROTATION_Y;
+    text->transform().SetLocalEulerAngles(angles);
 }
 
 void PauseMenu::Share()

@@ -5,6 +5,7 @@
 namespace kelvane {
 
 class ButtonHandler;
+class TextRenderer;
 
 // The pause menu's own buttons: resume, settings, restart, quit, and share (the play field captured when
 // the player asks, and handed to the share sheet with a line of text). Opened and closed by the
@@ -12,6 +13,10 @@ class ButtonHandler;
 class PauseMenu : public Cloneable<PauseMenu, Menu> {
 public:
     static constexpr const char* SHARE_SCREENSHOT_FILENAME = "Kelvane.png";
+    // The title sways about the vertical axis while the menu shows, on real time.
+    static constexpr float TITLE_ANIMATION_SPEED = 0.75f;         // radians of the sine per second
+    static constexpr float TITLE_ANIMATION_MAX_ROTATION_Y = 20.0f; // degrees
+    static constexpr float TITLE_ANIMATION_DELAY = 0.25f;         // seconds before the sway starts
 
     // Scene data.
     Ref<ButtonHandler> resumeButton;
@@ -19,11 +24,17 @@ public:
     Ref<ButtonHandler> restartButton;
     Ref<ButtonHandler> quitButton;
     Ref<ButtonHandler> shareButton;
+    Ref<TextRenderer> title;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
 
 private:
     void Share();
+
+    float m_swayTime = 0.0f; // real seconds since the sway started (negative: still waiting)
 };
 
 } // namespace kelvane

@@ -367,7 +367,10 @@ void UIController::CreatePools()
     floatingTexts.CreatePools(*this, explosive);
     if (GameObject* message = combo.comboMessageAnimationParameters.templateObject) {
         PoolManager::instance()->CreatePoolIfNotExists<ObjectPool>(*message, ComboDisplay::COMBO_MESSAGE_POOL_SIZE);
+        combo.StartMessagePreload();
     }
+    // Room for every floating text the pools hold at once, so that showing one never grows the list.
+    m_activeMultilanguageTextList.reserve(FloatingTexts::POWER_UP_TEXT_POOL_SIZE + ComboDisplay::COMBO_MESSAGE_POOL_SIZE + 2);
 }
 
 void UIController::StartUpdatingSpeed()

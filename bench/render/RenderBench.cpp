@@ -8,11 +8,14 @@
 //   build/bin/bench_render [frames]
 //
 // Two levels: 2-5 as shipped, and a 240-brick fixture (12 x 20 bricks) added to a copy of the
-// shipped catalogue. The bot plays each for a few seconds before the measured frames.
+// shipped catalogue. The bot plays each for a few seconds before the measured frames. The level's
+// indicators are drawn in every frame; how many of the measured frames also had score popups, power-up
+// names, combo messages or the combo number on screen is printed with the figures.
 #include <GLES3/gl3.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +33,11 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
 #include "platform/render/DesktopDisplay.h"
+#include "foundation/PoolManager.h"
+#include "platform/objects/TemplateLibrary.h"
 #include "play/BallController.h"
+#include "ui/InLevelInterface.h"
+#include "ui/UIController.h"
 
 namespace kelvane {
 namespace {
@@ -53,7 +60,30 @@ struct Figures {
     int drawCalls = 0;
     int triangles = 0;
     int bricks = 0; // spawned in the level
+    // Floating texts of the measured frames: in how many frames some were on screen, and most at once.
+    struct OnScreen {
+        int frames = 0;
+        int most = 0;
+    };
+    OnScreen scorePopups;
+    OnScreen powerUpNames;
+    OnScreen comboMessages;
+    int comboNumberFrames = 0;
 };
+
+// Copies of a template out of its pool now (on screen), without allocating.
+int InFlight(const GameObject* templateObject)
+{
+    const ObjectPool* pool =
+        templateObject && PoolManager::IsInstanced() ? PoolManager::instance()->FindPool(*templateObject) : nullptr;
+    return pool ? static_cast<int>(pool->allocatedCount() - pool->freeCount()) : 0;
+}
+
+void Count(Figures::OnScreen& seen, int now)
+{
+    seen.frames += now > 0 ? 1 : 0;
+    seen.most = std::max(seen.most, now);
+}
 
 void Present(DesktopDisplay& window)
 {
@@ -107,6 +137,10 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
         std::fprintf(stderr, "bench_render: level %d-%d is not in play\n", world, level);
         return false;
     }
+    TemplateLibrary& templates = run.templates();
+    const GameObject* scorePopup = templates.Get(InLevelInterface::SCORE_POPUP_TEMPLATE);
+    const GameObject* powerUpName = templates.Get(InLevelInterface::POWER_UP_TEXT_TEMPLATE);
+    const GameObject* comboMessage = templates.Get(InLevelInterface::COMBO_MESSAGE_TEMPLATE);
     updateCount = drawCount = presentCount = 0;
     out.bricks = static_cast<int>(GameManager::instance()->GetSpawnedBricksList().size());
     std::int64_t allocations = bench::AllocationCount();
@@ -114,6 +148,10 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
     bench::TraceAllocations(true);
     for (int i = 0; i < frames; ++i) {
         frame();
+        Count(out.scorePopups, InFlight(scorePopup));
+        Count(out.powerUpNames, InFlight(powerUpName));
+        Count(out.comboMessages, InFlight(comboMessage));
+        out.comboNumberFrames += UIController::IsInstanced() && UIController::instance()->isComboVisible() ? 1 : 0;
     }
     bench::TraceAllocations(false);
     out.levelMs = (bench::ProcessCpuSeconds() - cpu) * 1000.0 / frames;
@@ -144,12 +182,16 @@ bool Measure(const std::string& resources, int world, int level, int frames, Fig
     return true;
 }
 
-void Print(const char* name, const Figures& f)
+void Print(const char* name, const Figures& f, int frames)
 {
     std::printf("%-22s level %7.2f cpu ms/frame  empty %6.2f cpu ms/frame  ratio %5.2f  allocations/frame %.2f "
                 "(update %.2f, draw %.2f, finish+swap %.2f; empty frame %.2f)  bricks %d  draw calls %d  triangles %d\n",
                 name, f.levelMs, f.emptyMs, f.levelMs / f.emptyMs, f.allocations, f.updateAllocations,
                 f.drawAllocations, f.presentAllocations, f.emptyAllocations, f.bricks, f.drawCalls, f.triangles);
+    std::printf("%-22s frames of %d with score popups %d (at most %d at once), power-up names %d (%d), combo "
+                "messages %d (%d), the combo number %d\n",
+                "", frames, f.scorePopups.frames, f.scorePopups.most, f.powerUpNames.frames, f.powerUpNames.most,
+                f.comboMessages.frames, f.comboMessages.most, f.comboNumberFrames);
 }
 
 } // namespace
@@ -175,7 +217,7 @@ int main(int argc, char** argv)
     if (!Measure(resources, 2, 5, frames, level)) {
         return 1;
     }
-    Print("level 2-5", level);
+    Print("level 2-5", level, frames);
     std::fflush(stdout);
     if (!Measure(resources, fixtureWorld, 1, frames, fixture)) {
         return 1;
@@ -186,7 +228,7 @@ int main(int argc, char** argv)
                      fixture.bricks, bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS);
         return 1;
     }
-    Print("240-brick fixture", fixture);
+    Print("240-brick fixture", fixture, frames);
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -68,4 +68,9 @@ void Application::SetPaused(Runtime& run, bool paused)
     ForEachLiveComponent(run, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
+void Application::NotifyQuit(Runtime& run)
+{
+    ForEachLiveComponent(run, [](Component& c) { c.OnApplicationQuit(); });
+}
+
 } // namespace kelvane

@@ -55,6 +55,8 @@ public:
     // or came back. Called from the window back-end at the start of a frame.
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The run was asked to end (the window closed, a script's quit), before its scenes go.
+    virtual void OnApplicationQuit() {}
 
     // A copy of this component's configuration for a new object (template instantiation).
     virtual std::unique_ptr<Component> Clone() const = 0;

@@ -214,5 +214,22 @@ TEST(CommandLine, TheRaysToARestingBallSoundBeforeItsLaunch)
     EXPECT_LT(electricity, run.out.find("effect OnShootBall"));
 }
 
+// The bot's 1-1 ends combos of 3 and more at the paddle: each is praised with the message sound and,
+// right after it, the spoken line of the praise the combo earned.
+TEST(CommandLine, AComboOfThreeOrMoreIsPraisedWithItsSoundThenAVoice)
+{
+    TempFolder data;
+    const Output run = Shell(Game() + " --headless --level 1-1 --bot follow --exit-on-gameover --seed 1 --audio-log - "
+                                      "--data-dir " + data.path() + " 2>/dev/null");
+    std::smatch result;
+    ASSERT_TRUE(std::regex_search(run.out, result, std::regex("maxcombo=([0-9]+)"))) << run.out;
+    ASSERT_GE(std::stoi(result[1].str()), 3) << run.out;
+    const std::regex praise(R"([0-9.]+ effect OnComboMessage\n[0-9.]+ voice audio/voices/combo_[0-9][0-9]\.wav\n)");
+    EXPECT_TRUE(std::regex_search(run.out, praise)) << run.out;
+    const auto first = run.out.find("effect OnComboMessage");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, run.out.find(" voice ")) << "no voice before the first praise";
+}
+
 } // namespace
 } // namespace kelvane::test

@@ -17,6 +17,7 @@
 #include "platform/text/TextRenderer.h"
 #include "ui/LevelClearedMenu.h"
 #include "ui/UIController.h"
+#include "ui/UISharedConfiguration.h"
 
 namespace kelvane::test {
 namespace {
@@ -69,6 +70,10 @@ struct Showing {
     double perfect = -1.0;
     double buttons = -1.0;
     double rays = -1.0;
+    // At the end: the stars in the difficulty's colour, and the lit perfect sheens.
+    int starsInTheDifficultysColour = 0;
+    int whiteStars = 0;
+    int perfectSheens = 0;
 };
 
 // The bot plays `level` at 1536x2048 until its level-cleared menu has played all of its animation.
@@ -118,6 +123,14 @@ Showing WatchTheClearedMenu(std::pair<int, int> level)
             mark(seen.buttons, shown(menu->subMenu));
             mark(seen.rays, shown(menu->lightRays));
             if (menu->mainAnimationFinished() && now - opened > seen.buttons + 1.0) {
+                const glm::vec4 difficulty = UISharedConfiguration::instance()->GetDifficultyColorSettings().color;
+                for (const LevelClearedMenu::Star& star : menu->stars) {
+                    if (shown(star.starEnabled)) {
+                        seen.starsInTheDifficultysColour += star.starEnabled->color == difficulty ? 1 : 0;
+                        seen.whiteStars += star.starEnabled->color == glm::vec4(1.0f) ? 1 : 0;
+                    }
+                    seen.perfectSheens += shown(star.starPerfectGlow) ? 1 : 0;
+                }
                 break;
             }
         }
@@ -141,6 +154,8 @@ TEST(LevelClearedMenu, ThreeStarsFlyInThenThePerfectBannerThenTheButtonsWithTheL
     EXPECT_NEAR(seen.buttons - seen.perfect, LevelClearedMenu::STARS_ANIMATION_INTERVAL + LevelClearedMenu::PERFECT_DURATION + 0.5,
                 2 * FRAME);
     EXPECT_NEAR(seen.rays, seen.buttons, FRAME);
+    EXPECT_EQ(seen.starsInTheDifficultysColour, 3) << "a perfect game turns the white stars to the difficulty's colour";
+    EXPECT_EQ(seen.perfectSheens, 3);
 }
 
 TEST(LevelClearedMenu, TwoStarsFlyInThenTheButtonsWithNoBannerAndNoRays)
@@ -153,6 +168,8 @@ TEST(LevelClearedMenu, TwoStarsFlyInThenTheButtonsWithNoBannerAndNoRays)
     EXPECT_EQ(seen.perfect, -1.0);
     EXPECT_NEAR(seen.buttons - seen.stars[1], LevelClearedMenu::STARS_ANIMATION_INTERVAL, 2 * FRAME);
     EXPECT_EQ(seen.rays, -1.0);
+    EXPECT_EQ(seen.whiteStars, 2);
+    EXPECT_EQ(seen.perfectSheens, 0);
 }
 
 } // namespace

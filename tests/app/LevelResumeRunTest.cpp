@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "core/Brick.h"
 #include "core/GameManager.h"
+#include "core/LevelResumeKeeper.h"
 #include "foundation/EventHandler.h"
 #include "platform/objects/Transform.h"
 #include "progress/LevelResume.h"
@@ -144,38 +145,81 @@ TEST(LevelResumeRun, AKilledLevelResumesWithItsBricksScoreAndLivesAndItsClearHol
     EXPECT_NE(record.find("\"highscore\":" + std::to_string(score) + ","), std::string::npos) << record;
 }
 
-// A level kept after 10 s of play, then the game killed.
+// A player who has cleared 1-1, then was in 1-2 for 10 s of play when the game was killed.
 class KeptLevel : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(PlayThenKill(data, "1-2", 10.0)); }
+    void SetUp() override
+    {
+        const std::string cleared =
+            RunGame("--headless --level 1-1 --bot follow --exit-on-gameover --seed 1 --max-seconds 600 --data-dir " +
+                    data.path());
+        ASSERT_NE(cleared.find("result level=1-1 difficulty=easy state=LevelCleared"), std::string::npos) << cleared;
+        ASSERT_TRUE(PlayThenKill(data, "1-2", 10.0));
+        ASSERT_TRUE(data.Exists("data"));
+        progress = data.ReadFile("data");
+    }
 
     // A run of the main menu with `script`; its ui log.
     std::string MainMenu(const std::string& script, double seconds)
     {
         data.WriteFile("script.txt", script);
-        RunGame("--headless --data-dir " + data.path() + " --input-script " + (data / "script.txt") + " --ui-log " +
-            (data / "ui.log") + " --max-seconds " + std::to_string(seconds));
+        out = RunGame("--headless --data-dir " + data.path() + " --input-script " + (data / "script.txt") +
+                      " --ui-log " + (data / "ui.log") + " --max-seconds " + std::to_string(seconds));
         return data.ReadFile("ui.log");
     }
 
     TempFolder data;
+    std::string progress; // the save file as the kill left it
+    std::string out;      // what the last MainMenu run printed
 };
 
 TEST_F(KeptLevel, DiscardRemovesItAndTheNextStartAsksNothing)
 {
     const std::string ui = MainMenu("5 tap-button DiscardLevel\n", 7);
     EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
-    EXPECT_EQ(Count(ui, "screen Play"), 0) << ui;
+    EXPECT_EQ(Count(out, "[LevelResume] The kept level 1-2 is discarded"), 1) << out;
+    EXPECT_EQ(Count(out, "Resuming"), 0) << out;
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
     EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
+    EXPECT_EQ(data.ReadFile("data"), progress) << "the saved progress is the player's, whatever is kept or discarded";
+}
+
+TEST_F(KeptLevel, APadAloneAnswersIt)
+{
+    // The highlight starts on resume; right and A discard.
+    const std::string ui = MainMenu("1 pad-connect \"Test Pad\"\n5 pad right\n5.5 pad a\n", 7);
+    EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
+    EXPECT_EQ(Count(out, "[LevelResume] The kept level 1-2 is discarded"), 1) << out;
+    EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
 }
 
 TEST_F(KeptLevel, IsResumedOnlyOnceTheFileGoesAsTheLevelStarts)
 {
     // Resumed, then the run ends before the level keeps itself again.
-    MainMenu("5 tap-button ResumeLevel\n", 9);
+    const std::string ui = MainMenu("5 tap-button ResumeLevel\n", 9);
+    EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
+    EXPECT_EQ(Count(out, "[LevelResume] Resumed level 1-2"), 1) << out;
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
     EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
+    EXPECT_EQ(data.ReadFile("data"), progress);
+}
+
+// Closing the window in the middle of a level keeps it at once; a run cut by --max-seconds ends as a
+// kill does, with what the last periodic keep wrote (here: nothing, before 10 s of play).
+TEST(LevelResumeRun, AWindowClosedInTheLevelKeepsItThere)
+{
+    TempFolder closed;
+    closed.WriteFile("script.txt", "7 quit\n");
+    RunGame("--headless --level 1-3 --bot follow --seed 1 --data-dir " + closed.path() + " --input-script " +
+            (closed / "script.txt"));
+    const auto kept = Kept(closed);
+    ASSERT_TRUE(kept);
+    EXPECT_GT(kept->seconds, 0.0);
+    EXPECT_LT(kept->seconds, LevelResumeKeeper::WRITE_INTERVAL) << "kept by the quit, not by the periodic keep";
+
+    TempFolder cut;
+    RunGame("--headless --level 1-3 --bot follow --seed 1 --max-seconds 7 --data-dir " + cut.path());
+    EXPECT_FALSE(Kept(cut));
 }
 
 // In the game's own process: moving rows come back where they stood, not where the grid puts them.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Time.h"
+#include "ui/PauseMenu.h"
 #include "ui/UIPauseMenuController.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/Transform.h"
+#include "platform/text/TextRenderer.h"
 
 namespace kelvane::test {
 namespace {
@@ -26,6 +31,7 @@ protected:
         int pauseOpened = 0;
         bool paused = false;
         float timeScale = -1.0f;
+        std::vector<std::string> screens; // the "screen ..." lines, in order
     };
 
     // Runs until `seconds` of real frames have passed.
@@ -48,6 +54,9 @@ protected:
         std::istringstream lines(data.ReadFile("ui.log"));
         for (std::string line; std::getline(lines, line);) {
             seen.pauseOpened += line == "screen Pause open" ? 1 : 0;
+            if (line.rfind("screen ", 0) == 0) {
+                seen.screens.push_back(line);
+            }
         }
         return seen;
     }
@@ -68,6 +77,38 @@ TEST_F(PauseMenuRun, ThePadsBNeverOpensThePauseButStartDoes)
     // The pad counts from the controller's next check, at most 2 s after it is plugged in.
     EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n2.5 pad b\n", 3.0).pauseOpened, 0);
     EXPECT_EQ(Run("0.5 pad-connect \"Xbox 360 Controller\"\n2.5 pad start\n", 3.0).pauseOpened, 1);
+}
+
+TEST_F(PauseMenuRun, ThePadsBClosesTheSettingsThenThePause)
+{
+    // Each change of menu is a fade out and a fade in of 0.7 s; a press during one is ignored.
+    const Seen seen = Run("0.5 pad-connect \"Xbox 360 Controller\"\n2.5 key escape\n3.5 tap-button Settings\n"
+                          "5.5 pad b\n7.5 pad b\n",
+                          9.0);
+    EXPECT_EQ(seen.screens,
+              (std::vector<std::string>{"screen Pause open", "screen Pause closed", "screen Settings open", "screen Settings closed",
+                                        "screen Pause open", "screen Pause closed"}));
+    EXPECT_FALSE(seen.paused) << "the second B closed the pause menu and the game runs";
+}
+
+// The title's turn about the vertical axis, in degrees.
+float TitleTurn(Runtime& run)
+{
+    const std::vector<PauseMenu*> menus = run.activeScene().FindObjectsOfType<PauseMenu>(true);
+    if (menus.empty() || !menus.front()->title.get()) {
+        return -999.0f;
+    }
+    return menus.front()->title->transform().localEulerAngles().y;
+}
+
+TEST_F(PauseMenuRun, TheTitleSwaysWhileTheMenuShowsAndStandsUprightAfter)
+{
+    // Paused at 2 s: the sway starts 0.25 s later, 20 degrees at most, sin(0.75 s) after 1.25 s.
+    float turn = 0.0f;
+    Run("2.0 key escape\n", 3.5, [&turn](Runtime& run) { turn = TitleTurn(run); });
+    EXPECT_NEAR(turn, std::sin(1.25f * PauseMenu::TITLE_ANIMATION_SPEED) * PauseMenu::TITLE_ANIMATION_MAX_ROTATION_Y, 1.0f);
+    Run("2.0 key escape\n3.5 tap-button Resume\n", 5.0, [&turn](Runtime& run) { turn = TitleTurn(run); });
+    EXPECT_NEAR(turn, 0.0f, 1e-3f);
 }
 
 TEST_F(PauseMenuRun, ResumeLetsTimeRunAgainAfterTheCloseFade)

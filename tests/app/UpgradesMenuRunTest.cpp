@@ -107,17 +107,20 @@ TEST_F(UpgradesMenuRun, APadAloneBuysItToo)
     EXPECT_EQ(saved.value("coins", -1), 0);
 }
 
-TEST_F(UpgradesMenuRun, APadOpensThePowerUpsAndLeavesByTheirBackButton)
+TEST_F(UpgradesMenuRun, APadOpensThePowerUpsLeavesByTheirBackButtonAndSaysNoToQuitting)
 {
     // Settings, upgrades, power-ups on the main menu's row; the power-ups' grid is their back button.
     Run(0,
         "0.1 pad-connect \"Xbox 360 Controller\"\n"
         "6.0 pad right\n6.3 pad right\n6.6 pad a\n"
-        "9.5 pad a\n",
-        12.0);
+        "9.5 pad a\n"
+        "12.0 pad b\n13.5 pad a\n", // on the main menu B asks before quitting; A on "no" stays
+        15.5);
     EXPECT_EQ(Count("screen PowerUps open"), 1);
     EXPECT_EQ(Count("screen PowerUps closed"), 1);
-    EXPECT_EQ(Count("screen Main open"), 2);
+    EXPECT_EQ(Count("screen Quit open"), 1);
+    EXPECT_EQ(Count("screen Quit closed"), 1);
+    EXPECT_EQ(Count("screen Main open"), 3);
 }
 
 TEST_F(UpgradesMenuRun, ThePowerUpsMenuOpensAndBackReturns)

@@ -6,6 +6,7 @@
 #include "core/Brick.h"
 #include "core/BrickTemplates.h"
 #include "core/BrickMovementsController.h"
+#include "core/Coin.h"
 #include "core/GameManager.h"
 #include "core/InvisibleBricksPulse.h"
 #include "foundation/ParticleSystemPool.h"
@@ -93,11 +94,6 @@ struct FakeAudio : Links::Audio {
     std::vector<std::string> calls;
 };
 
-struct FakeCoins : Links::Coins {
-    bool HasCoinsInFlight() const override { return inFlight; }
-    bool inFlight = false;
-};
-
 struct FakeSceneFlow : Links::SceneFlow {
     void LoadDefaultScene() override { calls.push_back("menu"); }
     void ReloadCurrentScene() override { calls.push_back("reload"); }
@@ -130,7 +126,6 @@ protected:
         ui = PlugAs<Links::UI, FakeUI>();
         balls = PlugAs<Links::Balls, FakeBalls>();
         audio = PlugAs<Links::Audio, FakeAudio>();
-        coins = PlugAs<Links::Coins, FakeCoins>();
         flow = PlugAs<Links::SceneFlow, FakeSceneFlow>();
         services = PlugAs<Links::GameServices, FakeGameServices>();
         progress->catalogue = test::PlainWorlds({10, 2});
@@ -204,7 +199,6 @@ protected:
     std::shared_ptr<FakeUI> ui;
     std::shared_ptr<FakeBalls> balls;
     std::shared_ptr<FakeAudio> audio;
-    std::shared_ptr<FakeCoins> coins;
     std::shared_ptr<FakeSceneFlow> flow;
     std::shared_ptr<FakeGameServices> services;
 };
@@ -319,7 +313,10 @@ TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     GameManager& manager = StartLevel();
     SpawnBrick(manager, "Standard", 1); // ten base points: 108 earn the three stars
     manager.SetScore(108);
-    coins->inFlight = true;
+    // A burst of coins still falling: they live twelve seconds, far past the wait.
+    Coin::Register(run->templates());
+    PoolManager::instance();
+    ASSERT_NE(Coin::SpawnBurst(glm::vec3(0.0f), Coin::CoinBurst::Ball), nullptr);
     manager.SetCoins(7);
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
     EXPECT_TRUE(manager.LevelClearedWaiting());

@@ -192,6 +192,35 @@ TEST_F(GamepadTest, AHeldStickMovesTheHighlightEveryFifthOfASecondOfRealTime)
     controller.DiscardNavigationData(&grid);
 }
 
+TEST_F(GamepadTest, TheDPadComesBeforeTheStickAndVerticalBeforeHorizontal)
+{
+    Plug({"Xbox 360 Controller"});
+    RecordingGrid grid(*run);
+    controller.SetNavigationData(&grid, true);
+    Input::Of(*run).LeftStick({1.0f, 1.0f});
+    pad.PadButton(Input::ControllerButton::DPadLeft, true);
+    Frames(20);
+    pad.PadButton(Input::ControllerButton::DPadDown, true);
+    Frames(20);
+    pad.PadButton(Input::ControllerButton::DPadLeft, false);
+    pad.PadButton(Input::ControllerButton::DPadDown, false);
+    Frames(20);
+    Input::Of(*run).LeftStick({1.0f, 0.0f});
+    Frames(20);
+    const std::vector<NavigationDir> expected = {NavigationDir::Left, NavigationDir::Down, NavigationDir::Up,
+                                                 NavigationDir::Right};
+    ASSERT_GE(grid.directions.size(), 4u);
+    EXPECT_EQ(grid.directions.front(), NavigationDir::Left) << "the d-pad over the stick";
+    std::vector<NavigationDir> firsts;
+    for (NavigationDir dir : grid.directions) {
+        if (firsts.empty() || firsts.back() != dir) {
+            firsts.push_back(dir);
+        }
+    }
+    EXPECT_EQ(firsts, expected) << "d-pad vertical, d-pad horizontal, stick vertical, stick horizontal";
+    controller.DiscardNavigationData(&grid);
+}
+
 TEST_F(GamepadTest, ConfirmClicksTheSelectionOnlyWhenItIsVisible)
 {
     RecordingGrid grid(*run);

@@ -214,6 +214,61 @@ TEST_F(MainMenuScene, LockedSlotsIgnoreClicksAndAnOpenOneStartsItsLevel)
     EXPECT_TRUE(run->scenes().isLoading());
 }
 
+// An empty catalogue and one of a single world: nothing to browse, nothing divides by zero.
+class NothingToBrowse : public MainMenuScene {
+protected:
+    void Check(const char* json, int slots)
+    {
+        std::string error;
+        auto catalogue = LevelData::Parse(json, &error);
+        ASSERT_TRUE(catalogue) << error;
+        LevelData& shipped = DataManager::instance()->levelData();
+        shipped = std::move(*catalogue);
+        shipped.OnAwake();
+        Open({});
+        LevelSelectionMenu& menu = OpenLevelSelection();
+        int shown = 0;
+        for (const Ref<LevelSlot>& slot : menu.levelSlots()) {
+            shown += slot->gameObject().activeSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, slots);
+        EXPECT_FALSE(menu.isWorldIndicatorShown());
+        EXPECT_FALSE(menu.nextWorldButtonContainer->activeSelf());
+        EXPECT_FALSE(menu.previousWorldButtonContainer->activeSelf());
+        EXPECT_FALSE(menu.OnPressNextWorldButton());
+        Frames(30); // quick travel and the sheen run over it
+    }
+};
+
+TEST_F(NothingToBrowse, AnEmptyCatalogueShowsNoSlotsArrowsOrBar) { Check(R"({"worlds": []})", 0); }
+
+TEST_F(NothingToBrowse, OneWorldShowsItsLevelsWithNoBarOrArrows)
+{
+    Check(R"({"worlds": [{"id": 1, "levels": [{"id": 1, "bricks": [{"color": "Red"}], "layout": [[1, 1]]}]}]})", 1);
+}
+
+TEST_F(MainMenuScene, LockedSlotsStayShutAfterAWorldOrDifficultyChange)
+{
+    Open({{Difficulty::Easy, 1, 1, 3, false}});
+    LevelSelectionMenu& menu = OpenLevelSelection();
+    ASSERT_TRUE(menu.OnPressNextWorldButton());
+    Frames(60);
+    ASSERT_EQ(menu.worldId(), 2);
+    ASSERT_TRUE(menu.levelSlots()[0]->isLocked());
+    menu.levelSlots()[0]->buttonHandler->OnGamepadClick();
+    EXPECT_FALSE(run->scenes().isLoading()) << "2-1 is locked";
+    ASSERT_TRUE(menu.OnPressPreviousWorldButton());
+    Frames(60);
+    menu.OnPressDifficultyButton(); // Normal: only 1-1 is open
+    Frames(60);
+    ASSERT_EQ(menu.worldId(), 1);
+    ASSERT_TRUE(menu.levelSlots()[1]->isLocked());
+    menu.levelSlots()[1]->buttonHandler->OnGamepadClick();
+    EXPECT_FALSE(run->scenes().isLoading()) << "1-2 is locked at Normal";
+    menu.levelSlots()[0]->buttonHandler->OnGamepadClick();
+    EXPECT_TRUE(run->scenes().isLoading());
+}
+
 TEST_F(MainMenuScene, AnotherDifficultyWhoseNewestLevelIsInWorldTwoSlidesThere)
 {
     std::vector<Clear> clears;
@@ -576,8 +631,9 @@ TEST_F(MainMenuScene, APadReachesTheCloudLoadButtonAndPressesIt)
     press(Input::ControllerButton::DPadRight);
     ASSERT_TRUE(message.loadButton->isGamepadHighlighted());
     EXPECT_FALSE(message.closeButton->isGamepadHighlighted());
+    const Ref<CloudLoadMessage> shown = message.refAs<CloudLoadMessage>();
     press(Input::ControllerButton::A);
-    EXPECT_FALSE(message.IsOpen()) << "Load pressed: the copy is taken and the message closes";
+    EXPECT_FALSE(shown && shown->IsOpen()) << "Load pressed: the copy is taken and the message closes";
     EXPECT_FALSE(main->settingsMenu->gameObject().activeSelf()) << "the menu under it was not clicked";
     EXPECT_TRUE(main->settingsButton->isGamepadHighlighted()) << "the main menu has the pad again";
 }

@@ -10,6 +10,7 @@
 #include "foundation/AudioControllerBuilder.h"
 #include "foundation/LocalizationManager.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/Log.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/objects/Transform.h"
@@ -363,7 +364,9 @@ TEST(PowerUpsLayout, TwoColumnsFittedToTheTallerOne)
     const float top = 5.0f;
     const float bottom = -5.0f;
     const float width = 9.0f;
+    LogCapture log;
     const std::vector<glm::vec2> fourteen = PowerUpsMenu::LayoutEntries(14, top, bottom, width);
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
     ASSERT_EQ(fourteen.size(), 14u);
     EXPECT_FLOAT_EQ(fourteen[0].x, -0.35f * width);
     EXPECT_FLOAT_EQ(fourteen[7].x, 0.125f * width);
@@ -380,6 +383,7 @@ TEST(PowerUpsLayout, TwoColumnsFittedToTheTallerOne)
     const std::vector<glm::vec2> three = PowerUpsMenu::LayoutEntries(3, top, bottom, width);
     ASSERT_EQ(three.size(), 3u);
     EXPECT_FLOAT_EQ(three[1].y - three[2].y, PowerUpsMenu::POWERUP_HEIGHT) << "a fixed step";
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u) << "and a warning";
     for (const glm::vec2& place : three) {
         EXPECT_TRUE(std::isfinite(place.y));
     }
