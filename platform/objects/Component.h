@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -40,10 +39,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // A component whose class keeps these empty is left out of their passes once they have run for it.
-    virtual void FixedUpdate() { m_emptyPasses |= FIXED_UPDATE_PASS; }
-    virtual void Update() { m_emptyPasses |= UPDATE_PASS; }
-    virtual void LateUpdate() { m_emptyPasses |= LATE_UPDATE_PASS; }
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
@@ -98,11 +96,6 @@ private:
     friend class Scene;
     friend void Destroy(Component&);
 
-    // The scene's passes, as bits of m_emptyPasses.
-    static constexpr std::uint8_t FIXED_UPDATE_PASS = 1;
-    static constexpr std::uint8_t UPDATE_PASS = 2;
-    static constexpr std::uint8_t LATE_UPDATE_PASS = 4;
-
     GameObject* m_gameObject = nullptr;
     std::shared_ptr<const void> m_alive = std::make_shared<int>(0);
     bool m_enabled = true;
@@ -110,7 +103,6 @@ private:
     bool m_started = false;
     bool m_live = false;
     bool m_destroyed = false;
-    std::uint8_t m_emptyPasses = 0; // the passes whose callback this component's class leaves empty
 };
 
 // Gives Derived its Clone(): a copy of its configuration, or a fresh default component for classes that

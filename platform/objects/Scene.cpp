@@ -90,75 +90,34 @@ void Scene::RunStarts()
 }
 
 template <class F>
-void Scene::ForEachLive(std::uint8_t pass, std::vector<Component*>& list, bool& compact, F&& call)
+void Scene::ForEachLive(F&& call)
 {
-    // Components added during the pass wait for the next one; a component removed during it is null.
-    const std::size_t count = list.size();
+    // Components added during the pass wait for the next one.
+    const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c) {
-            continue;
-        }
-        if ((c->m_emptyPasses & pass) != 0) {
-            list[i] = nullptr; // its class keeps the callback empty: no need to call it again
-            compact = true;
-            continue;
-        }
-        if (c->m_live && c->m_started) {
+        Component* c = m_components[i];
+        if (c && c->m_live && c->m_started) {
             call(*c);
         }
-    }
-    if (compact) {
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        compact = false;
     }
 }
 
 void Scene::RunFixedUpdate()
 {
-    ForEachLive(Component::FIXED_UPDATE_PASS, m_fixedUpdaters, m_fixedUpdatersCompact,
-                [](Component& c) { c.FixedUpdate(); });
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate()
 {
-    ForEachLive(Component::UPDATE_PASS, m_updaters, m_updatersCompact, [](Component& c) { c.Update(); });
+    ForEachLive([](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate()
 {
-    ForEachLive(Component::LATE_UPDATE_PASS, m_lateUpdaters, m_lateUpdatersCompact,
-                [](Component& c) { c.LateUpdate(); });
+    ForEachLive([](Component& c) { c.LateUpdate(); });
 }
 
-void Scene::Register(Component& component)
-{
-    m_components.push_back(&component);
-    if ((component.m_emptyPasses & Component::FIXED_UPDATE_PASS) == 0) {
-        m_fixedUpdaters.push_back(&component);
-    }
-    if ((component.m_emptyPasses & Component::UPDATE_PASS) == 0) {
-        m_updaters.push_back(&component);
-    }
-    if ((component.m_emptyPasses & Component::LATE_UPDATE_PASS) == 0) {
-        m_lateUpdaters.push_back(&component);
-    }
-}
-
-namespace {
-
-// Nulls `component` in `list`; true if it was there.
-bool NullOut(std::vector<Component*>& list, const Component& component)
-{
-    const auto it = std::find(list.begin(), list.end(), &component);
-    if (it == list.end()) {
-        return false;
-    }
-    *it = nullptr;
-    return true;
-}
-
-} // namespace
+void Scene::Register(Component& component) { m_components.push_back(&component); }
 
 void Scene::Unregister(Component& component)
 {
@@ -167,9 +126,6 @@ void Scene::Unregister(Component& component)
         *it = nullptr;
         m_needsCompact = true;
     }
-    m_fixedUpdatersCompact = NullOut(m_fixedUpdaters, component) || m_fixedUpdatersCompact;
-    m_updatersCompact = NullOut(m_updaters, component) || m_updatersCompact;
-    m_lateUpdatersCompact = NullOut(m_lateUpdaters, component) || m_lateUpdatersCompact;
     m_pendingStart.erase(std::remove(m_pendingStart.begin(), m_pendingStart.end(), &component), m_pendingStart.end());
 }
 
@@ -306,12 +262,6 @@ void Scene::DestroyAll()
     }
     m_destroyQueue.clear();
     m_componentDestroyQueue.clear();
-    // No pass runs while everything goes: the passes' lists go first, so removing each component from
-    // them costs nothing.
-    m_fixedUpdaters.clear();
-    m_updaters.clear();
-    m_lateUpdaters.clear();
-    m_fixedUpdatersCompact = m_updatersCompact = m_lateUpdatersCompact = false;
     DestroyNow(roots);
     m_objects.clear();
     m_components.clear();

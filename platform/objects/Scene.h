@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,10 +96,8 @@ private:
     void DestroyNow(const std::vector<GameObject*>& roots);
     void MarkPendingDestroy(GameObject& object);
     bool activationHeld() const { return m_activationHold > 0; }
-    // Calls `call` for each live, started component of the pass (`pass`: a Component pass bit) in creation
-    // order; those found to keep the pass's callback empty are dropped from it.
     template <class F>
-    void ForEachLive(std::uint8_t pass, std::vector<Component*>& list, bool& compact, F&& call);
+    void ForEachLive(F&& call);
 
     Runtime& m_runtime;
     std::string m_name;
@@ -109,13 +106,6 @@ private:
     int m_activationHold = 0;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components; // in creation order; null where one was removed
-    // The same, for each pass, less those whose callback for it is the empty one.
-    std::vector<Component*> m_fixedUpdaters;
-    std::vector<Component*> m_updaters;
-    std::vector<Component*> m_lateUpdaters;
-    bool m_fixedUpdatersCompact = false;
-    bool m_updatersCompact = false;
-    bool m_lateUpdatersCompact = false;
     std::vector<Component*> m_pendingStart;
     std::vector<GameObject*> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;

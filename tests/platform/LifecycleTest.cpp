@@ -69,45 +69,6 @@ TEST_F(Lifecycle, DestroyedObjectStopsAtOnceAndItsRefGoesStale)
     EXPECT_TRUE(ref.IsStale());
 }
 
-// Components with one callback each: the passes of the others leave them out after their first frame.
-class UpdateOnly : public Cloneable<UpdateOnly> {
-public:
-    Journal* journal = nullptr;
-    void Update() override { journal->push_back(name() + ".Update"); }
-};
-class LateOnly : public Cloneable<LateOnly> {
-public:
-    Journal* journal = nullptr;
-    void LateUpdate() override { journal->push_back(name() + ".LateUpdate"); }
-};
-
-TEST_F(Lifecycle, EachPassKeepsCallingWhatHasTheCallbackInCreationOrder)
-{
-    const auto add = [this]<class T>(const char* name, T*) -> GameObject& {
-        GameObject& object = Make(name);
-        object.AddComponent<T>().journal = &journal;
-        return object;
-    };
-    GameObject& a = add("A", static_cast<UpdateOnly*>(nullptr));
-    add("B", static_cast<LateOnly*>(nullptr));
-    GameObject& c = add("C", static_cast<UpdateOnly*>(nullptr));
-    const auto frame = [this] {
-        journal.clear();
-        run->Frame(1.0 / 60.0);
-        return journal;
-    };
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(frame(), (Journal{"A.Update", "C.Update", "B.LateUpdate"})) << "frame " << i;
-    }
-    a.SetActive(false);
-    EXPECT_EQ(frame(), (Journal{"C.Update", "B.LateUpdate"}));
-    a.SetActive(true);
-    add("E", static_cast<UpdateOnly*>(nullptr));
-    Destroy(c);
-    EXPECT_EQ(frame(), (Journal{"A.Update", "E.Update", "B.LateUpdate"}));
-    EXPECT_EQ(frame(), (Journal{"A.Update", "E.Update", "B.LateUpdate"}));
-}
-
 // A component that keeps a reference to another object of its own tree.
 class Holder : public Cloneable<Holder> {
 public:
