@@ -1,6 +1,8 @@
 #include "ui/SettingsMenu.h"
 
 #include "foundation/Tools.h"
+
+#include <algorithm>
 #include "platform/services/DeviceServices.h"
 #include "ui/AnalyticsOptOutHandler.h"
 #include "ui/GamepadHints.h"
@@ -15,6 +17,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/CloudQuery.h"
@@ -39,6 +42,7 @@ constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
 constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
 constexpr glm::vec4 BAR_OFF{0.16f, 0.18f, 0.30f, 1.0f};
 constexpr int MAX_LEVEL = SettingsManager::TouchSensitivityLevelMax;
+constexpr float BOTTOM_ROW_POINTS = 0.28f; // the privacy buttons' caption; back's is a little larger
 
 constexpr const char* TOGGLE_IDS[SettingsMenu::TOGGLE_COUNT] = {"Sound", "Voices", "Music", "Vibration", "OneHandedMode"};
 constexpr const char* TOGGLE_TEXTS[SettingsMenu::TOGGLE_COUNT] = {"SettingsMenu.soundLabel", "SettingsMenu.voicesLabel",
@@ -56,9 +60,10 @@ GameObject& Part(Scene& scene, Transform& parent, const std::string& name, glm::
 }
 
 ButtonHandler& MakeButton(Scene& scene, Transform& parent, const std::string& id, const std::string& caption,
-                          glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize)
+                          glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize, bool wrap = false)
 {
     ButtonStyle style;
+    style.wrapCaption = wrap;
     style.id = id;
     style.caption = caption;
     style.size = size;
@@ -74,12 +79,12 @@ ButtonHandler& MakeButton(Scene& scene, Transform& parent, const std::string& id
 // A button whose caption follows the language; it is built with the longer of the two, so its fitted size
 // holds for both.
 ButtonHandler& BilingualButton(Scene& scene, Transform& parent, const std::string& id, const MultilanguageString& caption,
-                               glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize)
+                               glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize, bool wrap = false)
 {
     const std::string english = SettingsMenu::PlainText(caption.english());
     const std::string spanish = SettingsMenu::PlainText(caption.spanish());
     ButtonHandler& button =
-        MakeButton(scene, parent, id, spanish.size() > english.size() ? spanish : english, position, size, color, fontSize);
+        MakeButton(scene, parent, id, spanish.size() > english.size() ? spanish : english, position, size, color, fontSize, wrap);
     if (TextRenderer* text = button.textMesh.get()) {
         text->SetText(english);
         text->gameObject().AddComponent<MultilanguageField>().spanish.text = spanish;
@@ -237,16 +242,17 @@ SettingsMenu& SettingsMenu::Build(Scene& scene, bool inGame)
     y -= row * 1.15f;
     GameObject& back = Part(scene, m, "BackRow", {0.0f, y - 0.1f, 0.0f});
     menu.backButton = BilingualButton(scene, back.transform(), "Back", TextTable::Text("SettingsMenu.backButton"),
-                                      {0.0f, 0.0f, 0.0f}, {2.3f, 0.9f}, SLATE, 0.38f)
+                                      {0.0f, 0.0f, 0.0f}, {2.3f, 0.9f}, SLATE, BOTTOM_ROW_POINTS * 1.2f)
                           .refAs<ButtonHandler>();
-    // The two privacy pages beside it.
+    // The two privacy pages beside it; their long captions ("POLÍTICA DE PRIVACIDAD") take two lines rather
+    // than a size of their own, so the row reads at one size.
     ButtonHandler& privacy = BilingualButton(scene, back.transform(), "DataPrivacy", TextTable::Text("SettingsMenu.dataPrivacyButton"),
-                                             {-2.5f, 0.0f, 0.0f}, {2.3f, 0.9f}, SLATE, 0.26f);
+                                             {-2.5f, 0.0f, 0.0f}, {2.3f, 0.9f}, SLATE, BOTTOM_ROW_POINTS, true);
     privacy.gameObject().AddComponent<AnalyticsOptOutHandler>();
     menu.dataPrivacyButton = privacy.refAs<ButtonHandler>();
     menu.privacyPolicyButton = BilingualButton(scene, back.transform(), "PrivacyPolicy",
                                                TextTable::Text("SettingsMenu.privacyPolicyButton"), {2.5f, 0.0f, 0.0f},
-                                               {2.3f, 0.9f}, SLATE, 0.26f)
+                                               {2.3f, 0.9f}, SLATE, BOTTOM_ROW_POINTS, true)
                                    .refAs<ButtonHandler>();
     // Under the panel, while a pad is connected: what its buttons do here.
     GamepadHints::Build(scene, back.transform(), "GamepadHints", {0.0f, -1.4f, 0.0f},
@@ -275,6 +281,7 @@ void SettingsMenu::FitPanel()
         return;
     }
     const float bottom = row->localPosition().y - 0.85f;
+    panelBottom = bottom;
     for (const Ref<SpriteRenderer>& frame : {panel, panelRim}) {
         if (SpriteRenderer* f = frame.get()) {
             f->size.y = panelTop - bottom;
@@ -283,6 +290,48 @@ void SettingsMenu::FitPanel()
             f->transform().SetLocalPosition(p);
         }
     }
+    Place();
+}
+
+SettingsMenu::Placement SettingsMenu::PlaceIn(float top, float bottom, float viewTop, float viewBottom, float clearance)
+{
+    const float roomTop = viewTop - clearance - TOP_GAP;
+    const float roomBottom = viewBottom + BOTTOM_ROOM;
+    const float height = top - bottom;
+    Placement placement;
+    if (height <= 0.0f || roomTop <= roomBottom) {
+        return placement;
+    }
+    placement.scale = std::min(1.0f, (roomTop - roomBottom) / height);
+    placement.y = (roomTop + roomBottom) * 0.5f - (top + bottom) * 0.5f * placement.scale;
+    return placement;
+}
+
+void SettingsMenu::Place()
+{
+    // The camera that draws the menu's layer (the topmost orthographic one): without one, the menu stays put.
+    Scene* scene = gameObject().scene();
+    if (!scene) {
+        return;
+    }
+    const int layer = gameObject().layer();
+    const Camera* view = nullptr;
+    for (const Camera* camera : scene->FindObjectsOfType<Camera>()) {
+        if (camera->orthographic && camera->SeesLayer(layer) && (!view || camera->depth > view->depth)) {
+            view = camera;
+        }
+    }
+    if (!view) {
+        return;
+    }
+    const float viewTop = view->ViewportToWorldPoint({0.5f, 1.0f, 0.0f}).y;
+    const float viewBottom = view->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y;
+    const Placement placement = PlaceIn(panelTop, panelBottom, viewTop, viewBottom, topClearance);
+    Transform& t = transform();
+    glm::vec3 p = t.position();
+    p.y = placement.y;
+    t.SetPosition(p);
+    t.SetLocalScale({placement.scale, placement.scale, 1.0f});
 }
 
 void SettingsMenu::Awake()
@@ -526,6 +575,7 @@ void SettingsMenu::OnEnable()
 {
     OnLocalizationChange();
     UpdateVibrationVisibility();
+    Place();
     EventHandler::OnLocalizationChange.Subscribe(this, &SettingsMenu::OnLocalizationChange);
     EventHandler::OnGooglePlayGamesAuthenticationChange.Subscribe(this, &SettingsMenu::OnAuthenticationChange);
 }
