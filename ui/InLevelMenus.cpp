@@ -21,6 +21,7 @@
 #include "ui/LevelFailedMenu.h"
 #include "ui/PauseMenu.h"
 #include "ui/PauseSettings.h"
+#include "ui/PerfectStarSheen.h"
 #include "ui/SystemMessageController.h"
 #include "ui/UIPauseMenuController.h"
 
@@ -362,11 +363,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     menu.retryButton = small("Retry", "LevelFailedMenu.retryButton", 2.35f, BLUE);
     menu.rateAppButton = small("Rate", "LevelClearedMenu.rateButton", 0.0f, GOLD);
     menu.rateAppButton->transform().SetLocalPosition({0.0f, -5.2f, 0.0f});
-    auto sheen = std::make_shared<Material>();
-    sheen->name = "PerfectStarGlow";
-    sheen->shader = "Sprite";
-    sheen->additive = true;
-    menu.perfectStarGlowMaterial = sheen;
+    menu.perfectStarGlowMaterial = PerfectStarSheen::MakeMaterial();
     ui.levelClearedMenu = menu.refAs<LevelClearedMenu>();
 }
 
