@@ -408,7 +408,9 @@ void Brick::CreateParticlePool(const GameObject* particleTemplate, int size) con
 {
     PoolManager* pools = Pools();
     if (particleTemplate && pools) {
-        pools->CreatePoolIfNotExists<ParticleSystemPool>(const_cast<GameObject&>(*particleTemplate), size);
+        GameObject& source = const_cast<GameObject&>(*particleTemplate);
+        BrickTint::Prepare(source);
+        pools->CreatePoolIfNotExists<ParticleSystemPool>(source, size);
     }
 }
 

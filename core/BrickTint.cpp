@@ -39,6 +39,8 @@ BrickTint& TintOf(GameObject& particles)
 }
 } // namespace
 
+void BrickTint::Prepare(GameObject& particles) { TintOf(particles); }
+
 void BrickTint::SetStartColor(GameObject& particles, const glm::vec4& color)
 {
     TintOf(particles).startColor = color;

@@ -25,6 +25,8 @@ public:
     static void SetStartColor(GameObject& particles, const glm::vec4& color);
     static void SetExplosionGradients(GameObject& particles, const Gradient& main, const Gradient& trailColor,
                                       const Gradient& trailGradient);
+    // Gives a particle template its tint before a pool copies it, so tinting a pooled copy adds nothing.
+    static void Prepare(GameObject& particles);
     // The start colour given, white when none was.
     static glm::vec4 StartColorOf(const GameObject& particles);
 };

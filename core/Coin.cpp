@@ -164,6 +164,9 @@ void Coin::Awake()
 {
     m_particles = gameObject().GetComponent<ParticleSystem>();
     m_collisionEvents.reserve(MAX_PARTICLES * 2);
+    if (m_particles) {
+        m_particles->killZones.reserve(1); // the level's particle destroyer, taken at the first spawn
+    }
     // The magnet's area grows by a fifth of the full circle per level of its upgrade.
     m_coinMagnetRadius = Upgrades::GetValueWithUpgrades_AreaSkill(MAGNET_MAX_RADIUS, UpgradeTypes::CoinMagnet);
 }

@@ -27,7 +27,7 @@ public:
     enum class ComboAnimation : int { Start = 0, End = 1, Update = 2 };
 
     static constexpr int MESSAGES = 25;
-    static constexpr int COMBO_MESSAGE_POOL_SIZE = 2;
+    static constexpr int COMBO_MESSAGE_POOL_SIZE = 6; // a busy level (a dozen balls) shows up to five at once
 
     struct ComboAnimationParameters {
         float updateFontSizeChange = 1.5f;

@@ -19,6 +19,10 @@ struct Scene::ActivationHold {
 Scene::Scene(Runtime& runtime, std::string name, int buildIndex, bool running)
     : m_runtime(runtime), m_name(std::move(name)), m_buildIndex(buildIndex), m_running(running)
 {
+    // A level's pools start a few hundred components in one frame; the lists then grow no more.
+    constexpr std::size_t WARM_STARTS = 512;
+    m_pendingStart.reserve(WARM_STARTS);
+    m_startBatch.reserve(WARM_STARTS);
 }
 
 Scene::~Scene() { DestroyAll(); }
@@ -77,16 +81,26 @@ std::vector<GameObject*> Scene::rootObjects() const
 
 void Scene::RunStarts()
 {
+    // The two lists swap and keep their capacity, so queueing starts allocates nothing once warm.
+    // Starts queued by a Start wait for the next batch; the batch is read by index because a Start
+    // may destroy a component, which only clears it from the pending list. A Start that runs the starts
+    // again leaves them to this loop.
+    if (m_runningStarts) {
+        return;
+    }
+    m_runningStarts = true;
     while (!m_pendingStart.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(m_pendingStart);
-        for (Component* c : batch) {
+        m_startBatch.swap(m_pendingStart);
+        for (std::size_t i = 0; i < m_startBatch.size(); ++i) {
+            Component* c = m_startBatch[i];
             if (c->m_live && !c->m_started) {
                 c->m_started = true;
                 c->Start();
             }
         }
+        m_startBatch.clear();
     }
+    m_runningStarts = false;
 }
 
 template <class F>

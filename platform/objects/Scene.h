@@ -107,6 +107,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components; // in creation order; null where one was removed
     std::vector<Component*> m_pendingStart;
+    std::vector<Component*> m_startBatch; // the batch RunStarts is calling, swapped with m_pendingStart
+    bool m_runningStarts = false;
     std::vector<GameObject*> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
     // Kept between frames by FlushDestroyed and DestroyNow (never re-entered: OnDestroy only queues).

@@ -36,9 +36,20 @@ public:
         }
         if (Block* block = m_free[c]) {
             m_free[c] = block->next;
+            --m_freeCount[c];
             return block;
         }
         return ::operator new((c + 1) * GRAIN);
+    }
+
+    // Tops the free list of every class up to `count` blocks of at most `largest` bytes.
+    void Warm(std::size_t largest, int count)
+    {
+        for (std::size_t c = 0; c < CLASSES && (c + 1) * GRAIN <= largest; ++c) {
+            for (int have = m_freeCount[c]; have < count; ++have) {
+                Give(::operator new((c + 1) * GRAIN), (c + 1) * GRAIN);
+            }
+        }
     }
 
     void Give(void* frame, std::size_t size) noexcept
@@ -51,6 +62,7 @@ public:
         Block* block = static_cast<Block*>(frame);
         block->next = m_free[c];
         m_free[c] = block;
+        ++m_freeCount[c];
     }
 
 private:
@@ -60,6 +72,7 @@ private:
     static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / GRAIN; }
 
     Block* m_free[CLASSES] = {};
+    int m_freeCount[CLASSES] = {};
 };
 
 SequenceFramePool& FramePool()
@@ -73,6 +86,15 @@ SequenceFramePool& FramePool()
 void* Sequence::promise_type::operator new(std::size_t size) { return FramePool().Take(size); }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept { FramePool().Give(frame, size); }
+
+void Sequence::WarmFramePool()
+{
+    // A busy level (a dozen balls, bursts of bricks, score texts and combo messages) keeps up to about
+    // twenty frames of one size alive at once, all under 1 KB; larger frames are rare and come from the heap.
+    constexpr std::size_t LARGEST_WARM_FRAME = 1024;
+    constexpr int WARM_FRAMES_PER_SIZE = 32;
+    FramePool().Warm(LARGEST_WARM_FRAME, WARM_FRAMES_PER_SIZE);
+}
 
 
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept

@@ -78,6 +78,10 @@ public:
     // The innermost sequence currently running: the one whose wait decides when to resume.
     Handle Leaf() const;
 
+    // Fills this thread's frame pool with the blocks a level's sequences need at once (the small frame
+    // sizes, many of each), so the first sequences of a level allocate nothing. Tops up; never shrinks.
+    static void WarmFramePool();
+
 private:
     explicit Sequence(Handle handle) : m_handle(handle) {}
     Handle m_handle;

@@ -6,6 +6,21 @@
 
 namespace kelvane {
 
+namespace {
+// Sequences alive at once in a busy level (a dozen balls, glows, texts, bursts), with room to spare.
+constexpr std::size_t WARM_SEQUENCES = 128;
+} // namespace
+
+SequenceScheduler::SequenceScheduler(const Time& time) : m_time(time)
+{
+    m_entries.reserve(WARM_SEQUENCES);
+    m_spare.reserve(WARM_SEQUENCES);
+    for (std::size_t i = 0; i < WARM_SEQUENCES; ++i) {
+        m_spare.push_back(std::make_unique<Entry>());
+    }
+    Sequence::WarmFramePool();
+}
+
 SequenceScheduler::~SequenceScheduler()
 {
     // Frames are destroyed root first; each root frame owns its children.

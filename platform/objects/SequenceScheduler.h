@@ -21,7 +21,8 @@ class SequenceScheduler {
 public:
     enum class Phase : int { FixedStep = 0, Frame = 1, EndOfFrame = 2 };
 
-    explicit SequenceScheduler(const Time& time) : m_time(time) {}
+    // Warms the entries and coroutine frames a level's sequences need, so starting them allocates nothing.
+    explicit SequenceScheduler(const Time& time);
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;

@@ -17,14 +17,14 @@ using namespace in_level_test;
 TEST_F(InLevel, ScorePopupsTakeTheirSizeFromThePoints)
 {
     ui->CreatePools();
-    // A level without explosive bricks: 25 score popups, 4 power-up names, 2 combo messages.
+    // A level without explosive bricks: 25 score popups, 4 power-up names, 6 combo messages (a dozen balls show five at once).
     const auto poolSize = [this](const char* name) {
         const ObjectPool* pool = PoolManager::instance()->FindPool(*run->templates().Get(name));
         return pool ? pool->allocatedCount() : 0u;
     };
     EXPECT_EQ(poolSize(InLevelInterface::SCORE_POPUP_TEMPLATE), 25u);
     EXPECT_EQ(poolSize(InLevelInterface::POWER_UP_TEXT_TEMPLATE), 4u);
-    EXPECT_EQ(poolSize(InLevelInterface::COMBO_MESSAGE_TEMPLATE), 2u);
+    EXPECT_EQ(poolSize(InLevelInterface::COMBO_MESSAGE_TEMPLATE), 6u);
     const float templateSize = ui->floatingTexts.scorePopupDefaultFontSize();
     struct Case {
         int points;
