@@ -94,7 +94,6 @@ LevelCameras::Built LevelCameras::BuildLevelCameras(Scene& scene)
 void LevelCameras::Plug()
 {
     ServiceSlot<LevelLayoutLinks::Screen>::Set(std::make_shared<Screen>());
-    ServiceSlot<LevelLayoutLinks::AnimationCameras>::Set(std::make_shared<AnimationCameras>());
 }
 
 LevelLayoutLinks::ScreenMeasures LevelCameras::Screen::Measures() const
@@ -159,7 +158,7 @@ void LevelCameras::AnimationCameras::MatchMainCamera(Camera& camera) const
     camera.fieldOfView = glm::degrees(2.0f * std::atan(main->orthographicSize / distance));
 }
 
-std::vector<LevelLayoutLinks::AnimationCameras::Rest> LevelCameras::AnimationCameras::Cameras()
+std::vector<LevelCameras::AnimationCameras::Rest> LevelCameras::AnimationCameras::Cameras()
 {
     Find();
     std::vector<Rest> rests;

@@ -25,8 +25,8 @@ class Scene;
 // - "TopCamera": draws the UI and the coins above the fly-in while it runs.
 // Plus a directional "Light" from the upper left, in front.
 //
-// Plug() hands the level layout the screen controller's measures and these cameras, so the fly-in
-// moves them.
+// Plug() hands the level layout the screen controller's measures; the layout moves the fly-in cameras
+// itself (AnimationCameras).
 class LevelCameras {
 public:
     static constexpr const char* CONTAINER = "Cameras";
@@ -57,7 +57,7 @@ public:
     // Builds the cameras and the light into `scene` (before its screen controller wakes, so it adapts
     // them). Layers missing from the project are logged and leave that camera drawing nothing.
     static Built BuildLevelCameras(Scene& scene);
-    // The level layout's Screen and AnimationCameras links, into the current run's slots.
+    // The level layout's Screen link, into the current run's slot.
     static void Plug();
 
     // The screen controller's measures of the visible play plane; the 9:16 reference when there is no
@@ -67,12 +67,24 @@ public:
         LevelLayoutLinks::ScreenMeasures Measures() const override;
     };
 
-    // The fly-in cameras of the active scene, in name order below "Cameras", and the top camera.
-    class AnimationCameras final : public LevelLayoutLinks::AnimationCameras {
+    // The fly-in cameras of the active scene, in name order below "Cameras", and the top camera: the
+    // level layout keeps each camera's pose, and the cameras follow it through this. With no "Cameras"
+    // in the scene there are none, and nothing moves.
+    class AnimationCameras {
     public:
-        std::vector<Rest> Cameras() override;
-        void SetActive(bool active) override;
-        void SetPose(int index, const glm::vec3& position, const glm::vec3& eulerAngles) override;
+        // A camera of the fly-in as the scene has it: its object's name (also the name of the layer it
+        // draws) and where it rests (local position, world units).
+        struct Rest {
+            std::string name;
+            glm::vec3 position{0.0f};
+        };
+
+        // The scene's fly-in cameras in index order (none without "Cameras").
+        std::vector<Rest> Cameras();
+        // Animation cameras and the top camera on or off.
+        void SetActive(bool active);
+        // Camera `index` (0-based) is at `position`, turned by `eulerAngles` (degrees).
+        void SetPose(int index, const glm::vec3& position, const glm::vec3& eulerAngles);
 
     private:
         // Found again whenever one of them is gone (a new scene).

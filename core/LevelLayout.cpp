@@ -134,12 +134,12 @@ void LevelLayout::Awake()
 
 void LevelLayout::TakeAnimationCameras()
 {
-    const std::vector<Links::AnimationCameras::Rest> found = Link<Links::AnimationCameras>().Cameras();
+    const std::vector<LevelCameras::AnimationCameras::Rest> found = m_flyInCameras.Cameras();
     if (found.empty()) {
         return;
     }
     brickAnimationCameras.clear();
-    for (const Links::AnimationCameras::Rest& rest : found) {
+    for (const LevelCameras::AnimationCameras::Rest& rest : found) {
         BrickAnimationCamera camera;
         camera.name = rest.name;
         camera.restPosition = rest.position;
@@ -217,7 +217,7 @@ int LevelLayout::GetMaxBrickRows(int columns, const LevelData::Level& level)
 void LevelLayout::SetAnimationCamerasActive(bool active)
 {
     m_animationCamerasActive = active;
-    Link<Links::AnimationCameras>().SetActive(active);
+    m_flyInCameras.SetActive(active);
 }
 
 void LevelLayout::BuildLevel(LevelData::Level* level, std::function<void()> onSpawnAnimationFinished)
@@ -569,7 +569,7 @@ Sequence LevelLayout::FlyIn(Ref<LevelLayout> self, std::vector<Ref<Brick>> brick
         BrickAnimationCamera& state = current->brickAnimationCameras[static_cast<std::size_t>(camera)];
         state.position = pose.position;
         state.eulerAngles = pose.eulerAngles;
-        Link<Links::AnimationCameras>().SetPose(camera, pose.position, pose.eulerAngles);
+        current->m_flyInCameras.SetPose(camera, pose.position, pose.eulerAngles);
         co_await NextFrame();
         elapsed += current->time().deltaTime();
     }
@@ -577,7 +577,7 @@ Sequence LevelLayout::FlyIn(Ref<LevelLayout> self, std::vector<Ref<Brick>> brick
         BrickAnimationCamera& state = current->brickAnimationCameras[static_cast<std::size_t>(camera)];
         state.position = rest;
         state.eulerAngles = glm::vec3(0.0f);
-        Link<Links::AnimationCameras>().SetPose(camera, rest, glm::vec3(0.0f));
+        current->m_flyInCameras.SetPose(camera, rest, glm::vec3(0.0f));
     }
     co_await NextFrame();
     LevelLayout* current = self.get();

@@ -8,6 +8,7 @@
 
 #include "core/BrickGridLayout.h"
 #include "core/BrickSpawnAnimation.h"
+#include "core/LevelCameras.h"
 #include "core/LevelLayoutLinks.h"
 #include "foundation/Singleton.h"
 #include "platform/objects/Ref.h"
@@ -119,6 +120,7 @@ private:
     bool m_animationCamerasActive = false;
     std::optional<int> m_chosenPreset;
     BrickSpawnAnimationParameters m_parameters;
+    LevelCameras::AnimationCameras m_flyInCameras; // the scene's cameras that follow brickAnimationCameras
     std::function<void()> m_onSpawnAnimationFinished;
     Ref<GameObject> m_paddle;
     Ref<GameObject> m_particleDestroyer;

@@ -68,26 +68,6 @@ struct LevelLayoutLinks {
         virtual void SetSpeedAccelerationMultiplier(float /*multiplier*/) {}
         virtual void SetPowerUpsRestriction(LevelData::Level::PowerUpsSpawnRestriction /*restriction*/) {}
     };
-
-    // The cameras that draw the brick fly-in, one layer each, and the top camera above them. The layout
-    // keeps each camera's pose; the renderer's cameras follow it through this interface.
-    class AnimationCameras {
-    public:
-        // A camera of the fly-in as the scene has it: its object's name (also the name of the layer it
-        // draws) and where it rests (local position, world units).
-        struct Rest {
-            std::string name;
-            glm::vec3 position{0.0f};
-        };
-
-        virtual ~AnimationCameras() = default;
-        // The scene's fly-in cameras in index order; the base has none, and the layout keeps its own list.
-        virtual std::vector<Rest> Cameras() { return {}; }
-        // Animation cameras and the top camera on or off.
-        virtual void SetActive(bool /*active*/) {}
-        // Camera `index` (0-based) is at `position`, turned by `eulerAngles` (degrees).
-        virtual void SetPose(int /*index*/, const glm::vec3& /*position*/, const glm::vec3& /*eulerAngles*/) {}
-    };
 };
 
 } // namespace kelvane
