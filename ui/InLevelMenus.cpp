@@ -21,6 +21,7 @@
 #include "ui/LevelFailedMenu.h"
 #include "ui/PauseMenu.h"
 #include "ui/PauseSettings.h"
+#include "ui/PerfectStarSheen.h"
 #include "ui/SystemMessageController.h"
 #include "ui/UIPauseMenuController.h"
 
@@ -422,11 +423,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     menu.shareScreenshotButton = SizedButton(scene, share.transform(), "Share", "LevelClearedMenu.shareButton", {0.85f, 0.0f, 0.0f},
                                              {2.6f, 0.95f}, 0.36f, BLUE, menuLayer)
                                      .refAs<ButtonHandler>();
-    auto sheen = std::make_shared<Material>();
-    sheen->name = "PerfectStarGlow";
-    sheen->shader = "Sprite";
-    sheen->additive = true;
-    menu.perfectStarGlowMaterial = sheen;
+    menu.perfectStarGlowMaterial = PerfectStarSheen::MakeMaterial();
     ui.levelClearedMenu = menu.refAs<LevelClearedMenu>();
 }
 

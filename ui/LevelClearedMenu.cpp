@@ -1,6 +1,6 @@
 #include "ui/LevelClearedMenu.h"
 
-#include <cmath>
+#include <algorithm>
 #include <type_traits>
 
 #include <glm/common.hpp>
@@ -27,6 +27,7 @@
 #include "ui/ButtonHandler.h"
 #include "ui/ScreenshotPreview.h"
 #include "ui/NumberStrings.h"
+#include "ui/PerfectStarSheen.h"
 #include "ui/TextTweens.h"
 #include "ui/UIController.h"
 #include "ui/UISharedConfiguration.h"
@@ -300,7 +301,7 @@ Sequence LevelClearedMenu::PerfectAnimation()
         }
     }
     if (Material* material = perfectStarGlowMaterial.get()) {
-        material->textureOffset.y = -(material->textureScale.y * 0.5f);
+        PerfectStarSheen::Restart(*material);
     }
     m_perfectGlowScrolling = true;
     for (float elapsed = 0.0f; elapsed < PERFECT_STARS_TINT_DURATION; elapsed += time().deltaTime()) {
@@ -323,8 +324,7 @@ void LevelClearedMenu::Update()
 {
     if (m_perfectGlowScrolling) {
         if (Material* material = perfectStarGlowMaterial.get()) {
-            const float y = material->textureOffset.y + PERFECT_STAR_GLOW_UV_ANIMATION_SPEED * time().deltaTime();
-            material->textureOffset.y = y - std::floor(y); // wraps into 0..1
+            PerfectStarSheen::Scroll(*material, time().deltaTime());
         }
     }
     if (!m_lightRaysTurning) {

@@ -35,7 +35,6 @@ public:
     static constexpr float LIGHT_RAYS_ALPHA = 0.6f;
     static constexpr float PERFECT_DURATION = 1.0f;
     static constexpr float PERFECT_STARS_TINT_DURATION = 0.25f;
-    static constexpr float PERFECT_STAR_GLOW_UV_ANIMATION_SPEED = -1.0f; // texture offset per second
 
     struct Star {
         Ref<SpriteRenderer> starEnabled;

@@ -27,6 +27,7 @@
 #include "ui/LevelSlot.h"
 #include "ui/MenuStarField.h"
 #include "ui/MultiFaderItems.h"
+#include "ui/PerfectStarSheen.h"
 #include "ui/UISharedConfiguration.h"
 
 namespace kelvane {
@@ -427,15 +428,7 @@ void LevelSelectionMenu::UpdateStarCounter()
 void LevelSelectionMenu::ResetPerfectStarGlowOffset()
 {
     if (Material* glow = perfectStarGlowMaterial.get()) {
-        glow->textureOffset.y = -(glow->textureScale.y * 0.5f);
-    }
-}
-
-void LevelSelectionMenu::UpdatePerfectStarGlow()
-{
-    if (Material* glow = perfectStarGlowMaterial.get()) {
-        const float y = glow->textureOffset.y + PERFECT_STAR_GLOW_UV_ANIMATION_SPEED * time().deltaTime();
-        glow->textureOffset.y = y - std::floor(y); // wraps into 0..1
+        PerfectStarSheen::Restart(*glow);
     }
 }
 
@@ -479,7 +472,9 @@ void LevelSelectionMenu::Update()
 {
     if (!m_fadeOut || !m_fadeOut->isRunning()) {
         UpdateQuickWorldTravel();
-        UpdatePerfectStarGlow();
+        if (Material* glow = perfectStarGlowMaterial.get()) {
+            PerfectStarSheen::Scroll(*glow, time().deltaTime());
+        }
     }
     if (LevelSlot* slot = m_newestUnplayedLevelSlot.get()) {
         m_pulseSeconds += time().deltaTime();

@@ -34,6 +34,7 @@
 #include "ui/GamepadHints.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuStarField.h"
+#include "ui/PerfectStarSheen.h"
 #include "play/PlayTemplates.h"
 #include "play/PowerUpController.h"
 #include "play/PowerUpTemplates.h"
@@ -298,11 +299,7 @@ void BuildLevelSelection(Scene& scene, MainMenu& main, MenuStarField& stars, con
                            world.top.empty() ? worlds.fallback.top : world.top};
         menu.backgroundTextures.push_back(design);
     }
-    auto glow = std::make_shared<Material>();
-    glow->name = "PerfectStarGlow";
-    glow->shader = "Sprite";
-    glow->additive = true;
-    menu.perfectStarGlowMaterial = glow;
+    menu.perfectStarGlowMaterial = PerfectStarSheen::MakeMaterial();
 
     main.levelSelectionMenu = menu.refAs<LevelSelectionMenu>();
 }

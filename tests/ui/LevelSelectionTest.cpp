@@ -313,7 +313,7 @@ TEST_F(MainMenuScene, NoHandWhileTheNewestLevelIsInTheFirstTwoWorlds)
     EXPECT_FALSE(menu.worldSelectorHand->activeSelf());
 }
 
-// The perfect tiles' sheen scrolls down by one texture height a second while the menu shows, and starts
+// The perfect tiles' sheen offset runs down one texture height a second while the menu shows, and starts
 // again from half a height when the menu closes or the world changes.
 TEST_F(MainMenuScene, ThePerfectSheenScrollsAndRestartsOnClosing)
 {

@@ -77,7 +77,8 @@ GLuint Link(const char* vertex, const char* fragment)
 }
 
 // Each smaller level of the mipmap chain, from the one above it: every texel the mean of the 2 x 2 it
-// covers (the last row or column of an odd size is taken twice). Made here rather than with
+// covers. A side halves rounding down, so an odd side's last row or column is left out; a side already 1
+// stays 1 and its one row or column is taken twice. Made here rather than with
 // glGenerateMipmap, which a software rasteriser runs as draws: on llvmpipe its first call compiles a
 // shader (about 0.12 s before the first frame) and every further one costs more than this.
 void UploadSmallerLevels(int width, int height, GLenum format, const std::uint8_t* pixels)
