@@ -91,16 +91,14 @@ LevelCameras::Built LevelCameras::BuildLevelCameras(Scene& scene)
     return built;
 }
 
-void LevelCameras::Plug()
+LevelCameras::ScreenMeasures LevelCameras::Measures()
 {
-    ServiceSlot<LevelLayoutLinks::Screen>::Set(std::make_shared<Screen>());
-}
-
-LevelLayoutLinks::ScreenMeasures LevelCameras::Screen::Measures() const
-{
-    LevelLayoutLinks::ScreenMeasures measures;
-    // The scene's own, or one made now (it measures the main camera as it wakes).
-    const ScreenController& screen = *ScreenController::instance();
+    ScreenMeasures measures;
+    const ScreenController* controller = ScreenController::Existing();
+    if (!controller) {
+        return measures; // the scene has no screen controller
+    }
+    const ScreenController& screen = *controller;
     if (screen.GetScreenWidth() <= 0.0f || screen.GetScreenHeight() <= 0.0f) {
         return measures; // no main camera was found to measure
     }

@@ -160,7 +160,7 @@ GameObject* LevelLayout::BrickContainer() const
 
 glm::vec3 LevelLayout::GetPaddleSpawnPosition() const
 {
-    const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     const float y = screen.height * paddleBottomSpacer_ScreenHeightProportion + screen.yMin +
                     Link<Links::PlayTemplates>().PaddleTemplateHeight() * 0.5f;
     return {0.0f, y, 0.0f};
@@ -168,7 +168,7 @@ glm::vec3 LevelLayout::GetPaddleSpawnPosition() const
 
 float LevelLayout::GetBallAreaTopBoundaryLine() const
 {
-    return Link<Links::Screen>().Measures().yMax - boundaryLineTopMargin;
+    return LevelCameras::Measures().yMax - boundaryLineTopMargin;
 }
 
 float LevelLayout::GetBricksMinY()
@@ -184,7 +184,7 @@ float LevelLayout::GetBricksMinY()
 
 BrickPlayField LevelLayout::PlayField()
 {
-    const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     BrickPlayField field;
     field.screenWidth = screen.width;
     field.xMin = screen.xMin;
@@ -246,7 +246,7 @@ void LevelLayout::SpawnBoundaryWalls()
         Log::Error("[SpawnBoundaryWalls] Boundary wall template not found: " + boundaryWallTemplate);
         return;
     }
-    const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     const float w = boundaryWallWidth;
     const float top = GetBallAreaTopBoundaryLine();
     struct Wall {
@@ -280,7 +280,7 @@ void LevelLayout::PlaceParticleDestroyer()
         destroyer->AddComponent<BoxCollider>().isTrigger = true;
         m_particleDestroyer = destroyer->ref();
     }
-    const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     destroyer->transform().SetPosition(
         {0.0f, screen.yMin - PARTICLE_DESTROYER_BOTTOM_MARGIN - PARTICLE_DESTROYER_WIDTH * 0.5f, 0.0f});
     destroyer->transform().SetLocalScale({2.0f * screen.width, PARTICLE_DESTROYER_WIDTH, 10.0f});

@@ -19,25 +19,6 @@ struct Material;
 struct LevelLayoutLinks {
     LevelLayoutLinks() = delete;
 
-    // The visible play plane in world units (the screen controller's measures).
-    struct ScreenMeasures {
-        float width = 9.0f;
-        float height = 16.0f;
-        float xMin = -4.5f;
-        float xMax = 4.5f;
-        float yMin = -8.0f;
-        float yMax = 8.0f;
-        float cameraAspect = 9.0f / 16.0f; // main camera, width over height
-        float designAspect = 9.0f / 16.0f; // the reference aspect levels are made for
-    };
-
-    class Screen {
-    public:
-        virtual ~Screen() = default;
-        // The base: the 9:16 reference plane, 9 x 16 world units.
-        virtual ScreenMeasures Measures() const { return {}; }
-    };
-
     // The paddle and ball templates, read before any copy exists.
     class PlayTemplates {
     public:
