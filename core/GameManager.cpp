@@ -153,6 +153,7 @@ void GameManager::OnSpawnAnimationFinished()
     m_resume.OnSpawnAnimationFinished(*this);
     SpawnBall();
     m_isGameStarted = true;
+    m_resume.OnStarted(*this);
     BrickMovementsController::instance()->Execute();
     LevelAnalytics().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
                                 static_cast<int>(CurrentDifficulty()));
@@ -380,7 +381,7 @@ void GameManager::ResurrectGame()
     }
     m_gameOver = GameOver::None;
     m_continuesUsed += 1;
-    m_resume.Reopen();
+    m_resume.Reopen(*this);
     PlayLevelStartMusic();
     SpawnBall();
 }
