@@ -146,7 +146,12 @@ void GameManager::OnApplicationFocus(bool hasFocus)
     }
 }
 
-void GameManager::OnApplicationQuit() { m_resume.KeepNow(*this); }
+void GameManager::OnApplicationQuit()
+{
+    // On disk before the scenes go, and a failure of this last write is logged.
+    m_resume.KeepNow(*this);
+    LevelResume::Current().Flush();
+}
 
 void GameManager::OnSpawnAnimationFinished()
 {

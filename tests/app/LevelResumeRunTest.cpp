@@ -262,6 +262,14 @@ TEST(LevelResumeRun, AWindowClosedInTheLevelKeepsItThere)
     TempFolder cut;
     RunGame("--headless --level 1-3 --bot follow --seed 1 --max-seconds 7 --data-dir " + cut.path());
     EXPECT_FALSE(Kept(cut));
+
+    // A last write that fails (a folder stands where the file goes) is told, not lost in the teardown.
+    TempFolder blocked;
+    blocked.WriteFile(std::string(LevelResume::FILE_NAME) + "/inside", "");
+    blocked.WriteFile("script.txt", "7 quit\n");
+    const std::string out = RunGame("--headless --level 1-3 --bot follow --seed 1 --data-dir " + blocked.path() +
+                                    " --input-script " + (blocked / "script.txt"));
+    EXPECT_EQ(Count(out, "[LevelResume] The level could not be kept: cannot replace"), 1) << out;
 }
 
 // In the game's own process: moving rows come back where they stood, not where the grid puts them.
