@@ -1,11 +1,7 @@
 #include "platform/storage/BackgroundFileWriter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/storage/FileStorage.h"
@@ -24,7 +20,6 @@ BackgroundFileWriter::BackgroundFileWriter(const FileStorage& storage, const std
     std::filesystem::create_directories(m_folder, error); // a failure shows at the first write
     m_pendingBytes.reserve(capacity);
     m_workBytes.reserve(capacity);
-    m_failure.reserve(256);
     m_enabled = true;
     m_thread = std::thread([this] { Run(); });
 }
@@ -133,74 +128,27 @@ void BackgroundFileWriter::Run()
     }
 }
 
-namespace {
-
-// The failure text without allocating beyond the buffer reserved for it (an error path may allocate,
-// but the text is short).
-void SetFailure(std::string& failure, const char* what, const std::string& path, int code)
-{
-    failure.assign(what);
-    failure.append(path);
-    failure.append(": ");
-    failure.append(std::strerror(code));
-}
-
-} // namespace
-
 bool BackgroundFileWriter::WriteNow(const std::string& bytes)
 {
-    // m_failure is only written here, while m_busy keeps TakeError's reader waiting for the lock below.
     std::string failure;
-    const int fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        SetFailure(failure, "cannot create ", m_temporary, errno);
-    } else {
-        std::size_t written = 0;
-        while (failure.empty() && written < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if (n < 0) {
-                if (errno != EINTR) {
-                    SetFailure(failure, "cannot write ", m_temporary, errno);
-                }
-                continue;
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        if (failure.empty() && ::fsync(fd) != 0) {
-            SetFailure(failure, "cannot flush ", m_temporary, errno);
-        }
-        if (::close(fd) != 0 && failure.empty()) {
-            SetFailure(failure, "cannot close ", m_temporary, errno);
-        }
-        if (failure.empty() && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-            SetFailure(failure, "cannot replace ", m_target, errno);
-        }
+    if (FileStorage::WriteWhole(m_target, m_temporary, m_folder, bytes, failure)) {
+        return true;
     }
-    if (!failure.empty()) {
-        ::unlink(m_temporary.c_str());
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_failure = std::move(failure);
-        return false;
-    }
-    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failure = std::move(failure);
+    return false;
 }
 
 bool BackgroundFileWriter::RemoveNow()
 {
-    if (::unlink(m_target.c_str()) != 0 && errno != ENOENT) {
-        std::string failure;
-        SetFailure(failure, "cannot remove ", m_target, errno);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_failure = std::move(failure);
-        return false;
+    std::string failure;
+    if (FileStorage::RemoveWhole(m_target, failure)) {
+        ::unlink(m_temporary.c_str()); // a write's leftover from a kill
+        return true;
     }
-    ::unlink(m_temporary.c_str());
-    return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failure = std::move(failure);
+    return false;
 }
 
 } // namespace kelvane

@@ -11,9 +11,10 @@ namespace kelvane {
 
 class FileStorage;
 
-// One file of the data folder, written again and again off the main thread, the same safe way as
-// FileStorage::Write (a temporary file beside it, flushed to disk, renamed over the old one, the folder
-// flushed), so the file on disk is always a whole old or a whole new copy, even after a kill.
+// One file of the data folder, written again and again off the main thread with the steps of
+// FileStorage::Write (FileStorage::WriteWhole: a temporary file beside it, flushed to disk, renamed over
+// the old one, the folder flushed), so the file on disk is always a whole old or a whole new copy, even
+// after a kill.
 //
 // Submit copies the bytes into a buffer made once (as large as `capacity`) and returns at once: the
 // flush to disk, which takes milliseconds, happens on the writer's own thread. Neither side allocates
@@ -48,7 +49,7 @@ public:
 private:
     enum class Request : int { None = 0, Write = 1, Remove = 2 };
     void Run();
-    // Runs on the writer's thread with no lock held; false and `m_failure` set on failure.
+    // Run on the writer's thread with no lock held; on failure false, and `m_failure` set under the lock.
     bool WriteNow(const std::string& bytes);
     bool RemoveNow();
 
@@ -66,7 +67,7 @@ private:
     int m_completed = 0;
     std::string m_pendingBytes; // filled by Submit
     std::string m_workBytes;    // written by the thread; swapped with m_pendingBytes
-    std::string m_failure;      // set by the thread
+    std::string m_failure;      // the last failure, guarded by m_mutex
     bool m_failed = false;
     std::thread m_thread;
 };
