@@ -1,12 +1,18 @@
 #include "platform/storage/BackgroundFileWriter.h"
 
+#include <atomic>
 #include <filesystem>
+#include <system_error>
 
 #include <unistd.h>
 
+#include "platform/objects/Log.h"
 #include "platform/storage/FileStorage.h"
 
 namespace kelvane {
+namespace {
+std::atomic<bool> g_failThreadStarts{false};
+} // namespace
 
 BackgroundFileWriter::BackgroundFileWriter(const FileStorage& storage, const std::string& name, std::size_t capacity)
 {
@@ -21,12 +27,23 @@ BackgroundFileWriter::BackgroundFileWriter(const FileStorage& storage, const std
     m_pendingBytes.reserve(capacity);
     m_workBytes.reserve(capacity);
     m_enabled = true;
-    m_thread = std::thread([this] { Run(); });
+    try {
+        if (g_failThreadStarts) {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        m_thread = std::thread([this] { Run(); });
+        m_threaded = true;
+    } catch (const std::system_error& failure) {
+        Log::Error("[FileWriter] No thread to write " + m_target + " (" + failure.what() +
+                   "); it is written on the game's thread");
+    }
 }
+
+void BackgroundFileWriter::FailThreadStartsForTests(bool fail) { g_failThreadStarts = fail; }
 
 BackgroundFileWriter::~BackgroundFileWriter()
 {
-    if (!m_enabled) {
+    if (!m_threaded) {
         return;
     }
     {
@@ -41,6 +58,12 @@ bool BackgroundFileWriter::Submit(std::string_view bytes)
 {
     if (!m_enabled) {
         return false;
+    }
+    if (!m_threaded) {
+        const bool ok = WriteNow(bytes);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Completed(ok);
+        return true;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -66,6 +89,12 @@ bool BackgroundFileWriter::SubmitRemove()
 {
     if (!m_enabled) {
         return false;
+    }
+    if (!m_threaded) {
+        const bool ok = RemoveNow();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Completed(ok);
+        return true;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -118,17 +147,22 @@ void BackgroundFileWriter::Run()
         const bool ok = request == Request::Write ? WriteNow(m_workBytes) : RemoveNow();
         lock.lock();
         m_busy = false;
-        m_completed += 1;
-        if (!ok) {
-            m_failed = true;
-        }
+        Completed(ok);
         if (m_pending == Request::None) {
             m_idle.notify_all();
         }
     }
 }
 
-bool BackgroundFileWriter::WriteNow(const std::string& bytes)
+void BackgroundFileWriter::Completed(bool ok)
+{
+    m_completed += 1;
+    if (!ok) {
+        m_failed = true;
+    }
+}
+
+bool BackgroundFileWriter::WriteNow(std::string_view bytes)
 {
     std::string failure;
     if (FileStorage::WriteWhole(m_target, m_temporary, m_folder, bytes, failure)) {

@@ -22,7 +22,8 @@ class FileStorage;
 // not yet written, and work is done in the order it was asked for, so a removal is never undone by an
 // older write. A failure is kept for the owner to log (TakeError) on its own thread.
 //
-// With no data folder nothing is written and no thread runs.
+// With no data folder nothing is written and no thread runs. When the system cannot make the thread, that
+// is logged and every request is done at once on the caller's thread instead.
 class BackgroundFileWriter {
 public:
     BackgroundFileWriter(const FileStorage& storage, const std::string& name, std::size_t capacity);
@@ -45,18 +46,25 @@ public:
 
     // The number of writes and removals done, for tests and benchmarks.
     int completed() const;
+    // Whether the work runs on a thread of its own (false when the system could not make one).
+    bool threaded() const { return m_threaded; }
+    // Tests use this to make the writers made from now on find no thread to run on.
+    static void FailThreadStartsForTests(bool fail);
 
 private:
     enum class Request : int { None = 0, Write = 1, Remove = 2 };
     void Run();
     // Run on the writer's thread with no lock held; on failure false, and `m_failure` set under the lock.
-    bool WriteNow(const std::string& bytes);
+    bool WriteNow(std::string_view bytes);
     bool RemoveNow();
+    // Done: counted, and a failure marked for TakeError. Called with m_mutex held.
+    void Completed(bool ok);
 
     std::string m_target;
     std::string m_temporary;
     std::string m_folder;
     bool m_enabled = false;
+    bool m_threaded = false;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/objects/Log.h"
 #include "platform/storage/BackgroundFileWriter.h"
 #include "platform/storage/FileStorage.h"
 #include "support/TempFolder.h"
@@ -41,6 +42,28 @@ TEST(BackgroundFileWriter, WritesTheNewestAndTellsAFailureOnce)
     writer.Flush();
     EXPECT_FALSE(folder.Exists("kept")) << "a removal asked after a write wins";
     EXPECT_FALSE(writer.TakeError()) << "removing a file that is not there is no failure";
+}
+
+TEST(BackgroundFileWriter, WithNoThreadToRunOnItWritesAtOnceOnTheCaller)
+{
+    LogCapture log;
+    TempFolder folder;
+    const FileStorage storage(folder.path());
+    BackgroundFileWriter::FailThreadStartsForTests(true);
+    BackgroundFileWriter writer(storage, "kept", 64); // throws nothing
+    BackgroundFileWriter::FailThreadStartsForTests(false);
+    EXPECT_FALSE(writer.threaded());
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log.Texts(LogLevel::Error)[0].rfind("[FileWriter] No thread to write " + storage.PathOf("kept"), 0), 0u);
+
+    ASSERT_TRUE(writer.Submit("written"));
+    EXPECT_EQ(folder.ReadFile("kept"), "written") << "on disk before Submit returns";
+    EXPECT_EQ(writer.completed(), 1);
+    ASSERT_TRUE(writer.SubmitRemove());
+    EXPECT_FALSE(folder.Exists("kept"));
+    folder.WriteFile("kept/inside", "x");
+    writer.Submit("blocked");
+    EXPECT_TRUE(writer.TakeError());
 }
 
 } // namespace
