@@ -71,7 +71,6 @@ void LevelResumeKeeper::Begin(GameManager& game)
     game.m_coinsSpawned = saved.coinsSpawned;
     game.m_lostLives = saved.lostLives;
     game.m_continuesUsed = saved.continuesUsed;
-    Link<Links::UI>().SetContinuesUsed(saved.continuesUsed);
 }
 
 void LevelResumeKeeper::OnBricksSpawned(GameManager& game)
