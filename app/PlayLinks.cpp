@@ -49,7 +49,6 @@ void PlayLinks::Plug()
     PauseSettings::Plug();
     PlugSystemMessages();
     ServiceSlot<GameManagerLinks::SceneFlow>::Set(std::make_shared<SceneFlow>());
-    LevelCameras::Plug();
 }
 
 } // namespace kelvane

@@ -2,7 +2,7 @@
 
 #include "core/BrickMovementGeneric.h"
 #include "core/BrickMovementInfiniteHorizontal.h"
-#include "core/LevelLayoutLinks.h"
+#include "core/LevelCameras.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Time.h"
 
@@ -27,7 +27,7 @@ BrickMovement* BrickMovementsController::GetMovement(const LevelData::Movement& 
     const float step = time().fixedDeltaTime();
     std::unique_ptr<BrickMovement> movement;
     if (movementData.type == LevelData::Movement::Type::InfiniteHorizontal) {
-        const LevelLayoutLinks::ScreenMeasures screen = ServiceSlot<LevelLayoutLinks::Screen>::Get().Measures();
+        const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
         movement = std::make_unique<BrickMovementInfiniteHorizontal>(movementData, unit, step, screen.xMin, screen.xMax);
     } else {
         movement = std::make_unique<BrickMovementGeneric>(movementData, unit, step);

@@ -7,7 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/LevelLayout.h"
-#include "core/LevelLayoutLinks.h"
+#include "core/LevelCameras.h"
 #include "core/SparkBurst.h"
 #include "foundation/AudioController.h"
 #include "foundation/PoolManager.h"
@@ -190,7 +190,7 @@ void Coin::OnSpawn(CoinBurst burst)
     const float b = burst == CoinBurst::Ball ? 100.0f : rng.Range(0.0f, 100.0f);
     const Range range = ChooseBurst(burst, a, b);
     const int count = range.max > range.min ? rng.Range(range.min, range.max + 1) : range.min;
-    const LevelLayoutLinks::ScreenMeasures screen = ServiceSlot<LevelLayoutLinks::Screen>::Get().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     m_particles->forceX = SidewaysForce(transform().position(), m_particles->startSize.max, m_particles->startSpeed.max,
                                         screen.xMin, screen.xMax, screen.yMin);
     m_particles->forceY = 0.0f;

@@ -4,7 +4,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/GameManagerLinks.h"
 #include "platform/objects/Component.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/objects/Ref.h"
@@ -96,12 +95,6 @@ public:
     static bool HasCoinsInFlight();
     // Registers the coin emitter and its effects with the templates (once per run).
     static void Register(TemplateLibrary& templates);
-
-    // The game manager's seam: coins still falling after a clear.
-    class GameManagerLink final : public GameManagerLinks::Coins {
-    public:
-        bool HasCoinsInFlight() const override { return Coin::HasCoinsInFlight(); }
-    };
 
 private:
     void Pickup(const glm::vec3& point);

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/AudioControllerLink.h"
-#include "core/Coin.h"
 #include "core/DataManagerLink.h"
 #include "core/GameServicesLink.h"
 #include "progress/UpgradeAchievementsLink.h"
@@ -15,7 +14,6 @@ void GameLinks::Install()
 {
     ServiceSlot<GameManagerLinks::Progress>::Set(std::make_shared<DataManagerLink>());
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
-    ServiceSlot<GameManagerLinks::Coins>::Set(std::make_shared<Coin::GameManagerLink>());
     ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
     ServiceSlot<Upgrades::Achievements>::Set(std::make_shared<UpgradeAchievementsLink>());
 }

@@ -1,13 +1,10 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/Brick.h"
 #include "core/BrickMovementsController.h"
 #include "core/GameManagerBrickWorld.h"
-#include "core/LevelAnalytics.h"
-#include "core/LevelLayout.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -16,28 +13,16 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/Sequence.h"
 #include "platform/objects/Time.h"
-#include "progress/SettingsManager.h"
 
 namespace kelvane {
 namespace {
 
 using Links = GameManagerLinks;
 
-// The run-wide part of the game manager beside the play session: whether the first level start of the
-// run has checked the catalogue's rows.
-struct CatalogueCheckState {
-    bool checkedBricksIntegrity = false;
-};
-
-CatalogueCheckState& CatalogueCheck() { return Runtime::Current().Extension<CatalogueCheckState>(); }
-
-SettingsManager::Difficulty CurrentDifficulty() { return SettingsManager::instance()->difficulty(); }
-
 } // namespace
 
 int GameManager::CurrentWorldId() { return PlaySession::Current().currentWorldId; }
 int GameManager::CurrentLevelId() { return PlaySession::Current().currentLevelId; }
-bool GameManager::CheckedBricksIntegrity() { return CatalogueCheck().checkedBricksIntegrity; }
 
 void GameManager::SetCurrentLevel(int worldId, int levelId)
 {
@@ -71,65 +56,6 @@ void GameManager::Awake()
 
 void GameManager::OnDestroy() { PlaySession::Current().gameManagerExists = false; }
 
-void GameManager::Start()
-{
-    if (Link<Links::Progress>().IsExtraLifePurchased()) {
-        m_lives += 1;
-    }
-    // A level the player chose to resume comes back with its counters now, its bricks before the fly-in.
-    m_resume.Begin(*this);
-    LevelData::Level* level = GetCurrentLevelData();
-    if (!level) {
-        Log::Error("[GameManager] Level " + GetCurrentLevelName() + " not found in the catalogue");
-    }
-
-    m_explosiveBricksAmountInThisLevel = 0;
-    if (const BrickPreset* explosive = m_brickTables.GetBrickPreset(BrickPreset::EXPLOSIVE)) {
-        m_explosiveBricksAmountInThisLevel = level ? level->GetNumberOfBricksWithPreset(explosive, m_brickTables) : 0;
-    } else {
-        Log::Error("[GetExplosiveBricksAmountInThisLevel] Explosive preset not found");
-    }
-
-    // The play scene's layout; without one (the game manager's tests) nothing is built, no fly-in.
-    LevelLayout* layout = LevelLayout::Existing();
-    if (layout) {
-        layout->SetAnimationCamerasActive(true);
-    }
-    Links::UI& ui = Link<Links::UI>();
-    ui.UpdateAll();
-    ui.UpdateLevel(CurrentWorldId(), CurrentLevelId());
-    SettingsManager::instance()->GetReady();
-    Link<Links::SceneFlow>().GetSceneServicesReady();
-    ui.HideHUD();
-    if (layout) {
-        layout->StartTexturePreload();
-    }
-    Link<Links::Balls>().CreatePools();
-    if (layout) {
-        layout->CreatePools(level);
-    }
-    ui.CreatePools();
-    Link<Links::PowerUps>().CreatePools();
-
-    if (!CatalogueCheck().checkedBricksIntegrity) {
-        Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(
-            [layout](int columns, const LevelData::Level& l) { return layout ? layout->GetMaxBrickRows(columns, l) : INT_MAX; });
-        CatalogueCheck().checkedBricksIntegrity = true;
-    }
-
-    if (!layout) {
-        OnSpawnAnimationFinished();
-        return;
-    }
-    Ref<GameManager> self = refAs<GameManager>();
-    layout->BuildLevel(level, [self] {
-        if (GameManager* manager = self.get()) {
-            manager->OnSpawnAnimationFinished();
-        }
-    });
-    m_resume.OnBricksSpawned(*this); // when the layout did not say so itself
-}
-
 void GameManager::Update() { m_resume.Update(*this, time().deltaTime()); }
 
 void GameManager::OnApplicationPause(bool paused)
@@ -151,17 +77,6 @@ void GameManager::OnApplicationQuit()
     // On disk before the scenes go, and a failure of this last write is logged.
     m_resume.KeepNow(*this);
     LevelResume::Current().Flush();
-}
-
-void GameManager::OnSpawnAnimationFinished()
-{
-    m_resume.OnSpawnAnimationFinished(*this);
-    SpawnBall();
-    m_isGameStarted = true;
-    m_resume.OnStarted(*this);
-    BrickMovementsController::instance()->Execute();
-    LevelAnalytics().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
-                                static_cast<int>(CurrentDifficulty()));
 }
 
 // ---- play state ----

@@ -133,13 +133,6 @@ struct GameManagerLinks {
         virtual void SpawnChance(const glm::vec3& /*position*/, const glm::vec3& /*contactPoint*/) {}
     };
 
-    // The coin pool: coins still falling after a clear.
-    class Coins {
-    public:
-        virtual ~Coins() = default;
-        virtual bool HasCoinsInFlight() const { return false; }
-    };
-
     class Audio {
     public:
         virtual ~Audio() = default;

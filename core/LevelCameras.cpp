@@ -91,17 +91,14 @@ LevelCameras::Built LevelCameras::BuildLevelCameras(Scene& scene)
     return built;
 }
 
-void LevelCameras::Plug()
+LevelCameras::ScreenMeasures LevelCameras::Measures()
 {
-    ServiceSlot<LevelLayoutLinks::Screen>::Set(std::make_shared<Screen>());
-    ServiceSlot<LevelLayoutLinks::AnimationCameras>::Set(std::make_shared<AnimationCameras>());
-}
-
-LevelLayoutLinks::ScreenMeasures LevelCameras::Screen::Measures() const
-{
-    LevelLayoutLinks::ScreenMeasures measures;
-    // The scene's own, or one made now (it measures the main camera as it wakes).
-    const ScreenController& screen = *ScreenController::instance();
+    ScreenMeasures measures;
+    const ScreenController* controller = ScreenController::Existing();
+    if (!controller) {
+        return measures; // the scene has no screen controller
+    }
+    const ScreenController& screen = *controller;
     if (screen.GetScreenWidth() <= 0.0f || screen.GetScreenHeight() <= 0.0f) {
         return measures; // no main camera was found to measure
     }
@@ -159,7 +156,7 @@ void LevelCameras::AnimationCameras::MatchMainCamera(Camera& camera) const
     camera.fieldOfView = glm::degrees(2.0f * std::atan(main->orthographicSize / distance));
 }
 
-std::vector<LevelLayoutLinks::AnimationCameras::Rest> LevelCameras::AnimationCameras::Cameras()
+std::vector<LevelCameras::AnimationCameras::Rest> LevelCameras::AnimationCameras::Cameras()
 {
     Find();
     std::vector<Rest> rests;

@@ -5,12 +5,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "core/LevelLayoutLinks.h"
 #include "platform/objects/Ref.h"
 
 namespace kelvane {
 
 class Camera;
+class GameObject;
 class Light;
 class Scene;
 
@@ -25,8 +25,8 @@ class Scene;
 // - "TopCamera": draws the UI and the coins above the fly-in while it runs.
 // Plus a directional "Light" from the upper left, in front.
 //
-// Plug() hands the level layout the screen controller's measures and these cameras, so the fly-in
-// moves them.
+// Measures() reads the screen controller's measures for the level layout, the bricks' movements and the
+// coins; the layout moves the fly-in cameras itself (AnimationCameras).
 class LevelCameras {
 public:
     static constexpr const char* CONTAINER = "Cameras";
@@ -57,22 +57,41 @@ public:
     // Builds the cameras and the light into `scene` (before its screen controller wakes, so it adapts
     // them). Layers missing from the project are logged and leave that camera drawing nothing.
     static Built BuildLevelCameras(Scene& scene);
-    // The level layout's Screen and AnimationCameras links, into the current run's slots.
-    static void Plug();
 
-    // The screen controller's measures of the visible play plane; the 9:16 reference when there is no
-    // main camera to measure.
-    class Screen final : public LevelLayoutLinks::Screen {
-    public:
-        LevelLayoutLinks::ScreenMeasures Measures() const override;
+    // The visible play plane in world units (the screen controller's measures).
+    struct ScreenMeasures {
+        float width = 9.0f;
+        float height = 16.0f;
+        float xMin = -4.5f;
+        float xMax = 4.5f;
+        float yMin = -8.0f;
+        float yMax = 8.0f;
+        float cameraAspect = 9.0f / 16.0f; // main camera, width over height
+        float designAspect = 9.0f / 16.0f; // the reference aspect levels are made for
     };
 
-    // The fly-in cameras of the active scene, in name order below "Cameras", and the top camera.
-    class AnimationCameras final : public LevelLayoutLinks::AnimationCameras {
+    // The measures of the scene's screen controller; the 9:16 reference plane (9 x 16 world units) when
+    // the scene has none or it found no main camera to measure.
+    static ScreenMeasures Measures();
+
+    // The fly-in cameras of the active scene, in name order below "Cameras", and the top camera: the
+    // level layout keeps each camera's pose, and the cameras follow it through this. With no "Cameras"
+    // in the scene there are none, and nothing moves.
+    class AnimationCameras {
     public:
-        std::vector<Rest> Cameras() override;
-        void SetActive(bool active) override;
-        void SetPose(int index, const glm::vec3& position, const glm::vec3& eulerAngles) override;
+        // A camera of the fly-in as the scene has it: its object's name (also the name of the layer it
+        // draws) and where it rests (local position, world units).
+        struct Rest {
+            std::string name;
+            glm::vec3 position{0.0f};
+        };
+
+        // The scene's fly-in cameras in index order (none without "Cameras").
+        std::vector<Rest> Cameras();
+        // Animation cameras and the top camera on or off.
+        void SetActive(bool active);
+        // Camera `index` (0-based) is at `position`, turned by `eulerAngles` (degrees).
+        void SetPose(int index, const glm::vec3& position, const glm::vec3& eulerAngles);
 
     private:
         // Found again whenever one of them is gone (a new scene).

@@ -1,5 +1,6 @@
 #include "core/LevelClearedSequence.h"
 
+#include "core/Coin.h"
 #include "core/GameManager.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/ServiceSlot.h"
@@ -45,7 +46,7 @@ Sequence LevelClearedSequence::ComboMessageWatchdog(Ref<GameManager> owner)
 Sequence LevelClearedSequence::Save(Ref<GameManager> owner)
 {
     float waited = 0.0f; // seconds of game time
-    while (Link<Links::Coins>().HasCoinsInFlight()) {
+    while (Coin::HasCoinsInFlight()) {
         if (waited >= GameManager::LEVEL_CLEARED_COIN_WAIT_TIMEOUT) {
             Log::Error("[OnLevelCleared] Coin wait timed out!");
             break;

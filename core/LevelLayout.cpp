@@ -134,12 +134,12 @@ void LevelLayout::Awake()
 
 void LevelLayout::TakeAnimationCameras()
 {
-    const std::vector<Links::AnimationCameras::Rest> found = Link<Links::AnimationCameras>().Cameras();
+    const std::vector<LevelCameras::AnimationCameras::Rest> found = m_flyInCameras.Cameras();
     if (found.empty()) {
         return;
     }
     brickAnimationCameras.clear();
-    for (const Links::AnimationCameras::Rest& rest : found) {
+    for (const LevelCameras::AnimationCameras::Rest& rest : found) {
         BrickAnimationCamera camera;
         camera.name = rest.name;
         camera.restPosition = rest.position;
@@ -160,7 +160,7 @@ GameObject* LevelLayout::BrickContainer() const
 
 glm::vec3 LevelLayout::GetPaddleSpawnPosition() const
 {
-    const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     const float y = screen.height * paddleBottomSpacer_ScreenHeightProportion + screen.yMin +
                     Link<Links::PlayTemplates>().PaddleTemplateHeight() * 0.5f;
     return {0.0f, y, 0.0f};
@@ -168,7 +168,7 @@ glm::vec3 LevelLayout::GetPaddleSpawnPosition() const
 
 float LevelLayout::GetBallAreaTopBoundaryLine() const
 {
-    return Link<Links::Screen>().Measures().yMax - boundaryLineTopMargin;
+    return LevelCameras::Measures().yMax - boundaryLineTopMargin;
 }
 
 float LevelLayout::GetBricksMinY()
@@ -184,7 +184,7 @@ float LevelLayout::GetBricksMinY()
 
 BrickPlayField LevelLayout::PlayField()
 {
-    const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     BrickPlayField field;
     field.screenWidth = screen.width;
     field.xMin = screen.xMin;
@@ -217,7 +217,7 @@ int LevelLayout::GetMaxBrickRows(int columns, const LevelData::Level& level)
 void LevelLayout::SetAnimationCamerasActive(bool active)
 {
     m_animationCamerasActive = active;
-    Link<Links::AnimationCameras>().SetActive(active);
+    m_flyInCameras.SetActive(active);
 }
 
 void LevelLayout::BuildLevel(LevelData::Level* level, std::function<void()> onSpawnAnimationFinished)
@@ -246,7 +246,7 @@ void LevelLayout::SpawnBoundaryWalls()
         Log::Error("[SpawnBoundaryWalls] Boundary wall template not found: " + boundaryWallTemplate);
         return;
     }
-    const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     const float w = boundaryWallWidth;
     const float top = GetBallAreaTopBoundaryLine();
     struct Wall {
@@ -280,7 +280,7 @@ void LevelLayout::PlaceParticleDestroyer()
         destroyer->AddComponent<BoxCollider>().isTrigger = true;
         m_particleDestroyer = destroyer->ref();
     }
-    const Links::ScreenMeasures screen = Link<Links::Screen>().Measures();
+    const LevelCameras::ScreenMeasures screen = LevelCameras::Measures();
     destroyer->transform().SetPosition(
         {0.0f, screen.yMin - PARTICLE_DESTROYER_BOTTOM_MARGIN - PARTICLE_DESTROYER_WIDTH * 0.5f, 0.0f});
     destroyer->transform().SetLocalScale({2.0f * screen.width, PARTICLE_DESTROYER_WIDTH, 10.0f});
@@ -569,7 +569,7 @@ Sequence LevelLayout::FlyIn(Ref<LevelLayout> self, std::vector<Ref<Brick>> brick
         BrickAnimationCamera& state = current->brickAnimationCameras[static_cast<std::size_t>(camera)];
         state.position = pose.position;
         state.eulerAngles = pose.eulerAngles;
-        Link<Links::AnimationCameras>().SetPose(camera, pose.position, pose.eulerAngles);
+        current->m_flyInCameras.SetPose(camera, pose.position, pose.eulerAngles);
         co_await NextFrame();
         elapsed += current->time().deltaTime();
     }
@@ -577,7 +577,7 @@ Sequence LevelLayout::FlyIn(Ref<LevelLayout> self, std::vector<Ref<Brick>> brick
         BrickAnimationCamera& state = current->brickAnimationCameras[static_cast<std::size_t>(camera)];
         state.position = rest;
         state.eulerAngles = glm::vec3(0.0f);
-        Link<Links::AnimationCameras>().SetPose(camera, rest, glm::vec3(0.0f));
+        current->m_flyInCameras.SetPose(camera, rest, glm::vec3(0.0f));
     }
     co_await NextFrame();
     LevelLayout* current = self.get();

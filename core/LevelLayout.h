@@ -8,6 +8,7 @@
 
 #include "core/BrickGridLayout.h"
 #include "core/BrickSpawnAnimation.h"
+#include "core/LevelCameras.h"
 #include "core/LevelLayoutLinks.h"
 #include "foundation/Singleton.h"
 #include "platform/objects/Ref.h"
@@ -113,12 +114,13 @@ private:
     int FreeCamera() const;
     void FinishSpawnAnimation();
 
-    LevelLayoutLinks::ScreenMeasures m_screen;
+    LevelCameras::ScreenMeasures m_screen;
     float m_bricksMinY = 0.0f;
     bool m_bricksMinYSet = false;
     bool m_animationCamerasActive = false;
     std::optional<int> m_chosenPreset;
     BrickSpawnAnimationParameters m_parameters;
+    LevelCameras::AnimationCameras m_flyInCameras; // the scene's cameras that follow brickAnimationCameras
     std::function<void()> m_onSpawnAnimationFinished;
     Ref<GameObject> m_paddle;
     Ref<GameObject> m_particleDestroyer;

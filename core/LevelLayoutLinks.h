@@ -19,25 +19,6 @@ struct Material;
 struct LevelLayoutLinks {
     LevelLayoutLinks() = delete;
 
-    // The visible play plane in world units (the screen controller's measures).
-    struct ScreenMeasures {
-        float width = 9.0f;
-        float height = 16.0f;
-        float xMin = -4.5f;
-        float xMax = 4.5f;
-        float yMin = -8.0f;
-        float yMax = 8.0f;
-        float cameraAspect = 9.0f / 16.0f; // main camera, width over height
-        float designAspect = 9.0f / 16.0f; // the reference aspect levels are made for
-    };
-
-    class Screen {
-    public:
-        virtual ~Screen() = default;
-        // The base: the 9:16 reference plane, 9 x 16 world units.
-        virtual ScreenMeasures Measures() const { return {}; }
-    };
-
     // The paddle and ball templates, read before any copy exists.
     class PlayTemplates {
     public:
@@ -67,26 +48,6 @@ struct LevelLayoutLinks {
         // Wide screens: balls gain speed this much faster.
         virtual void SetSpeedAccelerationMultiplier(float /*multiplier*/) {}
         virtual void SetPowerUpsRestriction(LevelData::Level::PowerUpsSpawnRestriction /*restriction*/) {}
-    };
-
-    // The cameras that draw the brick fly-in, one layer each, and the top camera above them. The layout
-    // keeps each camera's pose; the renderer's cameras follow it through this interface.
-    class AnimationCameras {
-    public:
-        // A camera of the fly-in as the scene has it: its object's name (also the name of the layer it
-        // draws) and where it rests (local position, world units).
-        struct Rest {
-            std::string name;
-            glm::vec3 position{0.0f};
-        };
-
-        virtual ~AnimationCameras() = default;
-        // The scene's fly-in cameras in index order; the base has none, and the layout keeps its own list.
-        virtual std::vector<Rest> Cameras() { return {}; }
-        // Animation cameras and the top camera on or off.
-        virtual void SetActive(bool /*active*/) {}
-        // Camera `index` (0-based) is at `position`, turned by `eulerAngles` (degrees).
-        virtual void SetPose(int /*index*/, const glm::vec3& /*position*/, const glm::vec3& /*eulerAngles*/) {}
     };
 };
 

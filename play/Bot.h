@@ -38,7 +38,11 @@ private:
     std::vector<BotPilot::BallView> m_balls;
     std::vector<glm::vec2> m_targets;  // bricks still to break
     std::vector<std::size_t> m_targetBox; // each target's entry in m_boxes
-    std::vector<BotPilot::Box> m_boxes; // every brick standing, breakable or not
+    std::vector<BotPilot::Box> m_boxes; // every brick standing, breakable or not, by their left edge
+    float m_widestBox = 0.0f;
+    std::vector<std::size_t> m_order;    // GatherBricks' scratch: the boxes as gathered, by left edge
+    std::vector<BotPilot::Box> m_gathered;
+    std::vector<std::size_t> m_placeOf;
     int m_lastPaddleHits = 0;
 };
 

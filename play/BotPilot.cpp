@@ -110,6 +110,24 @@ bool BotPilot::PathClear(glm::vec2 from, glm::vec2 to, float radius, std::span<c
     return true;
 }
 
+bool BotPilot::PathClearSorted(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, float widest,
+                               std::size_t except)
+{
+    const glm::vec2 low = glm::min(from, to);
+    const glm::vec2 high = glm::max(from, to);
+    // A box right of the segment's span, grown by the radius, misses it, and so do all after it; one whose
+    // left edge is more than the widest box's width (and the radius) left of the span ends before it.
+    // (A millimetre more, against rounding: a box taken in excess is tested as usual.)
+    const float firstLeft = low.x - radius - widest - 1e-3f;
+    const auto first = std::lower_bound(boxes.begin(), boxes.end(), firstLeft,
+                                        [](const Box& box, float x) { return box.min.x < x; });
+    const auto last = std::partition_point(first, boxes.end(), [&](const Box& box) { return box.min.x - radius < high.x; });
+    const auto begin = static_cast<std::size_t>(first - boxes.begin());
+    const auto end = static_cast<std::size_t>(last - boxes.begin());
+    const std::size_t shiftedExcept = except >= begin && except < end ? except - begin : end - begin;
+    return PathClear(from, to, radius, boxes.subspan(begin, end - begin), shiftedExcept);
+}
+
 BotPilot::Meeting BotPilot::NextMeeting(std::span<const BallView> balls, const PaddleView& paddle, const Field& field)
 {
     Meeting meeting;

@@ -62,6 +62,10 @@ public:
     };
     // Whether a ball of `radius` going straight from `from` to `to` meets none of `boxes` but `except`.
     static bool PathClear(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, std::size_t except);
+    // The same answer for `boxes` sorted by their left edge, none wider than `widest`: only the boxes whose
+    // span across x can reach the segment's are looked at.
+    static bool PathClearSorted(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, float widest,
+                                std::size_t except);
 
 private:
     // The ball that meets the paddle first (or, with none coming down, nothing) and where.

@@ -258,6 +258,8 @@ public:
     void CheckPositionBoundaries() { MoveTo(GetPosition().x); }
 
 private:
+    // The sprite on that object, or null (Paddle.cpp; the looks use it too).
+    static SpriteRenderer* RendererOf(const Ref<GameObject>& target);
     void ReadInput();
     void UpdateLightningRays();
     bool MoveTo(float destinationX);

@@ -21,22 +21,10 @@
 #include "play/Paddle.h"
 #include "platform/physics/BoxCollider.h"
 #include "play/TrailMesh.h"
+#include "play/TemplateParts.h"
 
 namespace kelvane {
 namespace {
-
-int LayerOr(const char* name, int fallback)
-{
-    const int layer = Runtime::Current().tagsAndLayers().FindLayer(name);
-    return layer >= 0 ? layer : fallback;
-}
-
-GameObject& Child(GameObject& parent, const char* name)
-{
-    GameObject& child = parent.scene()->CreateObject(name, &parent.transform());
-    child.SetLayer(parent.layer());
-    return child;
-}
 
 // Balls, paddle and their effects are drawn on the "Game" sorting layer, in this order.
 enum class DrawOrder : int { PaddleGlow = 0, PaddleOutline = 1, Paddle = 2, PaddleCorners = 3, CanonBarrel = -2, CanonBody = -1, Trail = 10,

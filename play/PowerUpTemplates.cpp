@@ -19,6 +19,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/objects/TemplateLibrary.h"
 #include "play/PowerUpController.h"
+#include "play/TemplateParts.h"
 
 namespace kelvane {
 namespace {
@@ -112,19 +113,6 @@ std::vector<Piece> Icon(Type type)
     case Type::NONE: break;
     }
     return {};
-}
-
-int LayerOr(const char* name, int fallback)
-{
-    const int layer = Runtime::Current().tagsAndLayers().FindLayer(name);
-    return layer >= 0 ? layer : fallback;
-}
-
-GameObject& Child(GameObject& parent, const char* name)
-{
-    GameObject& child = parent.scene()->CreateObject(name, &parent.transform());
-    child.SetLayer(parent.layer());
-    return child;
 }
 
 SpriteRenderer& AddSprite(GameObject& object, const char* shape, glm::vec2 size, glm::vec4 color, DrawOrder order,

@@ -64,12 +64,7 @@ Material ReadMaterial(const json& object, const std::string& name)
 std::optional<BrickTables::Definitions> BrickTables::ParseDefinitions(std::string_view text, std::string* error)
 {
     try {
-        std::string syntax;
-        const std::optional<json> parsed = JsonDocument::Parse(text, &syntax);
-        if (!parsed) {
-            throw std::invalid_argument(syntax);
-        }
-        const json& document = *parsed;
+        const json document = JsonDocument::ParseOrThrow(text);
         Definitions definitions;
         const json& materials = document.at("materials");
         definitions.materials.brickMaterial = ReadMaterial(materials.at("brick"), "brick");

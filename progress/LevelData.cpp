@@ -321,12 +321,7 @@ std::string CellTail(const Level& level, int rowIndex, int columnIndex, int valu
 std::optional<LevelData> LevelData::Parse(std::string_view text, std::string* error)
 {
     try {
-        std::string syntax;
-        const std::optional<json> parsed = JsonDocument::Parse(text, &syntax);
-        if (!parsed) {
-            throw std::invalid_argument(syntax);
-        }
-        const json& document = *parsed;
+        const json document = JsonDocument::ParseOrThrow(text);
         if (!document.is_object()) {
             throw std::invalid_argument("the catalogue is not a JSON object");
         }

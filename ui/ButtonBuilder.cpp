@@ -1,5 +1,7 @@
 #include "ui/ButtonBuilder.h"
 
+#include <algorithm>
+
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
@@ -98,7 +100,7 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
     caption.fontSize = style.fontSize;
     caption.alignment = TextRenderer::Alignment::Center;
     caption.rectSize = size - glm::vec2(corner * 0.3f, 0.0f);
-    caption.wordWrapping = false;
+    caption.wordWrapping = style.wrapCaption;
     caption.enableVertexGradient = true;
     caption.colorGradient = VertexGradient::Vertical(glm::vec4(1.0f), style.captionTint);
     caption.outlineWidth = 0.09f;
@@ -107,13 +109,19 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
     caption.outlineColor = glm::vec4(glm::vec3(outline), 1.0f);
     caption.SetSortingLayerName(style.sortingLayer);
     caption.sortingOrder = style.sortingOrder + CAPTION_ORDER;
-    // A caption longer than the body (some Spanish ones) is made smaller to fit, never larger.
+    // A caption longer than the body (some Spanish ones) is made smaller to fit, never larger; a wrapped one
+    // only when a word is wider than the body or its lines are taller.
     caption.ForceMeshUpdate();
-    const float room = caption.rectSize.x;
-    const float wide = caption.textSize().x;
-    if (room > 0.0f && wide > room) {
-        caption.fontSize *= room / wide;
+    const glm::vec2 room = caption.rectSize - glm::vec2(0.0f, corner * 0.16f);
+    const glm::vec2 block = caption.textSize();
+    float fit = 1.0f;
+    if (room.x > 0.0f && block.x > room.x) {
+        fit = room.x / block.x;
     }
+    if (style.wrapCaption && room.y > 0.0f && block.y > room.y) {
+        fit = std::min(fit, room.y / block.y);
+    }
+    caption.fontSize *= fit;
 
     object.AddComponent<BoxCollider2D>().size = size;
 

@@ -21,6 +21,7 @@ struct ButtonStyle {
     glm::vec4 color{0.16f, 0.55f, 0.95f, 1.0f};
     glm::vec4 captionTint{0.80f, 0.92f, 1.0f, 1.0f}; // the caption's lower colour (its top is white)
     float fontSize = 0.5f;    // em height, world units; smaller when the caption would not fit
+    bool wrapCaption = false; // a caption too wide for one line takes more lines before it is made smaller
     bool glow = true;         // a soft halo in the button's colour
     float pressedBrightness = -0.28f; // ApplyColorBrightness of the body while pressed
     float pressedScale = 0.94f;

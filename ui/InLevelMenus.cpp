@@ -21,6 +21,7 @@
 #include "ui/LevelFailedMenu.h"
 #include "ui/PauseMenu.h"
 #include "ui/PauseSettings.h"
+#include "ui/PerfectStarSheen.h"
 #include "ui/SystemMessageController.h"
 #include "ui/UIPauseMenuController.h"
 
@@ -124,6 +125,44 @@ ButtonHandler& MenuButton(Scene& scene, Transform& menu, const std::string& id, 
     style.sortingOrder = 10;
     style.layer = layer;
     ButtonHandler& button = ButtonBuilder::Build(scene, &menu, position, style);
+    MakeCaptionBilingual(button, caption);
+    return button;
+}
+// The captured picture's quad, 1 unit square scaled to `height` (its width follows the screen's aspect
+// when a picture is shown), on a light frame.
+SpriteRenderer& PreviewQuad(Scene& scene, Transform& parent, glm::vec3 position, float height, int layer)
+{
+    GameObject& quad = Part(scene, parent, "ScreenshotPreview", position, layer);
+    quad.transform().SetLocalScale({height * 9.0f / 16.0f, height, 1.0f});
+    SpriteRenderer& picture = quad.AddComponent<SpriteRenderer>();
+    picture.sprite.texture.clear();
+    picture.sprite.size = {1.0f, 1.0f};
+    picture.SetSortingLayerName(LAYER_MENU);
+    picture.sortingOrder = 6;
+    GameObject& frame = Part(scene, quad.transform(), "Frame", {0.0f, 0.0f, 0.05f}, layer);
+    SpriteRenderer& rim = frame.AddComponent<SpriteRenderer>();
+    rim.sprite = Sprite::Shape("Square", {1.12f, 1.07f});
+    rim.color = {0.92f, 0.94f, 1.0f, 1.0f};
+    rim.SetSortingLayerName(LAYER_MENU);
+    rim.sortingOrder = 5;
+    return picture;
+}
+
+// A button of the given size, its caption in both languages.
+ButtonHandler& SizedButton(Scene& scene, Transform& parent, const std::string& id, const char* textId, glm::vec3 position,
+                           glm::vec2 size, float fontSize, glm::vec4 color, int layer)
+{
+    ButtonStyle style;
+    style.id = id;
+    const MultilanguageString& caption = TextTable::Text(textId);
+    style.caption = LongerCaption(caption);
+    style.size = size;
+    style.fontSize = fontSize;
+    style.color = color;
+    style.sortingLayer = LAYER_MENU;
+    style.sortingOrder = 10;
+    style.layer = layer;
+    ButtonHandler& button = ButtonBuilder::Build(scene, &parent, position, style);
     MakeCaptionBilingual(button, caption);
     return button;
 }
@@ -248,7 +287,20 @@ void InLevelMenus::BuildPauseMenu(Scene& scene, int menuLayer)
         menu.settingsButton = next("Settings", "PauseMenu.settingsButton", BLUE);
     }
     menu.restartButton = next("Restart", "PauseMenu.restartButton", BLUE);
-    menu.shareButton = next("Share", "LevelClearedMenu.shareButton", BLUE);
+    // Capture, or once a picture is held, its preview with the share button beside it.
+    GameObject& capture = Part(scene, m, "CaptureScreenshot", {0.0f, y, 0.0f}, menuLayer);
+    menu.captureScreenshotContainer = capture.ref();
+    menu.captureScreenshotButton =
+        MenuButton(scene, capture.transform(), "Capture", "LevelClearedMenu.captureButton", {0.0f, 0.0f, 0.0f}, BLUE, menuLayer)
+            .refAs<ButtonHandler>();
+    GameObject& preview = Part(scene, m, "Screenshot", {0.0f, y, 0.0f}, menuLayer);
+    menu.screenshotContainer = preview.ref();
+    menu.screenshotRenderer = PreviewQuad(scene, preview.transform(), {-1.95f, 0.0f, 0.0f}, 1.3f, menuLayer).refAs<SpriteRenderer>();
+    menu.shareButton = SizedButton(scene, preview.transform(), "Share", "LevelClearedMenu.shareButton", {0.75f, 0.0f, 0.0f},
+                                   {3.1f, 1.15f}, 0.42f, BLUE, menuLayer)
+                           .refAs<ButtonHandler>();
+    preview.SetActive(false);
+    y -= 1.45f;
     menu.quitButton = next("Quit", "PauseMenu.quitButton", GREY);
     controller.pauseMenu = menu.refAs<PauseMenu>();
     if (settings && dynamic_cast<PauseSettings*>(&UIPauseMenuController::settings())) {
@@ -358,15 +410,20 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
         return button.refAs<ButtonHandler>();
     };
     menu.menuButton = small("Menu", "LevelFailedMenu.menuButton", -2.35f, GREY);
-    menu.shareButton = small("Share", "LevelClearedMenu.shareButton", 0.0f, BLUE);
+    menu.captureScreenshotButton = small("Capture", "LevelClearedMenu.captureButton", 0.0f, BLUE);
     menu.retryButton = small("Retry", "LevelFailedMenu.retryButton", 2.35f, BLUE);
     menu.rateAppButton = small("Rate", "LevelClearedMenu.rateButton", 0.0f, GOLD);
     menu.rateAppButton->transform().SetLocalPosition({0.0f, -5.2f, 0.0f});
-    auto sheen = std::make_shared<Material>();
-    sheen->name = "PerfectStarGlow";
-    sheen->shader = "Sprite";
-    sheen->additive = true;
-    menu.perfectStarGlowMaterial = sheen;
+    // On a tray below the panel, while a picture is held (the rate button then stands aside): the captured
+    // picture and the share button beside it.
+    GameObject& share = Part(scene, s, "ShareScreenshot", {0.0f, -6.3f, 0.0f}, menuLayer);
+    menu.shareScreenshotContainer = share.ref();
+    Panel(scene, share.transform(), {5.4f, 1.7f}, menuLayer);
+    menu.screenshotRenderer = PreviewQuad(scene, share.transform(), {-1.45f, 0.0f, 0.0f}, 1.25f, menuLayer).refAs<SpriteRenderer>();
+    menu.shareScreenshotButton = SizedButton(scene, share.transform(), "Share", "LevelClearedMenu.shareButton", {0.85f, 0.0f, 0.0f},
+                                             {2.6f, 0.95f}, 0.36f, BLUE, menuLayer)
+                                     .refAs<ButtonHandler>();
+    menu.perfectStarGlowMaterial = PerfectStarSheen::MakeMaterial();
     ui.levelClearedMenu = menu.refAs<LevelClearedMenu>();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/LevelClearedMenu.h"
 
-#include <cmath>
+#include <algorithm>
 #include <type_traits>
 
 #include <glm/common.hpp>
@@ -25,7 +25,9 @@
 #include "progress/SettingsManager.h"
 #include "ui/AnimationTools.h"
 #include "ui/ButtonHandler.h"
+#include "ui/ScreenshotPreview.h"
 #include "ui/NumberStrings.h"
+#include "ui/PerfectStarSheen.h"
 #include "ui/TextTweens.h"
 #include "ui/UIController.h"
 #include "ui/UISharedConfiguration.h"
@@ -60,7 +62,7 @@ void LevelClearedMenu::Awake()
     // The buttons come with the sub-menu at the end of the main animation: next, then menu, capture, retry.
     m_navigationData = std::make_unique<NavigationData>();
     m_navigationData->Add(nextButton.get());
-    m_navigationData->Add(std::vector<ButtonHandler*>{menuButton.get(), shareButton.get(), retryButton.get()});
+    m_navigationData->Add(std::vector<ButtonHandler*>{menuButton.get(), captureScreenshotButton.get(), retryButton.get()});
     CheckNavigationDataIntegrity();
     const glm::vec4 difficulty = UISharedConfiguration::instance()->GetDifficultyColorSettings().color;
     if (SpriteRenderer* rays = lightRays.get()) {
@@ -108,7 +110,12 @@ void LevelClearedMenu::Awake()
         }
     });
     const Ref<LevelClearedMenu> self = refAs<LevelClearedMenu>();
-    connect(shareButton, [self] {
+    connect(captureScreenshotButton, [self] {
+        if (LevelClearedMenu* menu = self.get()) {
+            menu->Capture();
+        }
+    });
+    connect(shareScreenshotButton, [self] {
         if (LevelClearedMenu* menu = self.get()) {
             menu->Share();
         }
@@ -119,6 +126,7 @@ void LevelClearedMenu::Awake()
         }
     });
     SetActive(subMenu, false);
+    SetActive(shareScreenshotContainer, false);
 }
 
 void LevelClearedMenu::UpdateValues(bool isHighscore, int previousHighscore)
@@ -293,7 +301,7 @@ Sequence LevelClearedMenu::PerfectAnimation()
         }
     }
     if (Material* material = perfectStarGlowMaterial.get()) {
-        material->textureOffset.y = -(material->textureScale.y * 0.5f);
+        PerfectStarSheen::Restart(*material);
     }
     m_perfectGlowScrolling = true;
     for (float elapsed = 0.0f; elapsed < PERFECT_STARS_TINT_DURATION; elapsed += time().deltaTime()) {
@@ -316,8 +324,7 @@ void LevelClearedMenu::Update()
 {
     if (m_perfectGlowScrolling) {
         if (Material* material = perfectStarGlowMaterial.get()) {
-            const float y = material->textureOffset.y + PERFECT_STAR_GLOW_UV_ANIMATION_SPEED * time().deltaTime();
-            material->textureOffset.y = y - std::floor(y); // wraps into 0..1
+            PerfectStarSheen::Scroll(*material, time().deltaTime());
         }
     }
     if (!m_lightRaysTurning) {
@@ -343,14 +350,16 @@ void LevelClearedMenu::ShowSubMenu()
     LogButtons(); // the buttons the player can press now
     if (GamepadController::IsInstanced()) {
         GamepadController::instance()->OnNavigationItemVisibilityChange(
-            {nextButton.get(), menuButton.get(), shareButton.get(), retryButton.get()});
+            {nextButton.get(), menuButton.get(), captureScreenshotButton.get(), retryButton.get()});
     }
 }
 
 void LevelClearedMenu::UpdateRateButton()
 {
     const DataManager* data = DataManager::instance();
-    const bool show = data && RateData::IsRequiredLevelCleared(data->saveData().dataSlots);
+    const GameObject* share = shareScreenshotContainer.get();
+    const bool sharing = share && share->activeSelf();
+    const bool show = data && RateData::IsRequiredLevelCleared(data->saveData().dataSlots) && !sharing;
     SetActive(rateAppButton, show);
 }
 
@@ -362,29 +371,52 @@ void LevelClearedMenu::SendEvent(const char* name) const
     Runtime::Current().services().analytics().SendCustomEvent(name, UIController::instance()->LevelMenuEventParameters());
 }
 
-void LevelClearedMenu::Share()
+void LevelClearedMenu::Capture()
 {
     UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
-    GameManager* game = Game();
-    if (!ui || !game) {
+    if (!ui) {
         return;
     }
-    const Ref<LevelClearedMenu> self = refAs<LevelClearedMenu>();
-    StartSequence([](Ref<LevelClearedMenu> menu) -> Sequence {
-        UIController* controller = UIController::instance();
-        // Made before it is awaited: a temporary inside the co_await would be destroyed twice.
-        Sequence capture = controller->CaptureScreenshot_RenderTexture(true);
-        co_await std::move(capture);
+    SetActive(shareScreenshotContainer, false);
+    UpdateRateButton();
+    StartSequence([](Ref<LevelClearedMenu> menu, Ref<UIController> controller) -> Sequence {
+        co_await NextFrame();
+        if (UIController* c = controller.get()) {
+            // The field without the menus' cameras and dimming, drawn again for the picture.
+            // Made before it is awaited: a temporary inside the co_await would be destroyed twice.
+            Sequence capture = c->CaptureScreenshot_RenderTexture(true);
+            co_await std::move(capture);
+        }
         LevelClearedMenu* m = menu.get();
-        GameManager* g = GameManager::IsInstanced() ? GameManager::instance() : nullptr;
-        if (!m || !g) {
+        UIController* c = controller.get();
+        if (!m || !c) {
             co_return;
         }
+        m->ShowScreenshot(c->GetScreenshot());
+        m->LogButtons(); // share now stands beside the preview
         m->SendEvent("CaptureScreenshotLevelCleared");
-        const Image* picture = controller->GetScreenshot();
-        if (!picture) {
-            co_return; // nothing to share (logged by the capture)
+    }(refAs<LevelClearedMenu>(), ui->refAs<UIController>()));
+}
+
+void LevelClearedMenu::ShowScreenshot(const Image* picture)
+{
+    const bool shown = picture && !picture->empty();
+    SetActive(shareScreenshotContainer, shown);
+    ScreenshotPreview::Show(runtime(), screenshotRenderer.get(), shown ? picture : nullptr);
+    UpdateRateButton();
+}
+
+void LevelClearedMenu::Share()
+{
+    StartSequence([](Ref<LevelClearedMenu> menu) -> Sequence {
+        co_await NextFrame();
+        LevelClearedMenu* m = menu.get();
+        GameManager* g = GameManager::IsInstanced() ? GameManager::instance() : nullptr;
+        if (!m || !g || !UIController::IsInstanced()) {
+            co_return;
         }
+        // The picture held since the capture; none is refused (and logged) by the share itself.
+        const Image* picture = UIController::instance()->GetScreenshot();
         std::string text = TextTable::Text("LevelClearedSubMenu.SHARE_SCREENSHOT_TEXT").GetString();
         TextSubstitution::FillArguments(text, {Tools::GetCommasFormattedNumber(g->score()), NumberStrings::GetString(g->MaxCombo()),
                                                NumberStrings::GetString(GameManager::CurrentWorldId()),
@@ -392,7 +424,7 @@ void LevelClearedMenu::Share()
         text += "\n" + Tools::GetStoreDownloadLink();
         Tools::ShareScreenshot(picture, "Kelvane.png", TextTable::Text("LevelClearedSubMenu.SHARE_SCREENSHOT_SUBJECT").GetString(), text);
         m->SendEvent("ShareScreenshotLevelCleared");
-    }(self));
+    }(refAs<LevelClearedMenu>()));
 }
 
 void LevelClearedMenu::Rate()

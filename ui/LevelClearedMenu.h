@@ -13,13 +13,15 @@ namespace kelvane {
 
 class ButtonHandler;
 class GameObject;
+struct Image;
 class MultilanguageFieldFormat;
 class SpriteRenderer;
 class TextRenderer;
 
 // The end of a cleared level: its name, the score, coins and best combo counting up, the earned stars
 // flying in one by one, a perfect banner for a perfect game, the new-high-score or best-score line, light
-// rays behind a full set of stars; then the sub-menu with next, retry and menu, share and rate.
+// rays behind a full set of stars; then the sub-menu with next, retry and menu, capture and rate. A capture
+// shows the play field as a preview with a share button beside it, in place of the rate button.
 class LevelClearedMenu : public Cloneable<LevelClearedMenu, Menu> {
 public:
     static constexpr int SCORE_ANIMATION_FRAMES = 65;
@@ -33,7 +35,6 @@ public:
     static constexpr float LIGHT_RAYS_ALPHA = 0.6f;
     static constexpr float PERFECT_DURATION = 1.0f;
     static constexpr float PERFECT_STARS_TINT_DURATION = 0.25f;
-    static constexpr float PERFECT_STAR_GLOW_UV_ANIMATION_SPEED = -1.0f; // texture offset per second
 
     struct Star {
         Ref<SpriteRenderer> starEnabled;
@@ -60,8 +61,11 @@ public:
     Ref<ButtonHandler> nextButton;
     Ref<ButtonHandler> retryButton;
     Ref<ButtonHandler> menuButton;
-    Ref<ButtonHandler> shareButton;
+    Ref<ButtonHandler> captureScreenshotButton;
+    Ref<ButtonHandler> shareScreenshotButton;
     Ref<ButtonHandler> rateAppButton;
+    Ref<GameObject> shareScreenshotContainer; // the preview and its share button, while a picture is held
+    Ref<SpriteRenderer> screenshotRenderer;   // the preview quad
 
     // From the UI controller, before the menu is shown.
     void UpdateValues(bool isHighscore, int previousHighscore);
@@ -84,6 +88,9 @@ private:
     Sequence PerfectAnimation();
     void ShowSubMenu();
     void UpdateRateButton();
+    void Capture();
+    // The share area with the picture, or hidden without one; the rate button follows.
+    void ShowScreenshot(const Image* picture);
     void Share();
     void Rate();
     void SendEvent(const char* name) const;

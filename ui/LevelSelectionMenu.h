@@ -30,7 +30,6 @@ public:
     static constexpr float BACKGROUND_MOVEMENT_SCREENMULTIPLIER = 1.2f;
     static constexpr float WORLDCHANGE_FADE_DURATION = 0.35f; // seconds, each half of a world change
     static constexpr float STARCOUNTER_SPRITE_TEXT_PADDING = 0.15f;
-    static constexpr float PERFECT_STAR_GLOW_UV_ANIMATION_SPEED = -1.0f; // texture heights per second
     // The pointing hand is shown once the newest playable level is in this world or a later one.
     static constexpr int MINIMUM_WORLD_UNLOCKED_TO_SHOW_QUICK_WORLD_SELECT_TUTORIAL = 3;
     static constexpr float TUTORIAL_HAND_FADE_DURATION = 0.65f;
@@ -81,7 +80,7 @@ public:
     // design, their textures: world w shows design (w - 1) modulo the number of designs.
     std::vector<Material*> backgroundMaterials;
     std::vector<TextureArray> backgroundTextures;
-    // Shared by the perfect slots' sheen, whose texture scrolls down through the tile.
+    // Shared by the perfect slots' sheens (PerfectStarSheen), scrolled while the menu shows.
     std::shared_ptr<Material> perfectStarGlowMaterial;
 
     static constexpr float WORLD_SELECTOR_EXTRA_TOUCH_AREA_BOTTOM = 1.0f; // world units below the bar
@@ -119,7 +118,6 @@ public:
 private:
     void UpdateWorldId(int id);
     void ApplyBackground(int id);
-    void UpdatePerfectStarGlow();
     bool ShouldShowTutorial() const;
     Sequence WorldSelectorTutorial();
     void LayoutLevels();

@@ -13,14 +13,6 @@
 #include "ui/UISharedConfiguration.h"
 
 namespace kelvane {
-namespace {
-void SetActive(const Ref<GameObject>& object, bool active)
-{
-    if (GameObject* o = object.get()) {
-        o->SetActive(active);
-    }
-}
-} // namespace
 
 void LevelSlot::Awake()
 {

@@ -41,23 +41,10 @@
 
 namespace kelvane {
 namespace {
-constexpr float PI = 3.14159265358979f;
 constexpr float BRICK_FADE_ALPHA_EXPONENT = 4.0f;
 
 // The profile's button went down this frame on an active pad.
 bool Pad(GamepadProfile::Button button) { return GamepadController::GamepadActive() && GamepadController::ButtonDown(button); }
-
-template <class T>
-std::vector<T*> Raw(const std::vector<Ref<T>>& refs)
-{
-    std::vector<T*> out;
-    for (const Ref<T>& ref : refs) {
-        if (T* item = ref.get()) {
-            out.push_back(item);
-        }
-    }
-    return out;
-}
 } // namespace
 
 void MainMenu::Awake()
@@ -449,8 +436,8 @@ bool MainMenu::OpenSubMenu(Menu* menu, bool enableOverlay, GameSound openSound)
         AudioController::instance()->Play(openSound);
     }
     StopLoops();
-    std::vector<TextRenderer*> texts = Raw(startMessage);
-    std::vector<SpriteRenderer*> sprites = Raw(startMessageSprites);
+    std::vector<TextRenderer*> texts = Live(startMessage);
+    std::vector<SpriteRenderer*> sprites = Live(startMessageSprites);
     const float alpha = texts.empty() ? 0.0f : texts.front()->color.a;
     StartSequence(AnimationTools::Fade(alpha, 0.0f, FADE_DURATION, texts));
     StartSequence(AnimationTools::Fade(alpha, 0.0f, FADE_DURATION, sprites));
@@ -524,103 +511,6 @@ void MainMenu::RateApp()
     data.Save();
     runtime().services().analytics().SendCustomEvent(
         "RateAppMainMenu", {{"totalLevelsCleared", static_cast<std::int64_t>(data.saveData().totalLevelsCleared)}});
-}
-
-Sequence MainMenu::StartMessagePulse(bool sceneLoading)
-{
-    std::vector<TextRenderer*> texts = Raw(startMessage);
-    std::vector<SpriteRenderer*> sprites = Raw(startMessageSprites);
-    const glm::vec3 base = texts.empty() ? glm::vec3(1.0f) : glm::vec3(texts.front()->color);
-    auto apply = [&](float alpha) {
-        for (TextRenderer* text : texts) {
-            text->color = glm::vec4(base, alpha);
-        }
-        for (SpriteRenderer* sprite : sprites) {
-            sprite->color = glm::vec4(glm::vec3(sprite->color), alpha);
-        }
-    };
-    apply(0.0f);
-    if (SpriteRenderer* halo = ballSubParticle.get()) {
-        halo->transform().SetLocalScale(glm::vec3(0.35f));
-    }
-    if (sceneLoading) {
-        for (int i = 0; i < 3; ++i) {
-            co_await EndOfFrame();
-        }
-    } else {
-        co_await NextFrame();
-    }
-    PlaceStartMessageMarks(); // the texts show their language by now
-    float s = -PI / 4.0f;
-    while (true) {
-        s += time().unscaledDeltaTime();
-        const float wave = std::sin(2.0f * s);
-        apply(wave * 0.5f + 0.5f);
-        if (SpriteRenderer* halo = ballSubParticle.get()) {
-            halo->transform().SetLocalScale(glm::vec3(wave * 0.35f + 0.7f));
-        }
-        co_await NextFrame();
-    }
-}
-
-Sequence MainMenu::LogoShine()
-{
-    SpriteRenderer* shine = logoShineSprite.get();
-    if (!shine) {
-        co_return;
-    }
-    Ref<SpriteRenderer> ref = shine->refAs<SpriteRenderer>();
-    const glm::vec3 from = m_logoShineDefault;
-    const glm::vec3 to{std::abs(from.x), 0.0f, 0.0f};
-    while (ref) {
-        // Made before it is awaited: a temporary with captures inside the co_await would be destroyed twice.
-        Sequence sweep = Tween(LOGO_SHINE_DURATION, [ref, from, to](float t) {
-            if (SpriteRenderer* sprite = ref.get()) {
-                sprite->transform().SetLocalPosition(from + (to - from) * t);
-            }
-        });
-        co_await std::move(sweep);
-        co_await NextFrame();
-        co_await Seconds(LOGO_SHINE_WAITTIME);
-    }
-}
-
-void MainMenu::SetUpgradesButtonColor(const glm::vec4& color)
-{
-    // The colour only: the fades own the alpha.
-    if (ButtonHandler* upgrades = upgradesButton.get()) {
-        upgrades->SetRendererColor(glm::vec4(glm::vec3(color), upgrades->rendererColor().a));
-    }
-}
-
-Sequence MainMenu::UpgradesButtonCallToAction()
-{
-    float elapsed = 0.0f; // seconds of game time
-    while (true) {
-        // Ping-pong of 3t over 2.85, less 1.85: a flash in the top 1 of each swing.
-        const float swing = std::fmod(3.0f * elapsed, 5.7f);
-        const float t = (swing <= 2.85f ? swing : 5.7f - swing) - 1.85f;
-        if (t >= 0.0f) {
-            SetUpgradesButtonColor(m_upgradesButtonColor + (upgradesButtonColorMorph - m_upgradesButtonColor) * t);
-            if (GameObject* container = upgradesButtonContainer.get()) {
-                container->transform().SetLocalScale(m_upgradesContainerScale * (1.0f + 0.15f * t));
-            }
-        }
-        co_await NextFrame();
-        elapsed += time().deltaTime();
-    }
-}
-
-Sequence MainMenu::RateGlow()
-{
-    float s = -PI / 8.0f;
-    while (true) {
-        s += time().unscaledDeltaTime();
-        if (SpriteRenderer* glow = rateAppIconGlow.get()) {
-            glow->color.a = std::sin(4.0f * s) * 0.5f + 0.5f;
-        }
-        co_await NextFrame();
-    }
 }
 
 void MainMenu::RemapReferences(const CloneMap& map)

@@ -34,6 +34,7 @@
 #include "ui/GamepadHints.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuStarField.h"
+#include "ui/PerfectStarSheen.h"
 #include "play/PlayTemplates.h"
 #include "play/PowerUpController.h"
 #include "play/PowerUpTemplates.h"
@@ -53,6 +54,9 @@ constexpr glm::vec4 TEAL{0.10f, 0.72f, 0.78f, 1.0f};
 constexpr glm::vec4 ORANGE{1.0f, 0.55f, 0.18f, 1.0f};
 constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
 constexpr glm::vec4 LOCKED_TILE{0.12f, 0.14f, 0.24f, 1.0f};
+// The saved coin counter: its centre below the screen's top edge and its plate's height, world units.
+constexpr float COINS_TOP = 0.8f;
+constexpr float COINS_PLATE_HEIGHT = 0.8f;
 
 using MS = MenuScreens;
 
@@ -295,11 +299,7 @@ void BuildLevelSelection(Scene& scene, MainMenu& main, MenuStarField& stars, con
                            world.top.empty() ? worlds.fallback.top : world.top};
         menu.backgroundTextures.push_back(design);
     }
-    auto glow = std::make_shared<Material>();
-    glow->name = "PerfectStarGlow";
-    glow->shader = "Sprite";
-    glow->additive = true;
-    menu.perfectStarGlowMaterial = glow;
+    menu.perfectStarGlowMaterial = PerfectStarSheen::MakeMaterial();
 
     main.levelSelectionMenu = menu.refAs<LevelSelectionMenu>();
 }
@@ -344,9 +344,9 @@ void BuildHud(Scene& scene, MainMenu& main, int uiLayer)
     GameObject& hudObject = scene.CreateObject("HUD");
     hudObject.SetLayer(uiLayer);
     HUD& hud = hudObject.AddComponent<HUD>();
-    GameObject& container = Positioned(scene, hudObject.transform(), "SavedCoins", {-0.55f, 0.8f});
+    GameObject& container = Positioned(scene, hudObject.transform(), "SavedCoins", {-0.55f, COINS_TOP});
     GameObject& plate = MS::Child(scene, container.transform(), "Plate", {-0.75f, 0.0f, 0.05f});
-    MS::AddSprite(plate, Sprite::Shape("RoundedRect", {2.3f, 0.8f}), {0.02f, 0.03f, 0.1f, 0.6f}, 10);
+    MS::AddSprite(plate, Sprite::Shape("RoundedRect", {2.3f, COINS_PLATE_HEIGHT}), {0.02f, 0.03f, 0.1f, 0.6f}, 10);
     GameObject& coin = MS::Child(scene, container.transform(), "Coin", {0.0f, 0.0f, 0.0f});
     MS::AddSprite(coin, Sprite::Shape("Circle", {0.5f, 0.5f}), GOLD, 11);
     GameObject& rim = MS::Child(scene, coin.transform(), "Rim", {0.0f, 0.0f, -0.01f});
@@ -540,6 +540,7 @@ void MainMenuInterface::Build(Scene& scene)
     BuildLevelSelection(scene, main, stars, worlds);
     BuildQuitMenu(scene, main);
     SettingsMenu& settings = SettingsMenu::Build(scene, false);
+    settings.topClearance = COINS_TOP + COINS_PLATE_HEIGHT * 0.5f; // the panel keeps clear of the coin counter
     main.settingsMenu = settings.refAs<Menu>();
     settings.SetBackButtonCallback([owner = main.refAs<MainMenu>()] {
         if (MainMenu* menu = owner.get()) {

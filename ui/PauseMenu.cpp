@@ -13,7 +13,10 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/text/TextRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "ui/ButtonHandler.h"
+#include "ui/ScreenshotPreview.h"
 #include "ui/UIController.h"
 #include "ui/UIPauseMenuController.h"
 
@@ -64,6 +67,11 @@ void PauseMenu::Awake()
             menu->Share();
         }
     });
+    connect(captureScreenshotButton, [self] {
+        if (PauseMenu* menu = self.get()) {
+            menu->Capture();
+        }
+    });
     // Without a settings menu to open, its button is not offered.
     if (ButtonHandler* settings = settingsButton.get()) {
         settings->gameObject().SetActive(UIPauseMenuController::settings().IsAvailable());
@@ -74,6 +82,55 @@ void PauseMenu::OnEnable()
 {
     Menu::OnEnable();
     m_swayTime = -TITLE_ANIMATION_DELAY;
+    UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
+    ShowScreenshot(CaptureScreenshot && ui ? ui->GetScreenshot() : nullptr);
+}
+
+void PauseMenu::ShowScreenshot(const Image* picture)
+{
+    const bool shown = picture && !picture->empty();
+    if (GameObject* preview = screenshotContainer.get()) {
+        preview->SetActive(shown);
+    }
+    if (GameObject* capture = captureScreenshotContainer.get()) {
+        capture->SetActive(!shown);
+    }
+    ScreenshotPreview::Show(runtime(), screenshotRenderer.get(), shown ? picture : nullptr);
+}
+
+void PauseMenu::Capture()
+{
+    UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
+    if (!ui) {
+        return;
+    }
+    if (GameObject* preview = screenshotContainer.get()) {
+        preview->SetActive(false);
+    }
+    if (Camera* camera = ui->GetMenuCamera()) {
+        camera->gameObject().SetActive(false);
+    }
+    ui->SetMenuOverlayActive(false);
+    StartSequence([](Ref<PauseMenu> self, Ref<UIController> controller) -> Sequence {
+        co_await NextFrame(); // one frame drawn without the menu and the dimming
+        if (UIController* c = controller.get()) {
+            // Made before it is awaited: a temporary inside the co_await would be destroyed twice.
+            Sequence capture = c->CaptureScreenshot_RenderTexture(true);
+            co_await std::move(capture);
+        }
+        UIController* c = controller.get();
+        PauseMenu* menu = self.get();
+        if (!c || !menu) {
+            co_return;
+        }
+        if (Camera* camera = c->GetMenuCamera()) {
+            camera->gameObject().SetActive(true);
+        }
+        c->SetMenuOverlayActive(true);
+        menu->ShowScreenshot(c->GetScreenshot());
+        menu->LogButtons(); // share now stands beside the preview
+        Runtime::Current().services().analytics().SendCustomEvent("CaptureScreenshotPauseMenu", c->LevelMenuEventParameters());
+    }(refAs<PauseMenu>(), ui->refAs<UIController>()));
 }
 
 void PauseMenu::OnDisable()
@@ -102,31 +159,19 @@ void PauseMenu::Update()
 
 void PauseMenu::Share()
 {
-    UIController* ui = UIController::IsInstanced() ? UIController::instance() : nullptr;
-    if (!ui) {
-        return;
-    }
-    // The field as it was when the pause began: drawn again by the cameras under the menu's.
-    StartSequence([](Ref<UIController> controller) -> Sequence {
-        UIController* c = controller.get();
-        if (!c) {
+    // The picture held since the capture; none is refused (and logged) by the share itself.
+    StartSequence([](Ref<PauseMenu> self) -> Sequence {
+        co_await NextFrame();
+        if (!self.get() || !UIController::IsInstanced()) {
             co_return;
         }
-        {
-            Sequence capture = c->CaptureScreenshot_RenderTexture(true);
-            co_await std::move(capture);
-        }
-        c = controller.get();
-        if (!c || !c->GetScreenshot()) {
-            co_return; // nothing to share (logged by the capture)
-        }
-        Runtime::Current().services().analytics().SendCustomEvent("CaptureScreenshotPauseMenu", c->LevelMenuEventParameters());
+        UIController* c = UIController::instance();
         const std::string text =
             TextTable::Text("PauseMenu.SHARE_SCREENSHOT_TEXT").GetString() + "\n" + Tools::GetStoreDownloadLink();
         Tools::ShareScreenshot(c->GetScreenshot(), SHARE_SCREENSHOT_FILENAME,
                                TextTable::Text("PauseMenu.SHARE_SCREENSHOT_SUBJECT").GetString(), text);
         Runtime::Current().services().analytics().SendCustomEvent("ShareScreenshotPauseMenu", c->LevelMenuEventParameters());
-    }(ui->refAs<UIController>()));
+    }(refAs<PauseMenu>()));
 }
 
 } // namespace kelvane

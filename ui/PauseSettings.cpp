@@ -6,6 +6,7 @@
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
+#include "ui/InLevelInterface.h"
 #include "ui/PauseMenu.h"
 #include "ui/SettingsMenu.h"
 
@@ -31,6 +32,7 @@ void RealTime(Menu& menu)
 SettingsMenu& PauseSettings::Build(Scene& scene)
 {
     SettingsMenu& menu = SettingsMenu::Build(scene, true);
+    menu.topClearance = InLevelInterface::STRIP_HEIGHT; // the level's strip of lives, score and coins stays in sight
     menu.SetBackButtonCallback([] { UIPauseMenuController::settings().Close(false); });
     if (auto* link = dynamic_cast<PauseSettings*>(&UIPauseMenuController::settings())) {
         link->m_menu = menu.refAs<SettingsMenu>();

@@ -1,6 +1,8 @@
 #include "ui/SettingsMenu.h"
 
 #include "foundation/Tools.h"
+
+#include <algorithm>
 #include "platform/services/DeviceServices.h"
 #include "ui/AnalyticsOptOutHandler.h"
 #include "ui/GamepadHints.h"
@@ -15,6 +17,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
 #include "progress/CloudQuery.h"
@@ -26,73 +29,10 @@
 
 namespace kelvane {
 namespace {
-constexpr const char* SORTING = "UI - Menu";
-constexpr glm::vec4 PANEL{0.06f, 0.07f, 0.16f, 0.96f};
-constexpr glm::vec4 PANEL_RIM{0.55f, 0.65f, 1.0f, 0.55f};
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 LABEL{0.82f, 0.87f, 1.0f, 1.0f};
 constexpr glm::vec4 ON_COLOR{0.20f, 0.78f, 0.42f, 1.0f};
 constexpr glm::vec4 OFF_COLOR{0.45f, 0.47f, 0.56f, 1.0f};
-constexpr glm::vec4 BLUE{0.16f, 0.55f, 0.95f, 1.0f};
-constexpr glm::vec4 VIOLET{0.55f, 0.35f, 0.95f, 1.0f};
-constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
-constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
-constexpr glm::vec4 BAR_OFF{0.16f, 0.18f, 0.30f, 1.0f};
 constexpr int MAX_LEVEL = SettingsManager::TouchSensitivityLevelMax;
-
-constexpr const char* TOGGLE_IDS[SettingsMenu::TOGGLE_COUNT] = {"Sound", "Voices", "Music", "Vibration", "OneHandedMode"};
-constexpr const char* TOGGLE_TEXTS[SettingsMenu::TOGGLE_COUNT] = {"SettingsMenu.soundLabel", "SettingsMenu.voicesLabel",
-                                                                  "SettingsMenu.musicLabel", "SettingsMenu.vibrationLabel",
-                                                                  "SettingsMenu.oneHandedModeLabel"};
-
 SettingsManager* Settings() { return SettingsManager::instance(); }
-
-GameObject& Part(Scene& scene, Transform& parent, const std::string& name, glm::vec3 position)
-{
-    GameObject& object = scene.CreateObject(name, &parent);
-    object.SetLayer(parent.gameObject().layer());
-    object.transform().SetLocalPosition(position);
-    return object;
-}
-
-ButtonHandler& MakeButton(Scene& scene, Transform& parent, const std::string& id, const std::string& caption,
-                          glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize)
-{
-    ButtonStyle style;
-    style.id = id;
-    style.caption = caption;
-    style.size = size;
-    style.color = color;
-    style.fontSize = fontSize;
-    style.glow = false;
-    style.sortingLayer = SORTING;
-    style.sortingOrder = 10;
-    style.layer = parent.gameObject().layer();
-    return ButtonBuilder::Build(scene, &parent, position, style);
-}
-
-// A button whose caption follows the language; it is built with the longer of the two, so its fitted size
-// holds for both.
-ButtonHandler& BilingualButton(Scene& scene, Transform& parent, const std::string& id, const MultilanguageString& caption,
-                               glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize)
-{
-    const std::string english = SettingsMenu::PlainText(caption.english());
-    const std::string spanish = SettingsMenu::PlainText(caption.spanish());
-    ButtonHandler& button =
-        MakeButton(scene, parent, id, spanish.size() > english.size() ? spanish : english, position, size, color, fontSize);
-    if (TextRenderer* text = button.textMesh.get()) {
-        text->SetText(english);
-        text->gameObject().AddComponent<MultilanguageField>().spanish.text = spanish;
-        button.Reset();
-    }
-    return button;
-}
-
-void Label(Scene& scene, Transform& parent, const char* textId, glm::vec3 position, float points)
-{
-    GameObject& object = Part(scene, parent, "Label", position);
-    MenuScreens::AddBilingualText(object, TextTable::Text(textId), points, LABEL, 12, TextRenderer::Alignment::Left, SORTING);
-}
 
 bool IsOn(SettingsMenu::Toggle toggle)
 {
@@ -141,132 +81,6 @@ std::string SettingsMenu::PlainText(const std::string& text)
     return first == std::string::npos ? std::string() : plain.substr(first);
 }
 
-SettingsMenu& SettingsMenu::Build(Scene& scene, bool inGame)
-{
-    GameObject& root = scene.CreateObject("SettingsMenu");
-    root.SetActive(false);
-    root.SetLayer(MenuScreens::Layer(scene, "UI - Menu"));
-    root.transform().SetPosition({0.0f, inGame ? 0.2f : 0.0f, inGame ? -2.5f : -1.0f});
-    Transform& m = root.transform();
-    SettingsMenu& menu = root.AddComponent<SettingsMenu>();
-    root.AddComponent<CloudQuery>();
-
-    // The compact layout of a level's pause: closer rows and smaller captions on a smaller panel.
-    const float row = inGame ? 0.95f : 1.1f;
-    const float points = inGame ? 10.0f : 11.0f;
-    const glm::vec2 panel{8.2f, inGame ? 14.4f : 15.4f};
-    const float top = inGame ? 6.2f : 6.7f;
-
-    GameObject& body = Part(scene, m, "Panel", {0.0f, 0.0f, 0.2f});
-    SpriteRenderer& sprite = MenuScreens::AddSprite(body, Sprite::Shape("RoundedRect", {1.6f, 1.6f}), PANEL, -20, SORTING);
-    sprite.drawMode = SpriteRenderer::DrawMode::Sliced;
-    sprite.size = panel;
-    GameObject& rim = Part(scene, m, "Rim", {0.0f, 0.0f, 0.19f});
-    SpriteRenderer& outline = MenuScreens::AddSprite(rim, Sprite::Shape("RoundedOutline", {1.6f, 1.6f}), PANEL_RIM, -19, SORTING);
-    outline.drawMode = SpriteRenderer::DrawMode::Sliced;
-    outline.size = panel;
-
-    GameObject& title = Part(scene, m, "Title", {0.0f, top, 0.0f});
-    MenuScreens::AddBilingualText(title, TextTable::Text("SettingsMenu.title"), inGame ? 22.0f : 26.0f, WHITE, 12,
-                                  TextRenderer::Alignment::Center, SORTING);
-
-    float y = top - row * 1.25f;
-    const float labelX = -3.6f;
-    menu.languageButton = BilingualButton(scene, m, "Language", TextTable::Text("SettingsMenu.languageButton"),
-                                          {0.0f, y, 0.0f}, {5.2f, 0.85f}, VIOLET, 0.36f)
-                              .refAs<ButtonHandler>();
-    y -= row;
-
-    std::vector<Ref<GameObject>> rowsBelowVibration;
-    std::vector<Ref<GameObject>> rowsBelowSensitivity;
-    for (int i = 0; i < TOGGLE_COUNT; ++i) {
-        GameObject& line = Part(scene, m, std::string(TOGGLE_IDS[i]) + "Row", {0.0f, y, 0.0f});
-        Label(scene, line.transform(), TOGGLE_TEXTS[i], {labelX, 0.0f, 0.0f}, points);
-        ButtonHandler& button = MakeButton(scene, line.transform(), TOGGLE_IDS[i], "OFF", {2.6f, 0.0f, 0.0f}, {1.8f, 0.8f},
-                                           ON_COLOR, 0.36f);
-        menu.toggles[i].container = line.ref();
-        menu.toggles[i].button = button.refAs<ButtonHandler>();
-        if (i > static_cast<int>(Toggle::Vibration)) {
-            rowsBelowVibration.push_back(line.ref());
-        }
-        y -= row;
-    }
-
-    const auto sensitivity = [&](SensitivityRow& target, const std::string& id, const char* textId) {
-        GameObject& line = Part(scene, m, id + "Row", {0.0f, y, 0.0f});
-        Label(scene, line.transform(), textId, {labelX, 0.28f, 0.0f}, points * 0.8f);
-        Transform& l = line.transform();
-        const float barY = -0.2f;
-        target.lowerSensitivityButton =
-            MakeButton(scene, l, id + "Lower", "-", {-3.1f, barY, 0.0f}, {0.8f, 0.6f}, BLUE, 0.4f).refAs<ButtonHandler>();
-        target.increaseSensitivityButton =
-            MakeButton(scene, l, id + "Increase", "+", {3.1f, barY, 0.0f}, {0.8f, 0.6f}, BLUE, 0.4f).refAs<ButtonHandler>();
-        const float left = -menu.barUnit * static_cast<float>(MAX_LEVEL) * 0.5f;
-        GameObject& inactive = Part(scene, l, "BarInactive", {0.0f, barY, 0.0f});
-        SpriteRenderer& off = MenuScreens::AddSprite(inactive, Sprite::Shape("RoundedRect", {0.3f, 0.3f}), BAR_OFF, 11, SORTING);
-        off.drawMode = SpriteRenderer::DrawMode::Sliced;
-        off.size = {menu.barUnit * static_cast<float>(MAX_LEVEL), 0.3f};
-        GameObject& active = Part(scene, l, "Bar", {left, barY, -0.01f});
-        SpriteRenderer& on = MenuScreens::AddSprite(active, Sprite::Shape("RoundedRect", {0.3f, 0.3f}), GOLD, 12, SORTING);
-        on.drawMode = SpriteRenderer::DrawMode::Sliced;
-        on.size = {0.0f, 0.3f};
-        target.container = line.ref();
-        target.sensitivityBarInactive = off.refAs<SpriteRenderer>();
-        target.sensitivityBar = on.refAs<SpriteRenderer>();
-        rowsBelowVibration.push_back(line.ref());
-        y -= row * 1.1f;
-        return line.ref();
-    };
-    sensitivity(menu.oneHandedSensitivity, "OneHandedSensitivity", "SettingsMenu.oneHandedSensitivityLabel");
-    sensitivity(menu.gamepadSensitivity, "GamepadSensitivity", "SettingsMenu.gamepadSensitivityLabel");
-    rowsBelowSensitivity.push_back(menu.gamepadSensitivity.container);
-
-    GameObject& cloud = Part(scene, m, "CloudRow", {0.0f, y - 0.1f, 0.0f});
-    menu.cloudSaveButton = BilingualButton(scene, cloud.transform(), "CloudSave", TextTable::Text("SettingsMenu.cloudSaveButton"),
-                                           {-1.95f, 0.0f, 0.0f}, {3.6f, 0.85f}, BLUE, 0.32f)
-                               .refAs<ButtonHandler>();
-    menu.cloudLoadButton = BilingualButton(scene, cloud.transform(), "CloudLoad", TextTable::Text("SettingsMenu.cloudLoadButton"),
-                                           {1.95f, 0.0f, 0.0f}, {3.6f, 0.85f}, BLUE, 0.32f)
-                               .refAs<ButtonHandler>();
-    y -= row * 1.05f;
-    GameObject& sign = Part(scene, m, "SignInRow", {0.0f, y - 0.1f, 0.0f});
-    ButtonHandler& signIn = MakeButton(scene, sign.transform(), "SignInOut",
-                                       PlainText(TextTable::Text("SettingsMenu.GooglePlaySignInText").spanish()),
-                                       {0.0f, 0.0f, 0.0f}, {7.6f, 0.85f}, VIOLET, 0.3f);
-    menu.googlePlaySignInOutButton = signIn.refAs<ButtonHandler>();
-    y -= row * 1.15f;
-    GameObject& back = Part(scene, m, "BackRow", {0.0f, y - 0.1f, 0.0f});
-    menu.backButton = BilingualButton(scene, back.transform(), "Back", TextTable::Text("SettingsMenu.backButton"),
-                                      {0.0f, 0.0f, 0.0f}, {2.3f, 0.9f}, SLATE, 0.38f)
-                          .refAs<ButtonHandler>();
-    // The two privacy pages beside it.
-    ButtonHandler& privacy = BilingualButton(scene, back.transform(), "DataPrivacy", TextTable::Text("SettingsMenu.dataPrivacyButton"),
-                                             {-2.5f, 0.0f, 0.0f}, {2.3f, 0.9f}, SLATE, 0.26f);
-    privacy.gameObject().AddComponent<AnalyticsOptOutHandler>();
-    menu.dataPrivacyButton = privacy.refAs<ButtonHandler>();
-    menu.privacyPolicyButton = BilingualButton(scene, back.transform(), "PrivacyPolicy",
-                                               TextTable::Text("SettingsMenu.privacyPolicyButton"), {2.5f, 0.0f, 0.0f},
-                                               {2.3f, 0.9f}, SLATE, 0.26f)
-                                   .refAs<ButtonHandler>();
-    // Under the panel, while a pad is connected: what its buttons do here.
-    GamepadHints::Build(scene, back.transform(), "GamepadHints", {0.0f, -1.4f, 0.0f},
-                        {{GamepadProfile::Button::A, "GamepadHints.select"}, {GamepadProfile::Button::B, "GamepadHints.back"}},
-                        SORTING, 12);
-    menu.panel = sprite.refAs<SpriteRenderer>();
-    menu.panelRim = outline.refAs<SpriteRenderer>();
-    menu.panelTop = top + 0.95f;
-    for (GameObject* o : {&cloud, &sign, &back}) {
-        rowsBelowVibration.push_back(o->ref());
-        rowsBelowSensitivity.push_back(o->ref());
-    }
-    menu.movementsOnNoVibrator.objects = rowsBelowVibration;
-    menu.movementsOnNoVibrator.movementY = row;
-    menu.movementsOnOneHandedToggle.objects = rowsBelowSensitivity;
-    menu.movementsOnOneHandedToggle.movementY = row * 1.1f;
-    menu.FitPanel();
-    return menu;
-}
-
 void SettingsMenu::FitPanel()
 {
     ButtonHandler* back = backButton.get();
@@ -275,6 +89,7 @@ void SettingsMenu::FitPanel()
         return;
     }
     const float bottom = row->localPosition().y - 0.85f;
+    panelBottom = bottom;
     for (const Ref<SpriteRenderer>& frame : {panel, panelRim}) {
         if (SpriteRenderer* f = frame.get()) {
             f->size.y = panelTop - bottom;
@@ -283,6 +98,48 @@ void SettingsMenu::FitPanel()
             f->transform().SetLocalPosition(p);
         }
     }
+    Place();
+}
+
+SettingsMenu::Placement SettingsMenu::PlaceIn(float top, float bottom, float viewTop, float viewBottom, float clearance)
+{
+    const float roomTop = viewTop - clearance - TOP_GAP;
+    const float roomBottom = viewBottom + BOTTOM_ROOM;
+    const float height = top - bottom;
+    Placement placement;
+    if (height <= 0.0f || roomTop <= roomBottom) {
+        return placement;
+    }
+    placement.scale = std::min(1.0f, (roomTop - roomBottom) / height);
+    placement.y = (roomTop + roomBottom) * 0.5f - (top + bottom) * 0.5f * placement.scale;
+    return placement;
+}
+
+void SettingsMenu::Place()
+{
+    // The camera that draws the menu's layer (the topmost orthographic one): without one, the menu stays put.
+    Scene* scene = gameObject().scene();
+    if (!scene) {
+        return;
+    }
+    const int layer = gameObject().layer();
+    const Camera* view = nullptr;
+    for (const Camera* camera : scene->FindObjectsOfType<Camera>()) {
+        if (camera->orthographic && camera->SeesLayer(layer) && (!view || camera->depth > view->depth)) {
+            view = camera;
+        }
+    }
+    if (!view) {
+        return;
+    }
+    const float viewTop = view->ViewportToWorldPoint({0.5f, 1.0f, 0.0f}).y;
+    const float viewBottom = view->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y;
+    const Placement placement = PlaceIn(panelTop, panelBottom, viewTop, viewBottom, topClearance);
+    Transform& t = transform();
+    glm::vec3 p = t.position();
+    p.y = placement.y;
+    t.SetPosition(p);
+    t.SetLocalScale({placement.scale, placement.scale, 1.0f});
 }
 
 void SettingsMenu::Awake()
@@ -526,6 +383,7 @@ void SettingsMenu::OnEnable()
 {
     OnLocalizationChange();
     UpdateVibrationVisibility();
+    Place();
     EventHandler::OnLocalizationChange.Subscribe(this, &SettingsMenu::OnLocalizationChange);
     EventHandler::OnGooglePlayGamesAuthenticationChange.Subscribe(this, &SettingsMenu::OnAuthenticationChange);
 }

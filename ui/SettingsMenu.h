@@ -65,6 +65,20 @@ public:
     Ref<SpriteRenderer> panel;    // the body and the rim, fitted to the rows shown
     Ref<SpriteRenderer> panelRim;
     float panelTop = 7.0f;        // the panel's top edge, local y
+    float panelBottom = -7.0f;    // its bottom edge, local y (follows the rows shown)
+    // World units kept free under the top edge of the screen: the main menu's coin counter, a level's strip.
+    float topClearance = 0.0f;
+    static constexpr float BOTTOM_ROOM = 1.0f; // kept free under the panel: the gamepad hints' line
+    static constexpr float TOP_GAP = 0.25f;    // between the panel and what sits above it
+
+    // Where the menu goes in a view: its y (world) and its scale, below 1 only when the panel does not fit.
+    struct Placement {
+        float y = 0.0f;
+        float scale = 1.0f;
+    };
+    // The panel (local panelTop to panelBottom) centred between viewBottom + BOTTOM_ROOM and
+    // viewTop - topClearance - TOP_GAP.
+    static Placement PlaceIn(float panelTop, float panelBottom, float viewTop, float viewBottom, float topClearance);
 
     // Builds the menu (inactive) in the scene; inGame gives the compact layout of a level's pause.
     static SettingsMenu& Build(Scene& scene, bool inGame);
@@ -99,6 +113,8 @@ private:
     void UpdateOneHandedVisibility();
     void BuildNavigation();
     void FitPanel();
+    // Centres the panel in the part of the screen left free by the camera that draws the menu.
+    void Place();
 
     bool m_vibrationShown = true;
     bool m_oneHandedShown = true;

@@ -52,6 +52,7 @@ void UIPauseMenuController::Open()
     if (!menu || !ui) {
         return;
     }
+    menu->CaptureScreenshot = false; // a fresh opening offers the capture, not an old preview
     ui->OnOpenGameOverMenu(); // the menus' camera
     ui->SetMenuOverlayActive(true);
     if (SpriteRenderer* overlay = ui->menuOverlay.get()) {

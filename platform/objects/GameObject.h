@@ -230,4 +230,12 @@ T* GameObject::GetComponentInParent() const
     return nullptr;
 }
 
+// Switches the object on or off if it still exists.
+inline void SetActive(const Ref<GameObject>& object, bool active)
+{
+    if (GameObject* o = object.get()) {
+        o->SetActive(active);
+    }
+}
+
 } // namespace kelvane

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 namespace kelvane {
 
@@ -36,5 +37,18 @@ private:
     T* m_target = nullptr;
     std::weak_ptr<const void> m_alive;
 };
+
+// The targets of `refs` that are still alive, in order.
+template <class T>
+std::vector<T*> Live(const std::vector<Ref<T>>& refs)
+{
+    std::vector<T*> out;
+    for (const Ref<T>& ref : refs) {
+        if (T* item = ref.get()) {
+            out.push_back(item);
+        }
+    }
+    return out;
+}
 
 } // namespace kelvane

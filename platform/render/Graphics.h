@@ -25,6 +25,9 @@ public:
     virtual bool ReadFrame(Image& /*out*/) { return false; }
     // The frame of the next Render, written as PNG when it is drawn; false when no renderer runs.
     virtual bool RequestScreenshot(const std::string& /*path*/) { return false; }
+    // Makes `image` a texture that materials and sprites show by `name` (a picture held in memory, such
+    // as a captured frame); a later call with that name replaces it, null or an empty image removes it.
+    virtual void SetImageTexture(const std::string& /*name*/, const Image* /*image*/) {}
     virtual bool available() const { return false; }
     virtual Stats stats() const { return {}; }
 

@@ -1,5 +1,7 @@
 #include "platform/storage/JsonDocument.h"
 
+#include <stdexcept>
+
 namespace kelvane {
 namespace {
 
@@ -53,6 +55,16 @@ std::optional<nlohmann::json> JsonDocument::Parse(std::string_view text, std::st
 std::optional<nlohmann::ordered_json> JsonDocument::ParseOrdered(std::string_view text, std::string* error)
 {
     return ParseDocument<nlohmann::ordered_json>(text, error);
+}
+
+nlohmann::json JsonDocument::ParseOrThrow(std::string_view text)
+{
+    std::string error;
+    std::optional<nlohmann::json> document = Parse(text, &error);
+    if (!document) {
+        throw std::invalid_argument(error);
+    }
+    return std::move(*document);
 }
 
 } // namespace kelvane

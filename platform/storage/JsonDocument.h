@@ -23,6 +23,9 @@ public:
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string* error = nullptr);
     // The same, keeping the members in the order of the file.
     static std::optional<nlohmann::ordered_json> ParseOrdered(std::string_view text, std::string* error = nullptr);
+    // The document; a refused text throws std::invalid_argument with the reason, for the readers that
+    // turn every fault of a file into one error inside a single catch.
+    static nlohmann::json ParseOrThrow(std::string_view text);
 };
 
 } // namespace kelvane

@@ -103,12 +103,27 @@ float TitleTurn(Runtime& run)
 
 TEST_F(PauseMenuRun, TheTitleSwaysWhileTheMenuShowsAndStandsUprightAfter)
 {
-    // Paused at 2 s: the sway starts 0.25 s later, 20 degrees at most, sin(0.75 s) after 1.25 s.
+    // Paused at 2 s: the title stands upright for a quarter of a second, then sways, 20 degrees at most.
+    constexpr int PAUSE_FRAME = 120;
+    constexpr int SWAY_FRAME = PAUSE_FRAME + 15;
+    std::vector<float> turns; // one a frame, from the start
+    Run("2.0 key escape\n", 0.0, [&turns](Runtime& run) {
+        for (int frame = 0; frame < PAUSE_FRAME + 90; ++frame) {
+            run.Frame(run.time().fixedDeltaTime());
+            turns.push_back(TitleTurn(run));
+        }
+    });
+    ASSERT_EQ(turns.size(), static_cast<std::size_t>(PAUSE_FRAME + 90));
+    for (int frame = PAUSE_FRAME; frame < SWAY_FRAME - 2; ++frame) {
+        EXPECT_NEAR(turns[frame], 0.0f, 1e-3f) << "frame " << frame << ", still waiting";
+    }
+    for (int frame = SWAY_FRAME + 2; frame < PAUSE_FRAME + 90; ++frame) {
+        EXPECT_GT(std::abs(turns[frame]), 1e-2f) << "frame " << frame << ", swaying";
+        EXPECT_LE(std::abs(turns[frame]), 20.0f + 1e-3f) << "frame " << frame;
+    }
     float turn = 0.0f;
-    Run("2.0 key escape\n", 3.5, [&turn](Runtime& run) { turn = TitleTurn(run); });
-    EXPECT_NEAR(turn, std::sin(1.25f * PauseMenu::TITLE_ANIMATION_SPEED) * PauseMenu::TITLE_ANIMATION_MAX_ROTATION_Y, 1.0f);
     Run("2.0 key escape\n3.5 tap-button Resume\n", 5.0, [&turn](Runtime& run) { turn = TitleTurn(run); });
-    EXPECT_NEAR(turn, 0.0f, 1e-3f);
+    EXPECT_NEAR(turn, 0.0f, 1e-3f) << "upright once the menu has closed";
 }
 
 TEST_F(PauseMenuRun, ResumeLetsTimeRunAgainAfterTheCloseFade)

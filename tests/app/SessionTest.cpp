@@ -176,6 +176,24 @@ TEST(Session, AClearedLevelGoesOnToTheNextAndThePausesQuitLeadsBackToTheMainMenu
     EXPECT_EQ(StartedLevels(data), (std::vector<std::string>{"1-1", "1-2"}));
 }
 
+TEST(Session, ReturnThePadsXAndItsStartEachOpenLevelSelectionOnce)
+{
+    // Each change between the main menu and level selection is a fade out and a fade in of 0.7 s.
+    TempFolder data;
+    const Session session = Play(data,
+                                 "0.5 pad-connect \"Xbox 360 Controller\"\n"
+                                 "5.5 key return\n5.52 key return\n" // a double press opens it once
+                                 "8 key escape\n"
+                                 "10 pad x\n"
+                                 "12.5 key escape\n"
+                                 "14.5 pad start\n"
+                                 "17 quit\n",
+                                 "");
+    EXPECT_EQ(session.status, 0);
+    EXPECT_EQ(OpenedScreens(session), (std::vector<std::string>{"Main", "LevelSelection", "Main", "LevelSelection", "Main",
+                                                                "LevelSelection"}));
+}
+
 TEST(Session, ReleasingOnTheWorldBarTravelsToThatWorld)
 {
     // The bar of the five worlds, one unit each, lies 6.4 units below the middle: 120 pixels a unit at

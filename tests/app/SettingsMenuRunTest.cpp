@@ -57,11 +57,15 @@ protected:
     std::vector<std::string> screens;
 };
 
-TEST_F(SettingsMenuRun, TheMainMenusSettingsButtonOpensItAndMusicSwitchesOff)
+// Taps land where the buttons are drawn: after one-handed mode grows the panel (and it settles again in
+// the middle of the screen), back still closes it.
+TEST_F(SettingsMenuRun, TheMainMenusSettingsButtonOpensItMusicSwitchesOffAndBackCloses)
 {
-    const bool music = Run("6 tap-button Settings\n9 tap-button Music\n", 10.0, std::nullopt);
+    const bool music = Run("6 tap-button Settings\n9 tap-button Music\n9.5 tap-button OneHandedMode\n10 tap-button Back\n",
+                           12.0, std::nullopt);
     EXPECT_EQ(Count("screen Settings open"), 1);
     EXPECT_FALSE(music);
+    EXPECT_EQ(Count("screen Settings closed"), 1);
 }
 
 TEST_F(SettingsMenuRun, FromThePauseItOpensAndBackReturnsToThePause)

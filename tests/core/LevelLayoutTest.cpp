@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "BrickFixtures.h"
@@ -10,10 +11,13 @@
 #include "core/LevelLayout.h"
 #include "core/Teleporter.h"
 #include "foundation/PoolManager.h"
+#include "foundation/ScreenController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/objects/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/objects/TemplateLibrary.h"
 #include "platform/objects/Transform.h"
@@ -29,30 +33,6 @@ using Links = GameManagerLinks;
 struct CatalogueProgress : Links::Progress {
     LevelData& levelData() override { return catalogue; }
     LevelData catalogue;
-};
-
-// A screen of the given aspect, as the screen controller measures it: 9 units wide at 9:16 and
-// narrower, 16 units high on wider screens.
-struct AspectScreen : LevelLayoutLinks::Screen {
-    explicit AspectScreen(float a) : aspect(a) {}
-    LevelLayoutLinks::ScreenMeasures Measures() const override
-    {
-        LevelLayoutLinks::ScreenMeasures m;
-        m.cameraAspect = aspect;
-        if (aspect < m.designAspect) {
-            m.width = 9.0f;
-            m.height = 9.0f / aspect;
-        } else {
-            m.height = 16.0f;
-            m.width = 16.0f * aspect;
-        }
-        m.xMin = -m.width * 0.5f;
-        m.xMax = m.width * 0.5f;
-        m.yMin = -m.height * 0.5f;
-        m.yMax = m.height * 0.5f;
-        return m;
-    }
-    float aspect;
 };
 
 struct PlaySpy : LevelLayoutLinks::Play {
@@ -76,7 +56,31 @@ protected:
         GameManager::SetCurrentLevel(1, 1);
     }
 
-    void UseAspect(float aspect) { ServiceSlot<LevelLayoutLinks::Screen>::Set(std::make_shared<AspectScreen>(aspect)); }
+    // A screen of `width` x `height` pixels as the play scene has it: an orthographic main camera 8 units
+    // high at z = -10 below "Cameras", measured by the scene's screen controller (9 units wide at 9:16 and
+    // narrower, 16 units high on wider screens). A screen built before is taken down first.
+    void UseScreen(int width, int height)
+    {
+        if (screenObjects[0].get()) {
+            for (Ref<GameObject>& object : screenObjects) {
+                if (GameObject* built = object.get()) {
+                    Destroy(*built);
+                }
+            }
+            Frames(1);
+        }
+        Screen::SetSize(*run, width, height);
+        GameObject& cameras = Make("Cameras");
+        GameObject& mainObject = scene().CreateObject("Main Camera", &cameras.transform());
+        mainObject.SetTag("MainCamera");
+        mainObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+        Camera& main = mainObject.AddComponent<Camera>();
+        main.orthographic = true;
+        main.orthographicSize = 8.0f;
+        GameObject& controller = Make("ScreenController");
+        controller.AddComponent<ScreenController>();
+        screenObjects = {cameras.ref(), controller.ref()};
+    }
 
     // The play scene: a layout with `presets` (the default ones when null), then the game manager with
     // the shipped brick tables, through its first frame.
@@ -110,11 +114,12 @@ protected:
 
     std::shared_ptr<CatalogueProgress> progress;
     std::shared_ptr<PlaySpy> play;
+    std::array<Ref<GameObject>, 2> screenObjects;
 };
 
 TEST_F(LevelLayoutTest, WallsDestroyerAndGridFitTheScreen)
 {
-    UseAspect(9.0f / 16.0f);
+    UseScreen(1080, 1920);
     GameManager& manager = StartLevel(R"("bricks":[{"color":"Red"}],"dynamicColumns":1,"dynamicColumnsRestriction":1,)"
                                       R"("verticalAlign":0,"layout":[)" + Row(12) + "," + Row(12) + "]");
     LevelLayout& layout = *LevelLayout::instance();
@@ -160,21 +165,22 @@ TEST_F(LevelLayoutTest, WallsDestroyerAndGridFitTheScreen)
 TEST_F(LevelLayoutTest, WiderScreensKeepColumnsAndSpeedUpTheBalls)
 {
     struct Case {
-        float aspect;
+        int width;
+        int height;
         std::size_t bricks; // of one row of 12
         float multiplier;   // 0: not set
     };
     const Case cases[] = {
-        {1080.0f / 2340.0f, 9, 0.0f},            // narrower than 9:16: like 9:16
-        {1536.0f / 2048.0f, 12, 0.75f / 0.5625f}, // 3:4 keeps every column
+        {1080, 2340, 9, 0.0f},             // narrower than 9:16: like 9:16
+        {1536, 2048, 12, 0.75f / 0.5625f}, // 3:4 keeps every column
     };
     for (const Case& c : cases) {
-        UseAspect(c.aspect);
+        UseScreen(c.width, c.height);
         play->multiplier = 0.0f;
         GameManager& manager = StartLevel(R"("bricks":[{"color":"Red"}],"dynamicColumns":1,"dynamicColumnsRestriction":1,)"
                                           R"("layout":[)" + Row(12) + "]");
-        EXPECT_EQ(manager.GetSpawnedBricksList().size(), c.bricks) << c.aspect;
-        EXPECT_FLOAT_EQ(play->multiplier, c.multiplier) << c.aspect;
+        EXPECT_EQ(manager.GetSpawnedBricksList().size(), c.bricks) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(play->multiplier, c.multiplier) << c.width << "x" << c.height;
         Destroy(manager.gameObject());
         Destroy(LevelLayout::instance()->gameObject());
         Frames(1);
@@ -183,7 +189,7 @@ TEST_F(LevelLayoutTest, WiderScreensKeepColumnsAndSpeedUpTheBalls)
 
 TEST_F(LevelLayoutTest, WithoutSpawnPresetsTheBricksAreShownAtOnce)
 {
-    UseAspect(9.0f / 16.0f);
+    UseScreen(1080, 1920);
     const std::vector<BrickSpawnAnimationParameters> none;
     GameManager& manager = StartLevel(R"("bricks":[{"color":"Red"}],"layout":[[1,1,1]])", &none);
     Frames(3);
@@ -196,7 +202,7 @@ TEST_F(LevelLayoutTest, WithoutSpawnPresetsTheBricksAreShownAtOnce)
 
 TEST_F(LevelLayoutTest, TeleportersGetTheirOffsetAcrossDroppedColumns)
 {
-    UseAspect(9.0f / 16.0f);
+    UseScreen(1080, 1920);
     // Columns 4 and 5 (custom list) drop on 9:16 with 8 columns: 2 dropped; the teleporter in column 2
     // goes 3 columns right across both, so it moves one brick width.
     GameManager& manager = StartLevel(R"("bricks":[{"color":"Red"}],"dynamicColumnsCustom":[4,5],"teleporters":[{"x":3,"y":0}],)"
@@ -225,7 +231,7 @@ public:
 
 TEST_F(LevelLayoutTest, ABallContactReachesTheBrickAndOnlyItsMeshAnimates)
 {
-    UseAspect(9.0f / 16.0f);
+    UseScreen(1080, 1920);
     GameManager& manager = StartLevel(R"("bricks":[{"colors":["Red","Blue","Green"]}],"layout":[[0,1,0]])");
     Frames(120);
     Brick& brick = *manager.GetSpawnedBricksList().front().get();
@@ -257,7 +263,7 @@ namespace {
 
 TEST_F(LevelLayoutTest, KindsLookAndLeaveWhatTheirPresetSays)
 {
-    UseAspect(9.0f / 16.0f);
+    UseScreen(1080, 1920);
     // A two-life standard brick, an explosive brick and an unbreakable one.
     GameManager& manager = StartLevel(R"("bricks":[{"colors":["Red","Blue"]},{"type":"Explosive","color":"Green"},)"
                                       R"({"type":"Unbreakable","color":"Blue"}],"layout":[[1,2,3]])");

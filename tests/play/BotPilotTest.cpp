@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "play/BallRules.h"
@@ -61,6 +64,48 @@ TEST(BotPilot, FollowsTheBallThatArrivesFirst)
 
 namespace kelvane {
 namespace {
+
+// The sorted form answers as the plain one for every path through a field of bricks, hidden or not.
+TEST(BotPilot, PathsThroughBoxesSortedByTheirLeftEdgeGetThePlainAnswers)
+{
+    std::vector<BotPilot::Box> boxes;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const float x = -4.0f + column * 1.0f + (row % 2) * 0.3f;
+            const float y = 1.0f + row * 0.6f;
+            boxes.push_back({{x, y}, {x + 0.9f - 0.2f * (column % 3), y + 0.4f}});
+        }
+    }
+    std::vector<BotPilot::Box> sorted = boxes;
+    std::vector<std::size_t> placeOf(boxes.size());
+    std::vector<std::size_t> order(boxes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].min.x < boxes[b].min.x; });
+    float widest = 0.0f;
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        sorted[place] = boxes[order[place]];
+        placeOf[order[place]] = place;
+        widest = std::max(widest, sorted[place].max.x - sorted[place].min.x);
+    }
+    int clear = 0;
+    for (float fromX = -4.0f; fromX <= 4.0f; fromX += 0.5f) {
+        for (std::size_t target = 0; target <= boxes.size(); ++target) { // the last: no box is the target
+            const glm::vec2 from{fromX, -5.7f};
+            const glm::vec2 to = target < boxes.size() ? (boxes[target].min + boxes[target].max) * 0.5f
+                                                       : glm::vec2(-fromX, 6.0f);
+            const std::size_t except = target < boxes.size() ? target : boxes.size();
+            const bool plain = BotPilot::PathClear(from, to, 0.16f, boxes, except);
+            const std::size_t sortedExcept = target < boxes.size() ? placeOf[target] : sorted.size();
+            EXPECT_EQ(BotPilot::PathClearSorted(from, to, 0.16f, sorted, widest, sortedExcept), plain)
+                << "from x " << fromX << " to box " << target;
+            clear += plain ? 1 : 0;
+        }
+    }
+    EXPECT_GT(clear, 20); // both answers come up
+    EXPECT_LT(clear, 17 * 49 - 20);
+}
 
 TEST(BotPilot, AimsPastBricksThatAreHiddenBehindOthers)
 {

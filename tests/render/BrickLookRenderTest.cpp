@@ -84,7 +84,6 @@ protected:
         }
         ServiceSlot<GameManagerLinks::Progress>::Set(progress);
         LevelLayout::instance();
-        LevelCameras::Plug();
         BrickTemplates::Register(run->templates());
         GameManager::SetCurrentLevel(world, level);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,11 +19,14 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
 #include "ui/ButtonHandler.h"
 #include "ui/HUD.h"
 #include "ui/LevelResumeMessage.h"
 #include "ui/PowerUpsMenu.h"
+#include "ui/SettingsMenu.h"
+#include "ui/UIController.h"
 #include "ui/UpgradesMenu.h"
 
 namespace kelvane::test {
@@ -103,6 +108,32 @@ protected:
     Box TextBox(const std::string& what, const TextRenderer& text, const Camera& camera)
     {
         return OnScreen(what + " \"" + text.GetText() + "\"", text, camera, frame.height);
+    }
+    // The settings panel's rim on the screen, after checking that it lies inside the frame, that every
+    // button holds its caption, and that the bottom row (data privacy, back, privacy policy) reads at one
+    // size with each caption inside its button.
+    Box CheckSettings(SettingsMenu& menu, const Camera& camera)
+    {
+        const Box panel = OnScreen("settings panel", *menu.panelRim, camera, frame.height);
+        ExpectInside(panel);
+        ExpectCaptionsFit(menu.gameObject());
+        float smallest = 1e9f;
+        float largest = 0.0f;
+        for (ButtonHandler* button : {menu.dataPrivacyButton.get(), menu.backButton.get(), menu.privacyPolicyButton.get()}) {
+            TextRenderer& caption = *button->textMesh;
+            caption.ForceMeshUpdate();
+            const float size = caption.fontSize * caption.transform().lossyScale().y;
+            smallest = std::min(smallest, size);
+            largest = std::max(largest, size);
+            const Box text = TextBox(button->id, caption, camera);
+            const Box body = OnScreen(button->id, *button->gameObject().GetComponent<Renderer>(), camera, frame.height);
+            EXPECT_GE(text.min.x, body.min.x) << text.what;
+            EXPECT_GE(text.min.y, body.min.y) << text.what;
+            EXPECT_LE(text.max.x, body.max.x) << text.what;
+            EXPECT_LE(text.max.y, body.max.y) << text.what;
+        }
+        EXPECT_GE(smallest, largest * 0.75f) << "the bottom row's captions read at one size";
+        return panel;
     }
 
     Image frame;
@@ -194,6 +225,110 @@ TEST_P(MenuShots, TheUpgradesAndPowerUpsMenusFitTheScreen)
         }
         ExpectApart(names);
         ExpectCaptionsFit(list.gameObject());
+    }
+    EventHandler::ClearAll();
+}
+
+// The main menu's settings, as opened and again with one-handed mode on (its sensitivity row makes the
+// panel taller): the panel lies inside the frame, clear of the coin counter, and sits in the middle of the
+// room under it (no band of empty screen below it). Kept in build/menu_shots/.
+TEST_P(MenuShots, TheMainMenusSettingsSitUnderTheCoinCounter)
+{
+    const ShotCase c = GetParam();
+    TempFolder data;
+    data.WriteFile("script.txt", "6 tap-button Settings\n8.5 tap-button OneHandedMode\n");
+    CommandLine options;
+    options.headless = true;
+    options.screenshot = "unused.png";
+    options.width = c.width;
+    options.height = c.height;
+    options.language = c.language;
+    options.dataDir = data.path();
+    options.inputScript = data / "script.txt";
+    {
+        Game game(options, [](const std::string&) {});
+        Graphics& graphics = Graphics::Of(game.runtime());
+        if (!game.window() || !graphics.available()) {
+            GTEST_SKIP() << "no offscreen GL ES context here";
+        }
+        ASSERT_TRUE(game.Start());
+        Runtime& run = game.runtime();
+        const auto frames = [&run](double until, double& now) {
+            for (; now < until; now += 1.0 / 60.0) {
+                run.Frame(run.time().fixedDeltaTime());
+            }
+        };
+        double now = 0.0;
+        for (const std::string shot : {"settings", "settings_one_handed"}) {
+            frames(shot == "settings" ? 8.0 : 10.0, now);
+            Shoot(graphics, shot);
+            std::vector<SettingsMenu*> menus = run.activeScene().FindObjectsOfType<SettingsMenu>();
+            ASSERT_EQ(menus.size(), 1u) << shot;
+            SettingsMenu& menu = *menus.front();
+            const Camera* camera = Camera::main();
+            ASSERT_NE(camera, nullptr);
+            HUD* hud = HUD::instance();
+            ASSERT_TRUE(hud && hud->container);
+            const Box panel = CheckSettings(menu, *camera);
+            float counterBottom = 0.0f;
+            for (Renderer* part : hud->container->GetComponentsInChildren<Renderer>()) {
+                const Box counter = OnScreen("coin counter", *part, *camera, frame.height);
+                EXPECT_FALSE(panel.Overlaps(counter)) << shot << ": the panel covers the " << part->gameObject().name();
+                counterBottom = std::max(counterBottom, counter.max.y);
+            }
+            // Centred in the room under the counter: the band above the panel and the one below it differ by
+            // no more than the gamepad hints' line.
+            const float above = panel.min.y - counterBottom;
+            const float below = static_cast<float>(frame.height) - panel.max.y;
+            EXPECT_LE(std::abs(above - below), 0.1f * static_cast<float>(frame.height)) << shot << " above " << above << " below " << below;
+        }
+    }
+    EventHandler::ClearAll();
+}
+
+// A level's pause, then its settings (the compact layout): inside the frame, under the strip of lives,
+// score and coins, the bottom row at one size.
+TEST_P(MenuShots, ThePausesSettingsSitUnderTheLevelsStrip)
+{
+    const ShotCase c = GetParam();
+    TempFolder data;
+    data.WriteFile("script.txt", "2 key escape\n3 tap-button Settings\n");
+    CommandLine options;
+    options.headless = true;
+    options.screenshot = "unused.png";
+    options.width = c.width;
+    options.height = c.height;
+    options.language = c.language;
+    options.level = std::make_pair(1, 1);
+    options.bot = "idle";
+    options.dataDir = data.path();
+    options.inputScript = data / "script.txt";
+    {
+        Game game(options, [](const std::string&) {});
+        Graphics& graphics = Graphics::Of(game.runtime());
+        if (!game.window() || !graphics.available()) {
+            GTEST_SKIP() << "no offscreen GL ES context here";
+        }
+        ASSERT_TRUE(game.Start());
+        Runtime& run = game.runtime();
+        for (int i = 0; i < 60 * 5; ++i) {
+            run.Frame(run.time().fixedDeltaTime());
+        }
+        Shoot(graphics, "pause_settings");
+        std::vector<SettingsMenu*> menus = run.activeScene().FindObjectsOfType<SettingsMenu>();
+        ASSERT_EQ(menus.size(), 1u);
+        UIController* ui = UIController::instance();
+        ASSERT_TRUE(ui && ui->menuCamera && ui->strip);
+        const Box panel = CheckSettings(*menus.front(), *ui->menuCamera);
+        const Camera* stripCamera = nullptr;
+        for (Camera* camera : run.activeScene().FindObjectsOfType<Camera>()) {
+            if (camera->SeesLayer(ui->strip->gameObject().layer()) && (!stripCamera || camera->depth > stripCamera->depth)) {
+                stripCamera = camera;
+            }
+        }
+        ASSERT_NE(stripCamera, nullptr);
+        const Box strip = OnScreen("strip", *ui->strip, *stripCamera, frame.height);
+        EXPECT_GE(panel.min.y, strip.max.y) << "the panel covers the level's strip";
     }
     EventHandler::ClearAll();
 }

@@ -50,8 +50,8 @@ float MeanDifference(const Image& a, const Image& b)
     return static_cast<float>(sum / (255.0 * static_cast<double>(a.pixels.size()) * 0.75));
 }
 
-// The pause menu's share hands over the field as it stood when the pause began: neither the menu nor
-// the dimming over the field is in the picture.
+// The pause menu's capture holds the field as it stood when the pause began, and its share hands that
+// picture over: neither the menu nor the dimming over the field is in it.
 TEST(PauseShare, TheSharedPictureIsTheFieldNotItsDimming)
 {
     TempFolder data;
@@ -90,9 +90,14 @@ TEST(PauseShare, TheSharedPictureIsTheFieldNotItsDimming)
         ASSERT_GT(MeanDifference(field, paused), 0.1f) << "the pause dims the field and draws its menu";
 
         PauseMenu* menu = run.activeScene().FindObjectsOfType<PauseMenu>().front();
-        ASSERT_NE(menu->shareButton.get(), nullptr);
-        menu->shareButton->OnGamepadClick();
+        ASSERT_NE(menu->captureScreenshotButton.get(), nullptr);
+        menu->captureScreenshotButton->OnGamepadClick();
         for (int i = 0; i < 5; ++i) {
+            run.Frame(1.0 / 60.0);
+        }
+        EXPECT_TRUE(sheet.shared.empty()) << "the capture only fills the preview";
+        menu->shareButton->OnGamepadClick();
+        for (int i = 0; i < 3; ++i) {
             run.Frame(1.0 / 60.0);
         }
         ASSERT_EQ(sheet.shared.size(), 1u);

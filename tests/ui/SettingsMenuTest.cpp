@@ -221,5 +221,44 @@ TEST_F(SettingsScreen, ALanguageSwitchRelabelsEveryToggleAtOnce)
     EXPECT_NE(signIn.find("GOOGLE PLAY"), std::string::npos) << signIn;
 }
 
+// The panel goes in the middle of the room the view leaves (under the coin counter or a level's strip,
+// above the gamepad hints' line), full size when it fits and just small enough to fit when it does not:
+// the tallest panel (vibrator, one-handed sensitivity) on the shortest view, the main menu's and a level's.
+TEST_F(SettingsScreen, ThePanelIsCentredInTheRoomLeftAndShrinksOnlyToFit)
+{
+    SettingsMenu& m = Open(true);
+    SettingsManager::instance()->SetUseOneHandedMode(false);
+    m.OnClickToggle(Toggle::OneHandedMode);
+    ASSERT_TRUE(m.oneHandedSensitivity.container->activeSelf());
+    const float tallest = m.panelTop - m.panelBottom;
+    struct Case {
+        float top, bottom, viewHalf, clearance;
+        bool fits;
+    };
+    const Case cases[] = {
+        {m.panelTop, m.panelTop - 12.4f, 8.0f, 1.2f, true},  // as the main menu opens on a 9:16 screen
+        {m.panelTop, m.panelBottom, 8.0f, 1.2f, false},      // the tallest under the coin counter
+        {m.panelTop, m.panelBottom, 8.0f, 2.0f, false},      // under a level's strip
+        {m.panelTop, m.panelBottom, 9.75f, 2.0f, true},      // a taller screen holds it all
+    };
+    ASSERT_GT(tallest, 16.0f - 1.2f - SettingsMenu::TOP_GAP - SettingsMenu::BOTTOM_ROOM) << "the tallest case must not fit";
+    for (const Case& c : cases) {
+        const SettingsMenu::Placement p = SettingsMenu::PlaceIn(c.top, c.bottom, c.viewHalf, -c.viewHalf, c.clearance);
+        const float roomTop = c.viewHalf - c.clearance - SettingsMenu::TOP_GAP;
+        const float roomBottom = -c.viewHalf + SettingsMenu::BOTTOM_ROOM;
+        const float top = p.y + c.top * p.scale;
+        const float bottom = p.y + c.bottom * p.scale;
+        EXPECT_LE(top, roomTop + 1e-4f) << c.viewHalf << " " << c.clearance;
+        EXPECT_GE(bottom, roomBottom - 1e-4f) << c.viewHalf << " " << c.clearance;
+        EXPECT_NEAR(roomTop - top, bottom - roomBottom, 1e-4f) << "centred";
+        if (c.fits) {
+            EXPECT_FLOAT_EQ(p.scale, 1.0f);
+        } else {
+            EXPECT_LT(p.scale, 1.0f);
+            EXPECT_NEAR(top - bottom, roomTop - roomBottom, 1e-4f) << "no smaller than it must be";
+        }
+    }
+}
+
 } // namespace
 } // namespace kelvane::test

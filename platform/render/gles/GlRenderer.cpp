@@ -77,7 +77,8 @@ GLuint Link(const char* vertex, const char* fragment)
 }
 
 // Each smaller level of the mipmap chain, from the one above it: every texel the mean of the 2 x 2 it
-// covers (the last row or column of an odd size is taken twice). Made here rather than with
+// covers. A side halves rounding down, so an odd side's last row or column is left out; a side already 1
+// stays 1 and its one row or column is taken twice. Made here rather than with
 // glGenerateMipmap, which a software rasteriser runs as draws: on llvmpipe its first call compiles a
 // shader (about 0.12 s before the first frame) and every further one costs more than this.
 void UploadSmallerLevels(int width, int height, GLenum format, const std::uint8_t* pixels)
@@ -162,6 +163,9 @@ GlRenderer::~GlRenderer()
         glDeleteFramebuffers(1, &target.fbo);
         glDeleteTextures(1, &target.color);
         glDeleteRenderbuffers(1, &target.depth);
+    }
+    for (auto& [name, texture] : m_imageTextures) {
+        glDeleteTextures(1, &texture.id);
     }
     for (auto& [name, texture] : m_textures) {
         if (texture.id != m_shapeTexture.id) {
@@ -289,6 +293,9 @@ const GlRenderer::Texture& GlRenderer::TextureFor(const std::string& name, bool 
             m_shapes.Find("Square", region.uv);
         }
         return m_textures.emplace(name, region).first->second;
+    }
+    if (auto image = m_imageTextures.find(name); image != m_imageTextures.end()) {
+        return image->second;
     }
     if (RenderTexture* target = RenderRegistry::Of(m_run).FindRenderTexture(name)) {
         if (Target* t = TargetFor(*target)) {
@@ -547,6 +554,25 @@ void GlRenderer::Render()
     if (m_present) {
         m_present();
     }
+}
+
+void GlRenderer::SetImageTexture(const std::string& name, const Image* image)
+{
+    if (!m_ready || name.empty()) {
+        return;
+    }
+    if (auto old = m_imageTextures.find(name); old != m_imageTextures.end()) {
+        glDeleteTextures(1, &old->second.id);
+        m_imageTextures.erase(old);
+    }
+    if (!image || image->empty() ||
+        image->pixels.size() < static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
+        return;
+    }
+    Texture texture;
+    texture.id = MakeTexture(image->width, image->height, GL_RGBA, image->pixels.data(), false, false);
+    texture.uv = {0.0f, 1.0f, 1.0f, 0.0f}; // image rows run from the top
+    m_imageTextures.emplace(name, texture);
 }
 
 bool GlRenderer::RequestScreenshot(const std::string& path)

@@ -50,6 +50,7 @@ public:
     void DrawFrame() override;
     bool ReadFrame(Image& out) override;
     bool RequestScreenshot(const std::string& path) override;
+    void SetImageTexture(const std::string& name, const Image* image) override;
     bool available() const override { return m_ready; }
     Stats stats() const override { return m_stats; }
 
@@ -232,6 +233,7 @@ private:
     std::unordered_map<std::string, Texture> m_repeatTextures; // the same, alone, for repeating along lines
     Texture m_targetTexture;
     std::unordered_map<std::string, bool> m_missingTextures;
+    std::unordered_map<std::string, Texture> m_imageTextures;  // pictures held in memory, by name
     std::unordered_map<GLuint, SparseCells> m_sparseCells; // by texture; elements keep their place
     std::unordered_map<std::uint64_t, GpuMesh> m_meshes;
     std::unordered_map<const RenderTexture*, Target> m_targets;

@@ -1,0 +1,206 @@
+#pragma once
+// The game manager's test fixture: recording doubles of the parts it calls through its links, a level
+// started with the small brick tables, and bricks spawned or placed as the layout would.
+#include <gtest/gtest.h>
+
+#include "BrickFixtures.h"
+#include "core/Brick.h"
+#include "core/BrickTemplates.h"
+#include "core/BrickMovementsController.h"
+#include "core/Coin.h"
+#include "core/GameManager.h"
+#include "core/InvisibleBricksPulse.h"
+#include "foundation/ParticleSystemPool.h"
+#include "foundation/PoolManager.h"
+#include "foundation/ScreenController.h"
+#include "foundation/PlaySession.h"
+#include "foundation/ServiceSlot.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Time.h"
+#include "progress/SettingsManager.h"
+#include "support/RunFixture.h"
+
+namespace kelvane::game_manager_test {
+
+using Links = GameManagerLinks;
+
+// ---- recording doubles of the parts the game manager calls ----
+
+struct FakeProgress : Links::Progress {
+    LevelData& levelData() override { return catalogue; }
+    bool IsExtraLifePurchased() const override { return extraLife; }
+    ClearResult RecordLevelCleared(const LevelClear& c) override
+    {
+        calls.push_back("cleared d" + std::to_string(static_cast<int>(SettingsManager::instance()->difficulty())) +
+                        " " + std::to_string(c.worldId) + "-" + std::to_string(c.levelId) + " stars " +
+                        std::to_string(c.stars) + " score " + std::to_string(c.score) + " combo " +
+                        std::to_string(c.maxCombo) + (c.isPerfect ? " perfect" : " imperfect") + " coins " +
+                        std::to_string(c.coins) + " bricks " + std::to_string(c.bricksDestroyed));
+        return {true, 120};
+    }
+
+    LevelData catalogue;
+    bool extraLife = false;
+    std::vector<std::string> calls;
+};
+
+struct FakeUI : Links::UI {
+    void StopActiveCombo() override { calls.push_back("stop combo"); }
+    bool isComboVisible() const override { return comboVisible; }
+    void ShowLevelClearedMenu(bool isHighScore, int previous) override
+    {
+        calls.push_back(std::string("cleared menu ") + (isHighScore ? "high " : "") + std::to_string(previous));
+    }
+    bool CanContinue() const override { return canContinue; }
+    void ShowContinueMenu() override { calls.push_back("continue menu"); }
+    void ShowLevelFailedMenu() override { calls.push_back("failed menu"); }
+
+    bool comboVisible = false;
+    bool canContinue = false;
+    std::vector<std::string> calls;
+};
+
+struct FakeBalls : Links::Balls {
+    bool HasActiveBalls() const override { return active > 0; }
+    int SpawnedBallCount() const override { return spawned; }
+    bool AnySpawnedFireball() const override { return fireball; }
+    void SpawnBallOnPaddle() override { ++served; }
+    bool IsAttachedToPaddle(const Ball*) const override { return attached; }
+    float Radius(const Ball*) const override { return 0.4f; }
+    float PositionX(const Ball*) const override { return x; }
+    void CloneMovingBall(Ball*) override { ++movingClones; }
+    void CloneAttachedBall(Ball*, float offsetX) override { offsets.push_back(offsetX); }
+    void TurnBallsIntoCoins() override { ++turnedIntoCoins; }
+
+    int active = 0;
+    int spawned = 1;
+    bool fireball = false;
+    int served = 0;
+    bool attached = false;
+    float x = 0.0f;
+    int movingClones = 0;
+    int turnedIntoCoins = 0;
+    std::vector<float> offsets;
+};
+
+struct FakeAudio : Links::Audio {
+    void PlayBallLost() override { calls.push_back("ball lost"); }
+    void PlayLevelStartMusic() override { calls.push_back("start music"); }
+    void StopMusic() override { calls.push_back("stop music"); }
+    void PlayDetonateSwitch() override { calls.push_back("detonate"); }
+    void PlayBrickExplode() override { calls.push_back("explode"); }
+    std::vector<std::string> calls;
+};
+
+struct FakeSceneFlow : Links::SceneFlow {
+    void LoadDefaultScene() override { calls.push_back("menu"); }
+    void ReloadCurrentScene() override { calls.push_back("reload"); }
+    std::vector<std::string> calls;
+};
+
+struct FakeGameServices : Links::GameServices {
+    void UnlockAchievement(Achievement a) override { unlocked.push_back(a); }
+    void ReportAllProgress(const ClearedLevelReport&) override { ++reports; }
+    std::vector<Achievement> unlocked;
+    int reports = 0;
+};
+
+// A brick that can be told its destruction has begun, as a hit would.
+class TestBrick : public Brick {
+public:
+    void BeginDestructionForTest() { BeginDestruction(); }
+};
+
+class ExplosiveTestBrick : public Cloneable<ExplosiveTestBrick, Brick> {
+public:
+    bool IsExplosive() const override { return true; }
+};
+
+class GameManagerTest : public test::RunFixture {
+protected:
+    GameManagerTest()
+    {
+        progress = PlugAs<Links::Progress, FakeProgress>();
+        ui = PlugAs<Links::UI, FakeUI>();
+        balls = PlugAs<Links::Balls, FakeBalls>();
+        audio = PlugAs<Links::Audio, FakeAudio>();
+        flow = PlugAs<Links::SceneFlow, FakeSceneFlow>();
+        services = PlugAs<Links::GameServices, FakeGameServices>();
+        progress->catalogue = test::PlainWorlds({10, 2});
+        GameManager::SetCurrentLevel(1, 1);
+    }
+
+    template <class I, class T>
+    std::shared_ptr<T> PlugAs()
+    {
+        auto fake = std::make_shared<T>();
+        ServiceSlot<I>::Set(fake);
+        return fake;
+    }
+
+    // The play scene's game manager with the small brick tables, through its first frame.
+    GameManager& StartLevel()
+    {
+        GameObject& object = Make("GameManager");
+        object.SetActive(false);
+        GameManager& manager = object.AddComponent<GameManager>();
+        manager.brickPresets = test::SmallPresets();
+        manager.brickColorConfiguration = test::SmallColors();
+        object.SetActive(true);
+        Frames(2);
+        return manager;
+    }
+
+    TestBrick& SpawnBrick(GameManager& manager, const char* preset, int lives)
+    {
+        std::vector<BrickColorConfiguration*> colors(static_cast<std::size_t>(lives),
+                                                     manager.GetBrickColorConfiguration(std::string("Red")));
+        TestBrick& brick = Make("Brick").AddComponent<TestBrick>();
+        brick.Configure(BrickConfiguration(0, manager.GetBrickPreset(preset), colors, nullptr, nullptr, 0.0f, 1.0f, false),
+                        1.0f, 0.0f);
+        manager.RegisterSpawnedBrick(brick);
+        return brick;
+    }
+
+    // A unit brick with its collider at (x, y), of brick definition `id`, as the spawner places it.
+    template <class Kind = TestBrick>
+    Ref<Brick> PlaceBrick(GameManager& manager, const char* preset, int lives, int id, glm::vec3 position)
+    {
+        std::vector<BrickColorConfiguration*> colors(static_cast<std::size_t>(lives),
+                                                     manager.GetBrickColorConfiguration(std::string("Red")));
+        GameObject& object = Make("Brick");
+        object.SetTag(Brick::TAG);
+        object.transform().SetPosition(position);
+        object.AddComponent<BoxCollider>();
+        Kind& brick = object.AddComponent<Kind>();
+        brick.Configure(BrickConfiguration(id, manager.GetBrickPreset(preset), colors, nullptr, nullptr, 0.0f, 1.0f, false),
+                        1.0f, 0.0f);
+        manager.RegisterSpawnedBrick(brick);
+        return brick.template refAs<Brick>();
+    }
+
+    static bool Gone(const Ref<Brick>& brick) { return !brick || brick->IsBeingDestroyed(); }
+
+    // Frames of 1/60 s until the time scale is back to 1; the count, or -1 after `limit`.
+    int FramesUntilFullSpeed(int limit = 200)
+    {
+        for (int i = 1; i <= limit; ++i) {
+            Frames(1);
+            if (run->time().timeScale() == 1.0f) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    std::shared_ptr<FakeProgress> progress;
+    std::shared_ptr<FakeUI> ui;
+    std::shared_ptr<FakeBalls> balls;
+    std::shared_ptr<FakeAudio> audio;
+    std::shared_ptr<FakeSceneFlow> flow;
+    std::shared_ptr<FakeGameServices> services;
+};
+
+} // namespace kelvane::game_manager_test
