@@ -4,7 +4,6 @@
 
 #include "core/AudioControllerLink.h"
 #include "core/DataManagerLink.h"
-#include "core/GameServicesLink.h"
 #include "progress/UpgradeAchievementsLink.h"
 #include "foundation/ServiceSlot.h"
 
@@ -14,7 +13,6 @@ void GameLinks::Install()
 {
     ServiceSlot<GameManagerLinks::Progress>::Set(std::make_shared<DataManagerLink>());
     ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
-    ServiceSlot<GameManagerLinks::GameServices>::Set(std::make_shared<GameServicesLink>());
     ServiceSlot<Upgrades::Achievements>::Set(std::make_shared<UpgradeAchievementsLink>());
 }
 

@@ -13,6 +13,8 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/Sequence.h"
 #include "platform/objects/Time.h"
+#include "progress/GPGManager.h"
+#include "progress/GameIds.h"
 
 namespace kelvane {
 namespace {
@@ -269,12 +271,12 @@ void GameManager::SetGameOver(GameOver state)
     Links::UI& ui = Link<Links::UI>();
     if (state == GameOver::LevelCleared) {
         Links::Balls& balls = Link<Links::Balls>();
-        Links::GameServices& services = Link<Links::GameServices>();
+        const GameIds::Achievements& achievements = GameIds::Current().achievements;
         if (balls.SpawnedBallCount() > 2 && balls.AnySpawnedFireball()) {
-            services.UnlockAchievement(Links::GameServices::Achievement::Pyromaniac);
+            GPGManager::instance()->UnlockAchievement(achievements.Pyromaniac);
         }
         if (balls.SpawnedBallCount() > 2 && balls.AnySpawnedEnergyball()) {
-            services.UnlockAchievement(Links::GameServices::Achievement::Electrifying);
+            GPGManager::instance()->UnlockAchievement(achievements.Electrifying);
         }
         balls.TurnBallsIntoCoins();
         ui.StopUpdatingSpeed();

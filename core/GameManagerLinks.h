@@ -157,16 +157,6 @@ struct GameManagerLinks {
         // Screen controller, gamepad controller, vibration and localization managers made ready.
         virtual void GetSceneServicesReady() {}
     };
-
-    // Achievements and leaderboards.
-    class GameServices {
-    public:
-        enum class Achievement : int { Pyromaniac = 0, Electrifying = 1 };
-        virtual ~GameServices() = default;
-        virtual void UnlockAchievement(Achievement /*achievement*/) {}
-        // After every cleared level, after the save, with the level's counters.
-        virtual void ReportAllProgress(const ClearedLevelReport& /*level*/) {}
-    };
 };
 
 } // namespace kelvane

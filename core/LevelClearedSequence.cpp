@@ -6,6 +6,7 @@
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Time.h"
+#include "progress/GPGManager.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
@@ -76,8 +77,8 @@ Sequence LevelClearedSequence::Save(Ref<GameManager> owner)
                                      manager->coins(), manager->BricksDestroyed()});
     LevelAnalytics().LevelComplete(manager->GetCurrentLevelIndex(), worldId, levelId, difficulty, stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
-    Link<Links::GameServices>().ReportAllProgress({manager->MaxCombo(), manager->BricksDestroyedByLaser(),
-                                                   manager->CoinsSpawned(), manager->GetCoinsNotPickedUp()});
+    GPGManager::instance()->ReportAllProgress({manager->MaxCombo(), manager->BricksDestroyedByLaser(),
+                                               manager->CoinsSpawned(), manager->GetCoinsNotPickedUp()});
 }
 
 } // namespace kelvane

@@ -100,13 +100,6 @@ struct FakeSceneFlow : Links::SceneFlow {
     std::vector<std::string> calls;
 };
 
-struct FakeGameServices : Links::GameServices {
-    void UnlockAchievement(Achievement a) override { unlocked.push_back(a); }
-    void ReportAllProgress(const ClearedLevelReport&) override { ++reports; }
-    std::vector<Achievement> unlocked;
-    int reports = 0;
-};
-
 // A brick that can be told its destruction has begun, as a hit would.
 class TestBrick : public Brick {
 public:
@@ -120,14 +113,17 @@ public:
 
 class GameManagerTest : public test::RunFixture {
 protected:
-    GameManagerTest()
+    GameManagerTest() { Plug(); }
+    // A run with its own folders (the game's data, a save folder).
+    explicit GameManagerTest(Runtime::Options options) : RunFixture(std::move(options)) { Plug(); }
+
+    void Plug()
     {
         progress = PlugAs<Links::Progress, FakeProgress>();
         ui = PlugAs<Links::UI, FakeUI>();
         balls = PlugAs<Links::Balls, FakeBalls>();
         audio = PlugAs<Links::Audio, FakeAudio>();
         flow = PlugAs<Links::SceneFlow, FakeSceneFlow>();
-        services = PlugAs<Links::GameServices, FakeGameServices>();
         progress->catalogue = test::PlainWorlds({10, 2});
         GameManager::SetCurrentLevel(1, 1);
     }
@@ -200,7 +196,6 @@ protected:
     std::shared_ptr<FakeBalls> balls;
     std::shared_ptr<FakeAudio> audio;
     std::shared_ptr<FakeSceneFlow> flow;
-    std::shared_ptr<FakeGameServices> services;
 };
 
 } // namespace kelvane::game_manager_test

@@ -1,13 +1,51 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "GameManagerFixture.h"
+#include "platform/services/recording/RecordingGameServices.h"
+#include "progress/GameIds.h"
+#include "support/TempFolder.h"
 
 namespace kelvane {
 namespace {
 
 using namespace game_manager_test;
+
+// The save folder, made before the run that uses it.
+struct SaveFolder {
+    test::TempFolder folder;
+};
+
+// The game manager with the game's own identifiers and the recording game service, signed in: what the
+// game manager unlocks and reports reaches the service through the scene's game-services manager.
+class GameManagerServicesTest : protected SaveFolder, public GameManagerTest {
+protected:
+    GameManagerServicesTest() : GameManagerTest(Options(folder))
+    {
+        services = &run->services().Install(std::make_unique<RecordingGameServices>(run->services().results()));
+        services->signedIn = true;
+    }
+
+    static Runtime::Options Options(const test::TempFolder& save)
+    {
+        Runtime::Options options;
+        options.resourceDir = KELVANE_DATA_DIR;
+        options.persistentDataDir = save.path();
+        return options;
+    }
+
+    // How often the level's maximum combo was posted: once per cleared level's report.
+    int Reports() const
+    {
+        const std::string& board = GameIds::Current().leaderboards.MaxCombo;
+        return static_cast<int>(std::count_if(services->scores.begin(), services->scores.end(),
+                                               [&](const auto& score) { return score.first == board; }));
+    }
+
+    RecordingGameServices* services = nullptr;
+};
 
 TEST_F(GameManagerTest, ServesTheFirstBallWhenTheLevelIsLaidOut)
 {
@@ -114,7 +152,7 @@ TEST_F(GameManagerTest, ResumingWithNoBallInPlayRestoresTimeAtOnce)
     EXPECT_FALSE(manager.isGamePaused());
 }
 
-TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
+TEST_F(GameManagerServicesTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
 {
     GameManager& manager = StartLevel();
     SpawnBrick(manager, "Standard", 1); // ten base points: 108 earn the three stars
@@ -135,7 +173,7 @@ TEST_F(GameManagerTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     EXPECT_EQ(progress->calls,
               std::vector<std::string>{"cleared d0 1-1 stars 3 score 108 combo 0 perfect coins 7 bricks 0"});
     EXPECT_EQ(ui->calls, std::vector<std::string>{"cleared menu high 120"});
-    EXPECT_EQ(services->reports, 1);
+    EXPECT_EQ(Reports(), 1);
 }
 
 TEST_F(GameManagerTest, AClearTurnsTheBallsIntoCoinsAndStopsTheMovingBricksAFailureDoesNeither)
@@ -296,7 +334,7 @@ TEST_F(GameManagerTest, AnUnbreakableBrickBeingBrokenKeepsTheLevelGoingUntilItsT
     EXPECT_TRUE(manager.IsLevelCleared());
 }
 
-TEST_F(GameManagerTest, ClearingWithMoreThanTwoBallsAndAFireballUnlocksPyromaniac)
+TEST_F(GameManagerServicesTest, ClearingWithMoreThanTwoBallsAndAFireballUnlocksPyromaniac)
 {
     balls->fireball = true;
     balls->spawned = 2;
@@ -309,8 +347,7 @@ TEST_F(GameManagerTest, ClearingWithMoreThanTwoBallsAndAFireballUnlocksPyromania
     balls->spawned = 3;
     GameManager& three = StartLevel();
     three.SetGameOver(GameManager::GameOver::LevelCleared);
-    EXPECT_EQ(services->unlocked, std::vector<Links::GameServices::Achievement>{
-                                      Links::GameServices::Achievement::Pyromaniac});
+    EXPECT_EQ(services->unlocked, std::vector<std::string>{GameIds::Current().achievements.Pyromaniac});
 }
 
 TEST_F(GameManagerTest, CountsExplosiveCellsAndSaysWhenThereIsNoExplosivePreset)
