@@ -74,7 +74,12 @@ void GameManager::OnApplicationFocus(bool hasFocus)
     }
 }
 
-void GameManager::OnApplicationQuit() { m_resume.KeepNow(*this); }
+void GameManager::OnApplicationQuit()
+{
+    // On disk before the scenes go, and a failure of this last write is logged.
+    m_resume.KeepNow(*this);
+    LevelResume::Current().Flush();
+}
 
 // ---- play state ----
 
@@ -298,7 +303,7 @@ void GameManager::ResurrectGame()
     }
     m_gameOver = GameOver::None;
     m_continuesUsed += 1;
-    m_resume.Reopen();
+    m_resume.Reopen(*this);
     PlayLevelStartMusic();
     SpawnBall();
 }

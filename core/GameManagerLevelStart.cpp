@@ -96,6 +96,7 @@ void GameManager::OnSpawnAnimationFinished()
     m_resume.OnSpawnAnimationFinished(*this);
     SpawnBall();
     m_isGameStarted = true;
+    m_resume.OnStarted(*this);
     BrickMovementsController::instance()->Execute();
     LevelAnalytics().LevelStart(GetCurrentLevelIndex(), CurrentWorldId(), CurrentLevelId(),
                                 static_cast<int>(CurrentDifficulty()));

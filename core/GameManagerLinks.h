@@ -81,8 +81,6 @@ struct GameManagerLinks {
         // The continue menu can offer a continue (coins or an advert).
         virtual bool CanContinue() const { return false; }
         virtual void ShowContinueMenu() {}
-        // A resumed level: the continues already paid for in it.
-        virtual void SetContinuesUsed(int /*count*/) {}
         virtual void ShowLevelFailedMenu() {}
     };
 

@@ -41,13 +41,16 @@ void LevelResumeKeeper::Begin(GameManager& game)
 {
     LevelResume& file = LevelResume::Current();
     std::optional<LevelResumeState> pending = file.TakePending();
-    // The file goes as the level starts: a level is resumed once, and a new one keeps its own state.
-    file.Remove();
     if (pending && (pending->worldId != GameManager::CurrentWorldId() ||
                     pending->levelId != GameManager::CurrentLevelId() || pending->difficulty != CurrentDifficulty())) {
         Log::Warning("[LevelResume] The kept level " + std::to_string(pending->worldId) + "-" +
                      std::to_string(pending->levelId) + " is not the level starting; it starts afresh");
         pending.reset();
+    }
+    // A new level keeps its own state, so the old file goes now. A resumed level's file stays as it is until
+    // the level is under way and writes it back (OnStarted): a kill during the fly-in loses nothing.
+    if (!pending) {
+        file.Remove();
     }
     m_resumed = std::move(pending);
     m_state.catalogue = Link<Links::Progress>().CatalogueId();
@@ -68,7 +71,6 @@ void LevelResumeKeeper::Begin(GameManager& game)
     game.m_coinsSpawned = saved.coinsSpawned;
     game.m_lostLives = saved.lostLives;
     game.m_continuesUsed = saved.continuesUsed;
-    Link<Links::UI>().SetContinuesUsed(saved.continuesUsed);
 }
 
 void LevelResumeKeeper::OnBricksSpawned(GameManager& game)
@@ -153,6 +155,13 @@ void LevelResumeKeeper::OnSpawnAnimationFinished(GameManager& game)
     }
 }
 
+void LevelResumeKeeper::OnStarted(GameManager& game)
+{
+    if (m_resumed) {
+        KeepNow(game);
+    }
+}
+
 bool LevelResumeKeeper::Playing(const GameManager& game) const
 {
     return !m_ended && game.isGameStarted() && !game.IsGameOver();
@@ -225,10 +234,11 @@ void LevelResumeKeeper::End()
     LevelResume::Current().Remove();
 }
 
-void LevelResumeKeeper::Reopen()
+void LevelResumeKeeper::Reopen(GameManager& game)
 {
     m_ended = false;
     m_sinceWrite = 0.0f;
+    KeepNow(game); // the failure removed the file
 }
 
 } // namespace kelvane

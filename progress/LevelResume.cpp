@@ -122,6 +122,21 @@ private:
 
 constexpr std::size_t LINE_BOUND = 96; // the longest line, with room to spare
 
+// What a played level can reach, with room to spare; a file beyond it was not written by the game (and
+// could overflow a score, or put a brick out of the ball's reach for good).
+constexpr int MAX_COUNT = 1'000'000'000; // score, coins, combo, bricks destroyed, coins released
+constexpr int MAX_LIVES = 999;
+constexpr int MAX_CONTINUES = 99;
+constexpr int MAX_GRID = 1000;         // rows, columns, lives of a brick, movement records
+constexpr float FIELD_REACH = 20.0f;   // world units from the brick container (the view is 16 tall, at most 12 wide)
+constexpr double MAX_SECONDS = 1.0e7; // of play
+
+template <class Number>
+bool Within(Number value, Number low, Number high)
+{
+    return value >= low && value <= high;
+}
+
 } // namespace
 
 std::size_t LevelResumeState::EncodedSizeBound(std::size_t bricks, std::size_t movements)
@@ -198,43 +213,58 @@ LevelResumeDecoded LevelResumeState::Decode(std::string_view text)
             continue;
         }
         bool ok = true;
+        bool bounded = true;
         if (key == "catalogue") {
             ok = line.Read(state.catalogue, 16);
             sawCatalogue = ok;
         } else if (key == "level") {
-            ok = line.Read(state.worldId) && line.Read(state.levelId) && state.worldId >= 1 && state.levelId >= 1;
+            ok = line.Read(state.worldId) && line.Read(state.levelId);
+            bounded = Within(state.worldId, 1, MAX_GRID) && Within(state.levelId, 1, MAX_GRID);
             sawLevel = ok;
         } else if (key == "difficulty") {
-            ok = line.Read(state.difficulty) && state.difficulty >= 0 && state.difficulty <= 2;
+            ok = line.Read(state.difficulty);
+            bounded = Within(state.difficulty, 0, 2);
         } else if (key == "score") {
-            ok = line.Read(state.score) && state.score >= 0;
+            ok = line.Read(state.score);
+            bounded = Within(state.score, 0, MAX_COUNT);
         } else if (key == "lives") {
-            ok = line.Read(state.lives) && state.lives >= 0;
+            ok = line.Read(state.lives);
+            bounded = Within(state.lives, 0, MAX_LIVES);
         } else if (key == "coins") {
-            ok = line.Read(state.coins) && state.coins >= 0;
+            ok = line.Read(state.coins);
+            bounded = Within(state.coins, 0, MAX_COUNT);
         } else if (key == "combo") {
-            ok = line.Read(state.combo) && state.combo >= 0;
+            ok = line.Read(state.combo);
+            bounded = Within(state.combo, 0, MAX_COUNT);
         } else if (key == "maxcombo") {
-            ok = line.Read(state.maxCombo) && state.maxCombo >= 0;
+            ok = line.Read(state.maxCombo);
+            bounded = Within(state.maxCombo, 0, MAX_COUNT);
         } else if (key == "destroyed") {
-            ok = line.Read(state.bricksDestroyed) && state.bricksDestroyed >= 0;
+            ok = line.Read(state.bricksDestroyed);
+            bounded = Within(state.bricksDestroyed, 0, MAX_COUNT);
         } else if (key == "coinsspawned") {
-            ok = line.Read(state.coinsSpawned) && state.coinsSpawned >= 0;
+            ok = line.Read(state.coinsSpawned);
+            bounded = Within(state.coinsSpawned, 0, MAX_COUNT);
         } else if (key == "continues") {
-            ok = line.Read(state.continuesUsed) && state.continuesUsed >= 0;
+            ok = line.Read(state.continuesUsed);
+            bounded = Within(state.continuesUsed, 0, MAX_CONTINUES);
         } else if (key == "lostlives") {
             ok = line.ReadFlag(state.lostLives);
         } else if (key == "seconds") {
-            ok = line.Read(state.seconds) && state.seconds >= 0.0;
+            ok = line.Read(state.seconds);
+            bounded = Within(state.seconds, 0.0, MAX_SECONDS);
         } else if (key == "brick") {
             Brick b;
             ok = line.Read(b.row) && line.Read(b.column) && line.Read(b.health) && line.ReadFlag(b.invisible) &&
-                 line.Read(b.x) && line.Read(b.y) && b.row >= 0 && b.column >= 0 && b.health >= 1;
+                 line.Read(b.x) && line.Read(b.y);
+            bounded = Within(b.row, 0, MAX_GRID) && Within(b.column, 0, MAX_GRID) && Within(b.health, 1, MAX_GRID) &&
+                      Within(b.x, -FIELD_REACH, FIELD_REACH) && Within(b.y, -FIELD_REACH, FIELD_REACH);
             state.bricks.push_back(b);
         } else if (key == "movement") {
             Movement m;
             ok = line.Read(m.record) && line.Read(m.frame) && line.Read(m.delay) && line.ReadFlag(m.inverted) &&
-                 line.ReadFlag(m.sleeping) && m.record >= 0 && m.frame >= 0 && m.delay >= 0;
+                 line.ReadFlag(m.sleeping);
+            bounded = Within(m.record, 0, MAX_GRID) && Within(m.frame, 0, MAX_COUNT) && Within(m.delay, 0, MAX_COUNT);
             state.movements.push_back(m);
         } else if (key == "end") {
             sawEnd = true;
@@ -243,6 +273,9 @@ LevelResumeDecoded LevelResumeState::Decode(std::string_view text)
         }
         if (!ok || !line.AtEnd()) {
             return fail("malformed record");
+        }
+        if (!bounded) {
+            return fail("a value out of range");
         }
     }
     if (!sawHeader) {

@@ -143,6 +143,12 @@ void ContinueMenu::OnClickClose()
     Close();
 }
 
+bool ContinueMenu::CanContinue() const
+{
+    const int used = GameManager::IsInstanced() ? GameManager::instance()->continuesUsed() : 0;
+    return used < CONTINUE_OPTION_MAXIMUM_TIMES;
+}
+
 void ContinueMenu::OnClickContinue()
 {
     if (!m_isOpen || Busy()) {
@@ -160,7 +166,6 @@ void ContinueMenu::OnClickContinue()
     data->Save();
     m_paidToContinue = true;
     m_waitingForHUDRefresh = true;
-    ++m_timesPaidToContinue;
     if (HUD::IsInstanced() || !FindLiveObjectsOfType<HUD>().empty()) {
         HUD::instance()->AnimatedRefresh();
     } else {

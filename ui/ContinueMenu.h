@@ -28,9 +28,9 @@ public:
     Ref<ButtonHandler> closeButton;
     Ref<ButtonHandler> continueButton;
 
-    bool CanContinue() const { return m_timesPaidToContinue < CONTINUE_OPTION_MAXIMUM_TIMES; }
-    // A resumed level: the continues it had already paid for.
-    void SetTimesPaidToContinue(int count) { m_timesPaidToContinue = count < 0 ? 0 : count; }
+    // Whether the level has a continue left to offer: the game manager counts the continues paid (a
+    // resumed level's among them).
+    bool CanContinue() const;
     bool IsOpen() const { return m_isOpen; }
     int Countdown() const { return m_countdown; }
 
@@ -59,7 +59,6 @@ private:
     bool m_paidToContinue = false;
     bool m_waitingForHUDRefresh = false;
     bool m_waitingForUserToReadCoinsBalance = false;
-    int m_timesPaidToContinue = 0;
     int m_countdown = TIMEOUT_SECONDS;
     float m_countdownTextDefaultFontSize = 1.0f;
     SequenceHandle m_timer;

@@ -74,25 +74,11 @@ LevelResumeMessage* LevelResumeMessage::OpenIfKept(Scene& scene)
 void LevelResumeMessage::Awake()
 {
     SystemMessage::Awake();
-    const Ref<LevelResumeMessage> self = refAs<LevelResumeMessage>();
-    const auto bind = [&self](const Ref<ButtonHandler>& button, void (LevelResumeMessage::*action)()) {
-        if (ButtonHandler* handler = button.get()) {
-            handler->SetOnClickCallback([self, action] {
-                if (LevelResumeMessage* shown = self.get()) {
-                    (shown->*action)();
-                }
-            });
-        }
-    };
-    bind(resumeButton, &LevelResumeMessage::OnResume);
-    bind(discardButton, &LevelResumeMessage::OnDiscard);
+    BindButton(resumeButton, &LevelResumeMessage::OnResume);
+    BindButton(discardButton, &LevelResumeMessage::OnDiscard);
 }
 
-bool LevelResumeMessage::IsActiveMessage() const
-{
-    return IsOpen() && !m_answered && SystemMessageController::IsInstanced() &&
-           SystemMessageController::instance()->GetActiveSystemMessage() == this;
-}
+bool LevelResumeMessage::IsActiveMessage() const { return IsTopMessage() && !m_answered; }
 
 void LevelResumeMessage::OnResume()
 {

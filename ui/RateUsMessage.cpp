@@ -67,26 +67,12 @@ RateUsMessage& RateUsMessage::Create(Scene& scene)
 void RateUsMessage::Awake()
 {
     SystemMessage::Awake();
-    const Ref<RateUsMessage> self = refAs<RateUsMessage>();
-    const auto bind = [&self](const Ref<ButtonHandler>& button, void (RateUsMessage::*action)()) {
-        if (ButtonHandler* handler = button.get()) {
-            handler->SetOnClickCallback([self, action] {
-                if (RateUsMessage* prompt = self.get()) {
-                    (prompt->*action)();
-                }
-            });
-        }
-    };
-    bind(rateNowButton, &RateUsMessage::OnRateNow);
-    bind(remindLaterButton, &RateUsMessage::OnRemindLater);
-    bind(manualCloseButton, &RateUsMessage::OnManualClose); // in place of the plain close
+    BindButton(rateNowButton, &RateUsMessage::OnRateNow);
+    BindButton(remindLaterButton, &RateUsMessage::OnRemindLater);
+    BindButton(manualCloseButton, &RateUsMessage::OnManualClose); // in place of the plain close
 }
 
-bool RateUsMessage::IsActiveMessage() const
-{
-    return IsOpen() && SystemMessageController::IsInstanced() &&
-           SystemMessageController::instance()->GetActiveSystemMessage() == this;
-}
+bool RateUsMessage::IsActiveMessage() const { return IsTopMessage(); }
 
 void RateUsMessage::OnRateNow()
 {

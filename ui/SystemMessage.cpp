@@ -10,6 +10,7 @@
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/TagsAndLayers.h"
+#include "ui/SystemMessageController.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
 #include "ui/ButtonBuilder.h"
@@ -215,6 +216,12 @@ void SystemMessage::SetTitle(const std::string& text)
     if (TextRenderer* t = title.get()) {
         t->SetText(text);
     }
+}
+
+bool SystemMessage::IsTopMessage() const
+{
+    return IsOpen() && SystemMessageController::IsInstanced() &&
+           SystemMessageController::instance()->GetActiveSystemMessage() == this;
 }
 
 } // namespace kelvane

@@ -5,11 +5,11 @@
 
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Ref.h"
+#include "ui/ButtonHandler.h"
 #include "ui/Menu.h"
 
 namespace kelvane {
 
-class ButtonHandler;
 class Scene;
 class SpriteRenderer;
 class TextRenderer;
@@ -68,6 +68,11 @@ protected:
     // A button on the message's layer, in front of its window.
     static ButtonHandler& AddButton(Scene& scene, SystemMessage& owner, const char* id, const std::string& caption,
                                     glm::vec3 at, glm::vec2 size, glm::vec4 color);
+    // A click on `button` calls `action` on this message while it lives (M: the message's own kind).
+    template <class M>
+    void BindButton(const Ref<ButtonHandler>& button, void (M::*action)());
+    // Open and the one the scene's controller shows (a click on a message under it does nothing).
+    bool IsTopMessage() const;
 
 private:
     static GameObject& BuildRoot(Scene& scene);
@@ -75,5 +80,17 @@ private:
 
     bool m_isOpen = false;
 };
+
+template <class M>
+void SystemMessage::BindButton(const Ref<ButtonHandler>& button, void (M::*action)())
+{
+    if (ButtonHandler* handler = button.get()) {
+        handler->SetOnClickCallback([self = refAs<M>(), action] {
+            if (M* live = self.get()) {
+                (live->*action)();
+            }
+        });
+    }
+}
 
 } // namespace kelvane

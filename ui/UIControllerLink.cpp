@@ -147,15 +147,6 @@ void UIControllerLink::ShowContinueMenu()
     }
 }
 
-void UIControllerLink::SetContinuesUsed(int count)
-{
-    if (UIController* ui = Controller()) {
-        if (ContinueMenu* menu = ui->continueMenu.get()) {
-            menu->SetTimesPaidToContinue(count);
-        }
-    }
-}
-
 void UIControllerLink::ShowLevelFailedMenu()
 {
     if (UIController* ui = Controller()) {

@@ -27,7 +27,6 @@ public:
     void ShowLevelClearedMenu(bool isHighScore, int previousHighScore) override;
     bool CanContinue() const override;
     void ShowContinueMenu() override;
-    void SetContinuesUsed(int count) override;
     void ShowLevelFailedMenu() override;
 };
 

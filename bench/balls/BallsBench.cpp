@@ -44,44 +44,13 @@ namespace {
 
 int Main(int balls, float seconds)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kelvane-bench-balls-" + std::to_string(getpid()));
-    int fixtureWorld = 0;
-    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR, fixtureWorld);
-    if (resources.empty()) {
-        std::fprintf(stderr, "kelvane_bench_balls: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
+    const std::unique_ptr<bench::FixtureLevel> level = bench::StartFixtureLevel("balls", KELVANE_DATA_DIR);
+    if (!level) {
         return 1;
     }
-    CommandLine options;
-    options.headless = true;
-    options.level = std::make_pair(fixtureWorld, 1);
-    options.bot = "follow";
-    options.dataDir = (root / "save").string();
-    Game game(options, [](const std::string&) {}, resources);
-    Runtime& run = game.runtime();
-    game.Start();
+    Runtime& run = level->game->runtime();
     const double step = run.time().fixedDeltaTime();
-
-    // Until the first ball is launched, then clone it up to the asked count.
-    BallController* controller = nullptr;
-    for (int i = 0; i < 1200; ++i) {
-        run.Frame(step);
-        if (run.activeScene().buildIndex() == PlayScene::BUILD_INDEX && BallController::IsInstanced() &&
-            BallController::instance()->HasActiveBalls()) {
-            controller = BallController::instance();
-            break;
-        }
-    }
-    if (!controller) {
-        std::fprintf(stderr, "kelvane_bench_balls: no ball was launched\n");
-        return 1;
-    }
-    // A catalogue that no longer takes the fixture would measure some other, quickly cleared level.
-    const std::size_t bricks = GameManager::instance()->GetSpawnedBricksList().size();
-    if (bricks != static_cast<std::size_t>(bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS)) {
-        std::fprintf(stderr, "kelvane_bench_balls: level %d-1 has %zu bricks, not the fixture's %d\n", fixtureWorld,
-                     bricks, bench::FIXTURE_COLUMNS * bench::FIXTURE_ROWS);
-        return 1;
-    }
+    BallController* controller = BallController::instance();
     Scene& scene = run.activeScene();
     const auto paddles = scene.FindObjectsOfType<Paddle>();
     const float floorY = paddles.empty() ? -7.0f : paddles.front()->transform().position().y - 1.0f;
@@ -157,8 +126,6 @@ int Main(int balls, float seconds)
                     static_cast<long long>(coinSteps),
                     coinSteps > 0 ? static_cast<double>(coinAllocations) / static_cast<double>(coinSteps) : 0.0);
     }
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
     return 0;
 }
 

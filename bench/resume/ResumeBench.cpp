@@ -33,32 +33,12 @@ namespace {
 
 int Main(int writes, float seconds)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "kelvane-bench-resume";
-    int fixtureWorld = 0;
-    const std::string resources = bench::MakeFixtureDataDir(root, KELVANE_DATA_DIR, fixtureWorld);
-    if (resources.empty()) {
-        std::fprintf(stderr, "kelvane_bench_resume: cannot read the shipped catalogue in %s\n", KELVANE_DATA_DIR);
+    const std::unique_ptr<bench::FixtureLevel> level = bench::StartFixtureLevel("resume", KELVANE_DATA_DIR);
+    if (!level) {
         return 1;
     }
-    CommandLine options;
-    options.headless = true;
-    options.level = std::make_pair(fixtureWorld, 1);
-    options.bot = "follow";
-    options.dataDir = (root / "save").string();
-    Game game(options, [](const std::string&) {}, resources);
-    Runtime& run = game.runtime();
-    game.Start();
+    Runtime& run = level->game->runtime();
     const double step = run.time().fixedDeltaTime();
-    bool launched = false;
-    for (int i = 0; i < 1200 && !launched; ++i) {
-        run.Frame(step);
-        launched = run.activeScene().buildIndex() == PlayScene::BUILD_INDEX && BallController::IsInstanced() &&
-                   BallController::instance()->HasActiveBalls();
-    }
-    if (!launched) {
-        std::fprintf(stderr, "kelvane_bench_resume: no ball was launched\n");
-        return 1;
-    }
     for (int i = 0; i < 300; ++i) { // warm up
         run.Frame(step);
     }
@@ -113,8 +93,6 @@ int Main(int writes, float seconds)
                 1000.0 * writerCpu / DISK_WRITES, frame,
                 frame > 0 ? static_cast<double>(frameAllocations) / frame : 0.0,
                 static_cast<int>(played / LevelResumeKeeper::WRITE_INTERVAL));
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
     return 0;
 }
 

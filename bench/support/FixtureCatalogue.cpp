@@ -1,11 +1,20 @@
 #include "bench/support/FixtureCatalogue.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
+#include "app/PlayScene.h"
+#include "core/GameManager.h"
+#include "platform/objects/Runtime.h"
+#include "platform/objects/Scene.h"
+#include "play/BallController.h"
 #include "progress/Scramble.h"
 
 namespace kelvane::bench {
@@ -69,6 +78,52 @@ std::string MakeFixtureDataDir(const std::filesystem::path& root, const std::fil
     catalogue["worlds"].push_back(world);
     std::ofstream(data / "levelData", std::ios::binary) << Scramble::Encrypt(catalogue.dump(), *key);
     return data.string();
+}
+
+FixtureLevel::~FixtureLevel()
+{
+    game.reset();
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+}
+
+std::unique_ptr<FixtureLevel> StartFixtureLevel(const std::string& name, const std::filesystem::path& dataDir)
+{
+    auto level = std::make_unique<FixtureLevel>();
+    level->root = std::filesystem::temp_directory_path() / ("kelvane-bench-" + name + "-" + std::to_string(getpid()));
+    const std::string bench = "kelvane_bench_" + name;
+    int fixtureWorld = 0;
+    const std::string resources = MakeFixtureDataDir(level->root, dataDir, fixtureWorld);
+    if (resources.empty()) {
+        std::fprintf(stderr, "%s: cannot read the shipped catalogue in %s\n", bench.c_str(), dataDir.c_str());
+        return nullptr;
+    }
+    CommandLine options;
+    options.headless = true;
+    options.level = std::make_pair(fixtureWorld, 1);
+    options.bot = "follow";
+    options.dataDir = (level->root / "save").string();
+    level->game = std::make_unique<Game>(options, [](const std::string&) {}, resources);
+    Runtime& run = level->game->runtime();
+    level->game->Start();
+    const double step = run.time().fixedDeltaTime();
+    bool launched = false;
+    for (int i = 0; i < 1200 && !launched; ++i) {
+        run.Frame(step);
+        launched = run.activeScene().buildIndex() == PlayScene::BUILD_INDEX && BallController::IsInstanced() &&
+                   BallController::instance()->HasActiveBalls();
+    }
+    if (!launched) {
+        std::fprintf(stderr, "%s: no ball was launched\n", bench.c_str());
+        return nullptr;
+    }
+    const std::size_t bricks = GameManager::instance()->GetSpawnedBricksList().size();
+    if (bricks != static_cast<std::size_t>(FIXTURE_COLUMNS * FIXTURE_ROWS)) {
+        std::fprintf(stderr, "%s: level %d-1 has %zu bricks, not the fixture's %d\n", bench.c_str(), fixtureWorld,
+                     bricks, FIXTURE_COLUMNS * FIXTURE_ROWS);
+        return nullptr;
+    }
+    return level;
 }
 
 } // namespace kelvane::bench

@@ -1,16 +1,18 @@
 #include "platform/storage/BackgroundFileWriter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <system_error>
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/objects/Log.h"
 #include "platform/storage/FileStorage.h"
 
 namespace kelvane {
+namespace {
+std::atomic<bool> g_failThreadStarts{false};
+} // namespace
 
 BackgroundFileWriter::BackgroundFileWriter(const FileStorage& storage, const std::string& name, std::size_t capacity)
 {
@@ -24,14 +26,24 @@ BackgroundFileWriter::BackgroundFileWriter(const FileStorage& storage, const std
     std::filesystem::create_directories(m_folder, error); // a failure shows at the first write
     m_pendingBytes.reserve(capacity);
     m_workBytes.reserve(capacity);
-    m_failure.reserve(256);
     m_enabled = true;
-    m_thread = std::thread([this] { Run(); });
+    try {
+        if (g_failThreadStarts) {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        m_thread = std::thread([this] { Run(); });
+        m_threaded = true;
+    } catch (const std::system_error& failure) {
+        Log::Error("[FileWriter] No thread to write " + m_target + " (" + failure.what() +
+                   "); it is written on the game's thread");
+    }
 }
+
+void BackgroundFileWriter::FailThreadStartsForTests(bool fail) { g_failThreadStarts = fail; }
 
 BackgroundFileWriter::~BackgroundFileWriter()
 {
-    if (!m_enabled) {
+    if (!m_threaded) {
         return;
     }
     {
@@ -46,6 +58,12 @@ bool BackgroundFileWriter::Submit(std::string_view bytes)
 {
     if (!m_enabled) {
         return false;
+    }
+    if (!m_threaded) {
+        const bool ok = WriteNow(bytes);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Completed(ok);
+        return true;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -71,6 +89,12 @@ bool BackgroundFileWriter::SubmitRemove()
 {
     if (!m_enabled) {
         return false;
+    }
+    if (!m_threaded) {
+        const bool ok = RemoveNow();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Completed(ok);
+        return true;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -123,84 +147,42 @@ void BackgroundFileWriter::Run()
         const bool ok = request == Request::Write ? WriteNow(m_workBytes) : RemoveNow();
         lock.lock();
         m_busy = false;
-        m_completed += 1;
-        if (!ok) {
-            m_failed = true;
-        }
+        Completed(ok);
         if (m_pending == Request::None) {
             m_idle.notify_all();
         }
     }
 }
 
-namespace {
-
-// The failure text without allocating beyond the buffer reserved for it (an error path may allocate,
-// but the text is short).
-void SetFailure(std::string& failure, const char* what, const std::string& path, int code)
+void BackgroundFileWriter::Completed(bool ok)
 {
-    failure.assign(what);
-    failure.append(path);
-    failure.append(": ");
-    failure.append(std::strerror(code));
+    m_completed += 1;
+    if (!ok) {
+        m_failed = true;
+    }
 }
 
-} // namespace
-
-bool BackgroundFileWriter::WriteNow(const std::string& bytes)
+bool BackgroundFileWriter::WriteNow(std::string_view bytes)
 {
-    // m_failure is only written here, while m_busy keeps TakeError's reader waiting for the lock below.
     std::string failure;
-    const int fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        SetFailure(failure, "cannot create ", m_temporary, errno);
-    } else {
-        std::size_t written = 0;
-        while (failure.empty() && written < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if (n < 0) {
-                if (errno != EINTR) {
-                    SetFailure(failure, "cannot write ", m_temporary, errno);
-                }
-                continue;
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        if (failure.empty() && ::fsync(fd) != 0) {
-            SetFailure(failure, "cannot flush ", m_temporary, errno);
-        }
-        if (::close(fd) != 0 && failure.empty()) {
-            SetFailure(failure, "cannot close ", m_temporary, errno);
-        }
-        if (failure.empty() && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-            SetFailure(failure, "cannot replace ", m_target, errno);
-        }
+    if (FileStorage::WriteWhole(m_target, m_temporary, m_folder, bytes, failure)) {
+        return true;
     }
-    if (!failure.empty()) {
-        ::unlink(m_temporary.c_str());
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_failure = std::move(failure);
-        return false;
-    }
-    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failure = std::move(failure);
+    return false;
 }
 
 bool BackgroundFileWriter::RemoveNow()
 {
-    if (::unlink(m_target.c_str()) != 0 && errno != ENOENT) {
-        std::string failure;
-        SetFailure(failure, "cannot remove ", m_target, errno);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_failure = std::move(failure);
-        return false;
+    std::string failure;
+    if (FileStorage::RemoveWhole(m_target, failure)) {
+        ::unlink(m_temporary.c_str()); // a write's leftover from a kill
+        return true;
     }
-    ::unlink(m_temporary.c_str());
-    return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failure = std::move(failure);
+    return false;
 }
 
 } // namespace kelvane

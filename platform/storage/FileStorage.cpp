@@ -16,7 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+// strerror_r comes in two forms, both safe on any thread: the GNU one returns the text, the POSIX one
+// fills the buffer and returns 0.
+[[maybe_unused]] const char* StrerrorText(const char* text, const char* /*buffer*/) { return text; }
+[[maybe_unused]] const char* StrerrorText(int result, const char* buffer) { return result == 0 ? buffer : ""; }
 
 // Reads a whole regular file with POSIX calls, so a missing file, a folder in its place and a read
 // error each get their own answer.
@@ -26,7 +29,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     if (fd < 0) {
         const int code = errno;
         if (error) {
-            *error = code == ENOENT ? "no such file " + path : "cannot open " + path + ": " + ErrnoText(code);
+            *error = code == ENOENT ? "no such file " + path : "cannot open " + path + ": " + FileStorage::ErrnoText(code);
         }
         return std::nullopt;
     }
@@ -53,7 +56,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
             const int code = errno;
             ::close(fd);
             if (error) {
-                *error = "cannot read " + path + ": " + ErrnoText(code);
+                *error = "cannot read " + path + ": " + FileStorage::ErrnoText(code);
             }
             return std::nullopt;
         }
@@ -64,6 +67,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 }
 
 } // namespace
+
+std::string FileStorage::ErrnoText(int code)
+{
+    char buffer[128] = "";
+    const char* text = StrerrorText(::strerror_r(code, buffer, sizeof buffer), buffer);
+    return *text ? std::string(text) : "error " + std::to_string(code);
+}
 
 std::string FileStorage::PathOf(const std::string& name) const { return (fs::path(m_folder) / name).string(); }
 
@@ -118,10 +128,24 @@ FileStorage::Result FileStorage::Write(const std::string& name, const std::strin
     if (dirError) {
         return {false, "cannot create the folder " + parent + ": " + dirError.message()};
     }
-    const std::string temporary = target + TEMPORARY_SUFFIX;
+    std::string failure;
+    if (!WriteWhole(target, target + TEMPORARY_SUFFIX, parent, bytes, failure, m_failPoint)) {
+        return {false, failure};
+    }
+    return {true, {}};
+}
+
+bool FileStorage::WriteWhole(const std::string& target, const std::string& temporary, const std::string& folder,
+                             std::string_view bytes, std::string& failure, FailPoint stop)
+{
+    const auto fail = [&failure, &temporary](const char* what, const std::string& path, int code) {
+        failure = what + path + ": " + ErrnoText(code);
+        ::unlink(temporary.c_str());
+        return false;
+    };
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return {false, "cannot create " + temporary + ": " + ErrnoText(errno)};
+        return fail("cannot create ", temporary, errno);
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -130,40 +154,44 @@ FileStorage::Result FileStorage::Write(const std::string& name, const std::strin
             if (errno == EINTR) {
                 continue;
             }
-            const std::string message = "cannot write " + temporary + ": " + ErrnoText(errno);
+            const int code = errno;
             ::close(fd);
-            ::unlink(temporary.c_str());
-            return {false, message};
+            return fail("cannot write ", temporary, code);
         }
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        const std::string message = "cannot flush " + temporary + ": " + ErrnoText(errno);
+        const int code = errno;
         ::close(fd);
-        ::unlink(temporary.c_str());
-        return {false, message};
+        return fail("cannot flush ", temporary, code);
     }
     if (::close(fd) != 0) {
-        const std::string message = "cannot close " + temporary + ": " + ErrnoText(errno);
-        ::unlink(temporary.c_str());
-        return {false, message};
+        return fail("cannot close ", temporary, errno);
     }
-    if (m_failPoint == FailPoint::BeforeRename) {
+    if (stop == FailPoint::BeforeRename) {
         // As after a crash at this point: the temporary file stays, the old file is untouched.
-        return {false, "stopped before the rename (test)"};
+        failure = "stopped before the rename (test)";
+        return false;
     }
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string message = "cannot replace " + target + ": " + ErrnoText(errno);
-        ::unlink(temporary.c_str());
-        return {false, message};
+        return fail("cannot replace ", target, errno);
     }
     // Make the rename itself durable.
-    const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return {true, {}};
+    return true;
+}
+
+bool FileStorage::RemoveWhole(const std::string& path, std::string& failure)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        failure = "cannot remove " + path + ": " + ErrnoText(errno);
+        return false;
+    }
+    return true;
 }
 
 FileStorage::Result FileStorage::Rename(const std::string& from, const std::string& to) const
@@ -182,10 +210,9 @@ FileStorage::Result FileStorage::Remove(const std::string& name) const
     if (!HasFolder()) {
         return {false, "no data folder"};
     }
-    std::error_code error;
-    fs::remove(PathOf(name), error);
-    if (error) {
-        return {false, "cannot remove " + PathOf(name) + ": " + error.message()};
+    std::string failure;
+    if (!RemoveWhole(PathOf(name), failure)) {
+        return {false, failure};
     }
     return {true, {}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelvane {
 
@@ -38,6 +39,19 @@ public:
     void SetFailPointForTests(FailPoint point) { m_failPoint = point; }
 
     static constexpr const char* TEMPORARY_SUFFIX = ".tmp";
+
+    // The steps of a safe write, for Write and for writers that keep their paths made (one file written
+    // again and again): `bytes` go to `temporary` (beside `target`, in `folder`), which is flushed to
+    // disk and renamed over `target`, then `folder` is flushed so the rename lasts. On failure: false,
+    // `failure` says why ("cannot replace PATH: Is a directory"), the temporary file is gone and the old
+    // `target` untouched - except when stopped before the rename (for tests), which leaves the temporary
+    // file as a crash at that point would. Safe on any thread.
+    static bool WriteWhole(const std::string& target, const std::string& temporary, const std::string& folder,
+                           std::string_view bytes, std::string& failure, FailPoint stop = FailPoint::None);
+    // `path` goes; one that is not there is no failure. Safe on any thread.
+    static bool RemoveWhole(const std::string& path, std::string& failure);
+    // The system's text for an errno value ("No space left on device"). Safe on any thread.
+    static std::string ErrnoText(int code);
 
 private:
     std::string m_folder;

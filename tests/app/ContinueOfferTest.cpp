@@ -14,6 +14,7 @@
 #include "play/BallController.h"
 #include "play/Paddle.h"
 #include "progress/DataManager.h"
+#include "progress/LevelResume.h"
 
 namespace kelvane::test {
 namespace {
@@ -48,6 +49,7 @@ protected:
         bool newBall = false;
         int lives = -1;
         bool failed = false;
+        std::optional<LevelResumeState> kept; // the level-resume file the run left
     };
 
     Outcome Play(int savedCoins, const std::string& script, double seconds)
@@ -70,6 +72,9 @@ protected:
         outcome.uiLog = Lines(data.ReadFile("ui.log"));
         outcome.analytics = data.Exists("analytics.jsonl") ? Lines(data.ReadFile("analytics.jsonl")) : std::vector<std::string>{};
         outcome.savedCoins = SavedCoins();
+        if (data.Exists(LevelResume::FILE_NAME)) {
+            outcome.kept = LevelResumeState::Decode(data.ReadFile(LevelResume::FILE_NAME)).state;
+        }
         return outcome;
     }
 
@@ -113,6 +118,10 @@ TEST_F(ContinueOffer, PayingTheLastThousandCoinsResumesWithANewBall)
     EXPECT_EQ(outcome.lives, 0); // a continue gives a ball, not a life
     EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(Count(outcome.analytics, "level_fail"), 0);
+    // The failure removed the kept level; the paid continue keeps it again at once, not 10 s later.
+    ASSERT_TRUE(outcome.kept);
+    EXPECT_EQ(outcome.kept->continuesUsed, 1);
+    EXPECT_EQ(outcome.kept->lives, 0);
 }
 
 TEST_F(ContinueOffer, APadPaysItToo)
@@ -135,6 +144,7 @@ TEST_F(ContinueOffer, OneCoinShortTheCountdownRunsOutIntoTheLevelFailedMenu)
     EXPECT_EQ(outcome.savedCoins, 999);
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(Count(outcome.analytics, "level_fail"), 1);
+    EXPECT_FALSE(outcome.kept) << "a failed level leaves nothing to resume";
 }
 
 TEST_F(ContinueOffer, OnlyOneContinueALevelEvenWithCoinsForASecond)

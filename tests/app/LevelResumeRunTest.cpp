@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include <sys/wait.h>
@@ -63,19 +64,24 @@ std::optional<LevelResumeState> Kept(const TempFolder& data)
     return LevelResumeState::Decode(data.ReadFile(LevelResume::FILE_NAME)).state;
 }
 
-// Plays `level` with the follow bot until the file keeps at least `seconds` of play, then kills the
-// game with SIGKILL (stopped first, so the file read is the one it leaves). Returns what it kept.
-std::optional<LevelResumeState> PlayThenKill(const TempFolder& data, const std::string& level, double seconds)
+// Plays with the follow bot (`arguments` say what: "--level 1-3", or a script that resumes) until the
+// file keeps at least `seconds` of play, then kills the game with SIGKILL (stopped first, so the file
+// read is the one it leaves). Returns what it kept.
+std::optional<LevelResumeState> PlayThenKill(const TempFolder& data, std::vector<std::string> arguments, double seconds)
 {
     const std::string game = GameBinary();
-    const std::string dataDir = data.path();
+    arguments.insert(arguments.begin(), {game, "--headless", "--bot", "follow", "--seed", "1", "--data-dir", data.path()});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl(game.c_str(), game.c_str(), "--headless", "--level", level.c_str(), "--bot", "follow", "--seed", "1",
-                "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+        ::execv(game.c_str(), argv.data());
         ::_exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -103,7 +109,7 @@ std::optional<LevelResumeState> PlayThenKill(const TempFolder& data, const std::
 TEST(LevelResumeRun, AKilledLevelResumesWithItsBricksScoreAndLivesAndItsClearHoldsTheFullScore)
 {
     TempFolder data;
-    const auto kept = PlayThenKill(data, "1-3", 20.0);
+    const auto kept = PlayThenKill(data, {"--level", "1-3"}, 20.0);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->worldId, 1);
     EXPECT_EQ(kept->levelId, 3);
@@ -154,7 +160,7 @@ protected:
             RunGame("--headless --level 1-1 --bot follow --exit-on-gameover --seed 1 --max-seconds 600 --data-dir " +
                     data.path());
         ASSERT_NE(cleared.find("result level=1-1 difficulty=easy state=LevelCleared"), std::string::npos) << cleared;
-        ASSERT_TRUE(PlayThenKill(data, "1-2", 10.0));
+        ASSERT_TRUE(PlayThenKill(data, {"--level", "1-2"}, 10.0));
         ASSERT_TRUE(data.Exists("data"));
         progress = data.ReadFile("data");
     }
@@ -193,12 +199,48 @@ TEST_F(KeptLevel, APadAloneAnswersIt)
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
 }
 
-TEST_F(KeptLevel, IsResumedOnlyOnceTheFileGoesAsTheLevelStarts)
+// What a resumed level would come back with.
+std::string Summary(const LevelResumeState& state)
 {
-    // Resumed, then the run ends before the level keeps itself again.
-    const std::string ui = MainMenu("5 tap-button ResumeLevel\n", 9);
-    EXPECT_EQ(Count(ui, "screen LevelResumeMessage closed"), 1) << ui;
+    int health = 0;
+    for (const auto& brick : state.bricks) {
+        health += brick.health;
+    }
+    return "level " + std::to_string(state.worldId) + "-" + std::to_string(state.levelId) +
+           " bricks=" + std::to_string(state.bricks.size()) + " health=" + std::to_string(health) +
+           " score=" + std::to_string(state.score) + " lives=" + std::to_string(state.lives) +
+           " seconds=" + std::to_string(state.seconds);
+}
+
+// A resumed level keeps its file through its fly-in and writes it back once under way, so a kill at any
+// moment loses nothing; only the level's end takes the file away.
+TEST_F(KeptLevel, AResumedLevelStaysKeptUntilItEnds)
+{
+    const auto before = Kept(data);
+    ASSERT_TRUE(before);
+
+    // Killed at once (the run is cut as a kill cuts it, a few seconds after the answer): offered again,
+    // in the same state.
+    for (const double seconds : {5.5, 9.0}) { // during the fly-in, and once under way
+        MainMenu("5 tap-button ResumeLevel\n", seconds);
+        const auto kept = Kept(data);
+        ASSERT_TRUE(kept) << "killed " << seconds - 5 << " s after the resume:\n" << out;
+        EXPECT_EQ(Summary(*kept), Summary(*before)) << seconds;
+    }
+    EXPECT_EQ(Count(MainMenu("", 6), "screen LevelResumeMessage open"), 1);
+
+    // Played on, then killed: offered with the newer state.
+    data.WriteFile("resume.txt", "5 tap-button ResumeLevel\n");
+    const auto newer = PlayThenKill(data, {"--input-script", data / "resume.txt"}, before->seconds + 5.0);
+    ASSERT_TRUE(newer);
+    EXPECT_GE(newer->seconds, before->seconds + LevelResumeKeeper::WRITE_INTERVAL - 0.5);
+    EXPECT_EQ(Count(MainMenu("", 6), "screen LevelResumeMessage open"), 1);
+    EXPECT_EQ(Summary(*Kept(data)), Summary(*newer));
+
+    // Resumed, then quit from the pause menu: nothing is left to ask about.
+    const std::string quit = MainMenu("5 tap-button ResumeLevel\n12 key escape\n13 tap-button Quit\n", 15);
     EXPECT_EQ(Count(out, "[LevelResume] Resumed level 1-2"), 1) << out;
+    EXPECT_NE(quit.find("screen Pause open"), std::string::npos) << quit;
     EXPECT_FALSE(data.Exists(LevelResume::FILE_NAME));
     EXPECT_EQ(Count(MainMenu("", 6), "LevelResumeMessage"), 0);
     EXPECT_EQ(data.ReadFile("data"), progress);
@@ -220,6 +262,14 @@ TEST(LevelResumeRun, AWindowClosedInTheLevelKeepsItThere)
     TempFolder cut;
     RunGame("--headless --level 1-3 --bot follow --seed 1 --max-seconds 7 --data-dir " + cut.path());
     EXPECT_FALSE(Kept(cut));
+
+    // A last write that fails (a folder stands where the file goes) is told, not lost in the teardown.
+    TempFolder blocked;
+    blocked.WriteFile(std::string(LevelResume::FILE_NAME) + "/inside", "");
+    blocked.WriteFile("script.txt", "7 quit\n");
+    const std::string out = RunGame("--headless --level 1-3 --bot follow --seed 1 --data-dir " + blocked.path() +
+                                    " --input-script " + (blocked / "script.txt"));
+    EXPECT_EQ(Count(out, "[LevelResume] The level could not be kept: cannot replace"), 1) << out;
 }
 
 // In the game's own process: moving rows come back where they stood, not where the grid puts them.

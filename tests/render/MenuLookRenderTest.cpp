@@ -23,6 +23,7 @@
 #include "platform/text/TextRenderer.h"
 #include "ui/ButtonHandler.h"
 #include "ui/HUD.h"
+#include "ui/LevelResumeMessage.h"
 #include "ui/PowerUpsMenu.h"
 #include "ui/SettingsMenu.h"
 #include "ui/UIController.h"
@@ -328,6 +329,60 @@ TEST_P(MenuShots, ThePausesSettingsSitUnderTheLevelsStrip)
         ASSERT_NE(stripCamera, nullptr);
         const Box strip = OnScreen("strip", *ui->strip, *stripCamera, frame.height);
         EXPECT_GE(panel.min.y, strip.max.y) << "the panel covers the level's strip";
+    }
+    EventHandler::ClearAll();
+}
+
+// The question of a kept level with the longest level name and a big score, over the main menu. Kept in
+// build/menu_shots/ as resume_*.png.
+TEST_P(MenuShots, TheResumeQuestionFitsTheScreen)
+{
+    const ShotCase c = GetParam();
+    TempFolder data;
+    CommandLine options;
+    options.headless = true;
+    options.screenshot = "unused.png"; // the offscreen window and renderer
+    options.width = c.width;
+    options.height = c.height;
+    options.language = c.language;
+    options.dataDir = data.path();
+    {
+        Game game(options, [](const std::string&) {});
+        Graphics& graphics = Graphics::Of(game.runtime());
+        if (!game.window() || !graphics.available()) {
+            GTEST_SKIP() << "no offscreen GL ES context here";
+        }
+        ASSERT_TRUE(game.Start());
+        Runtime& run = game.runtime();
+        const auto frames = [&run](double seconds) {
+            for (double now = 0.0; now < seconds; now += 1.0 / 60.0) {
+                run.Frame(run.time().fixedDeltaTime());
+            }
+        };
+        frames(4.0);
+        LevelResumeState state;
+        state.worldId = 5;
+        state.levelId = 10;
+        state.score = 1234567;
+        state.lives = 3;
+        state.bricks.push_back({});
+        LevelResumeMessage& message = LevelResumeMessage::Create(run.activeScene(), state);
+        message.Open();
+        frames(2.0);
+        Shoot(graphics, "resume");
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        std::vector<Box> parts{TextBox("title", *message.title, *camera), TextBox("details", *message.message, *camera)};
+        for (const Ref<ButtonHandler>& button : {message.resumeButton, message.discardButton}) {
+            ASSERT_TRUE(button);
+            parts.push_back(OnScreen("button " + button->id, *button->gameObject().GetComponent<Renderer>(), *camera,
+                                     frame.height));
+        }
+        for (const Box& box : parts) {
+            ExpectInside(box);
+        }
+        ExpectApart(parts);
+        ExpectCaptionsFit(message.gameObject());
     }
     EventHandler::ClearAll();
 }
