@@ -10,6 +10,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "ScriptedLevel.h"
@@ -78,6 +79,9 @@ std::optional<LevelResumeState> PlayThenKill(const TempFolder& data, std::vector
     argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+        // A headless game runs as fast as it can and drops the file once its level ends, so on a loaded
+        // machine it is the game that waits for the CPU, never this watcher that must catch its keeps.
+        ::setpriority(PRIO_PROCESS, 0, 19);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
