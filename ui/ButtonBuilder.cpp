@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/MultilanguageField.h"
+#include "foundation/MultilanguageString.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
@@ -137,6 +139,19 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
     button.SetDefaultTextGradient(caption.colorGradient);
     button.SetOnPointerDownTextGradient(VertexGradient::Vertical(glm::vec4(1.0f, 1.0f, 0.92f, 1.0f), style.captionTint * 0.85f));
     object.SetActive(true);
+    return button;
+}
+
+ButtonHandler& ButtonBuilder::BuildBilingual(Scene& scene, Transform* parent, const glm::vec3& position, ButtonStyle style,
+                                            const MultilanguageString& caption)
+{
+    style.caption = caption.spanish().size() > caption.english().size() ? caption.spanish() : caption.english();
+    ButtonHandler& button = Build(scene, parent, position, style);
+    if (TextRenderer* text = button.textMesh.get()) {
+        text->SetText(caption.english()); // the field's English is what the text shows when it is prepared
+        text->gameObject().AddComponent<MultilanguageField>().spanish.text = caption.spanish();
+        button.Reset();
+    }
     return button;
 }
 

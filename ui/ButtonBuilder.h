@@ -8,6 +8,7 @@
 namespace kelvane {
 
 class ButtonHandler;
+class MultilanguageString;
 class Transform;
 class Scene;
 
@@ -49,6 +50,11 @@ public:
 
     // A button object named after the id at `position` (local to `parent`, or world without one).
     static ButtonHandler& Build(Scene& scene, Transform* parent, const glm::vec3& position, const ButtonStyle& style);
+    // The same with a caption that follows the language: built with the longer of the two captions (the
+    // style's own is replaced), so the size fitted to the body holds for both, then showing the English
+    // one and re-texted on a language change.
+    static ButtonHandler& BuildBilingual(Scene& scene, Transform* parent, const glm::vec3& position, ButtonStyle style,
+                                         const MultilanguageString& caption);
 };
 
 } // namespace kelvane

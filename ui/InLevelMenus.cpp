@@ -95,38 +95,18 @@ TextRenderer& Label(Scene& scene, Transform& menu, const std::string& name, glm:
     return text;
 }
 
-// The caption a button is built with: the longer of the two languages, so the size the builder fits to
-// the body holds for both.
-std::string LongerCaption(const MultilanguageString& caption)
-{
-    return caption.spanish().size() > caption.english().size() ? caption.spanish() : caption.english();
-}
-
-// The button's caption in the current language, re-texted on a change.
-void MakeCaptionBilingual(ButtonHandler& button, const MultilanguageString& caption)
-{
-    if (TextRenderer* text = button.textMesh.get()) {
-        text->SetText(caption.english()); // the field's English is what the text shows when it is prepared
-        text->gameObject().AddComponent<MultilanguageField>().spanish.text = caption.spanish();
-        button.Reset();
-    }
-}
-
 ButtonHandler& MenuButton(Scene& scene, Transform& menu, const std::string& id, const char* textId, glm::vec3 position,
                           glm::vec4 color, int layer)
 {
     ButtonStyle style;
     style.id = id;
     const MultilanguageString& caption = TextTable::Text(textId);
-    style.caption = LongerCaption(caption);
     style.size = {4.6f, 1.15f};
     style.color = color;
     style.sortingLayer = LAYER_MENU;
     style.sortingOrder = 10;
     style.layer = layer;
-    ButtonHandler& button = ButtonBuilder::Build(scene, &menu, position, style);
-    MakeCaptionBilingual(button, caption);
-    return button;
+    return ButtonBuilder::BuildBilingual(scene, &menu, position, style, caption);
 }
 // The captured picture's quad, 1 unit square scaled to `height` (its width follows the screen's aspect
 // when a picture is shown), on a light frame.
@@ -155,16 +135,13 @@ ButtonHandler& SizedButton(Scene& scene, Transform& parent, const std::string& i
     ButtonStyle style;
     style.id = id;
     const MultilanguageString& caption = TextTable::Text(textId);
-    style.caption = LongerCaption(caption);
     style.size = size;
     style.fontSize = fontSize;
     style.color = color;
     style.sortingLayer = LAYER_MENU;
     style.sortingOrder = 10;
     style.layer = layer;
-    ButtonHandler& button = ButtonBuilder::Build(scene, &parent, position, style);
-    MakeCaptionBilingual(button, caption);
-    return button;
+    return ButtonBuilder::BuildBilingual(scene, &parent, position, style, caption);
 }
 } // namespace
 
@@ -398,16 +375,13 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
         ButtonStyle style;
         style.id = id;
         const MultilanguageString& caption = TextTable::Text(textId);
-        style.caption = LongerCaption(caption);
         style.size = {2.15f, 0.95f};
         style.fontSize = 0.36f;
         style.color = color;
         style.sortingLayer = LAYER_MENU;
         style.sortingOrder = 10;
         style.layer = menuLayer;
-        ButtonHandler& button = ButtonBuilder::Build(scene, &s, {x, -4.1f, 0.0f}, style);
-        MakeCaptionBilingual(button, caption);
-        return button.refAs<ButtonHandler>();
+        return ButtonBuilder::BuildBilingual(scene, &s, {x, -4.1f, 0.0f}, style, caption).refAs<ButtonHandler>();
     };
     menu.menuButton = small("Menu", "LevelFailedMenu.menuButton", -2.35f, GREY);
     menu.captureScreenshotButton = small("Capture", "LevelClearedMenu.captureButton", 0.0f, BLUE);

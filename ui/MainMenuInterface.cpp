@@ -74,21 +74,14 @@ ButtonHandler& Button(Scene& scene, Transform& parent, glm::vec3 position, const
 {
     ButtonStyle style;
     style.id = id;
-    // Fitted to the longer of the two captions, so a language switch never overflows the body.
-    style.caption = caption.spanish().size() > caption.english().size() ? caption.spanish() : caption.english();
     style.size = size;
     style.color = color;
     style.fontSize = fontSize;
     style.sortingLayer = sortingLayer;
     style.sortingOrder = 10;
     style.layer = parent.gameObject().layer();
-    ButtonHandler& button = ButtonBuilder::Build(scene, &parent, position, style);
-    if (TextRenderer* text = button.textMesh.get()) {
-        text->text = caption.english();
-        auto& field = text->gameObject().AddComponent<MultilanguageField>();
-        field.spanish.text = caption.spanish();
-    }
-    return button;
+    // Fitted to the longer of the two captions, so a language switch never overflows the body.
+    return ButtonBuilder::BuildBilingual(scene, &parent, position, style, caption);
 }
 
 // A gear drawn from shapes: a ring with eight teeth round a hub; it spins about its centre.

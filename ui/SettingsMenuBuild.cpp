@@ -14,7 +14,6 @@
 #include "foundation/EventHandler.h"
 #include "foundation/GamepadController.h"
 #include "foundation/LocalizationManager.h"
-#include "foundation/MultilanguageField.h"
 #include "foundation/TextTable.h"
 #include "foundation/VibrationManager.h"
 #include "platform/objects/GameObject.h"
@@ -59,13 +58,11 @@ GameObject& Part(Scene& scene, Transform& parent, const std::string& name, glm::
     return object;
 }
 
-ButtonHandler& MakeButton(Scene& scene, Transform& parent, const std::string& id, const std::string& caption,
-                          glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize, bool wrap = false)
+ButtonStyle Style(const Transform& parent, const std::string& id, glm::vec2 size, glm::vec4 color, float fontSize, bool wrap)
 {
     ButtonStyle style;
     style.wrapCaption = wrap;
     style.id = id;
-    style.caption = caption;
     style.size = size;
     style.color = color;
     style.fontSize = fontSize;
@@ -73,24 +70,23 @@ ButtonHandler& MakeButton(Scene& scene, Transform& parent, const std::string& id
     style.sortingLayer = SORTING;
     style.sortingOrder = 10;
     style.layer = parent.gameObject().layer();
+    return style;
+}
+
+ButtonHandler& MakeButton(Scene& scene, Transform& parent, const std::string& id, const std::string& caption,
+                          glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize, bool wrap = false)
+{
+    ButtonStyle style = Style(parent, id, size, color, fontSize, wrap);
+    style.caption = caption;
     return ButtonBuilder::Build(scene, &parent, position, style);
 }
 
-// A button whose caption follows the language; it is built with the longer of the two, so its fitted size
-// holds for both.
+// A button whose caption follows the language, without the markup the table's texts carry.
 ButtonHandler& BilingualButton(Scene& scene, Transform& parent, const std::string& id, const MultilanguageString& caption,
                                glm::vec3 position, glm::vec2 size, glm::vec4 color, float fontSize, bool wrap = false)
 {
-    const std::string english = SettingsMenu::PlainText(caption.english());
-    const std::string spanish = SettingsMenu::PlainText(caption.spanish());
-    ButtonHandler& button =
-        MakeButton(scene, parent, id, spanish.size() > english.size() ? spanish : english, position, size, color, fontSize, wrap);
-    if (TextRenderer* text = button.textMesh.get()) {
-        text->SetText(english);
-        text->gameObject().AddComponent<MultilanguageField>().spanish.text = spanish;
-        button.Reset();
-    }
-    return button;
+    const MultilanguageString plain(SettingsMenu::PlainText(caption.english()), SettingsMenu::PlainText(caption.spanish()));
+    return ButtonBuilder::BuildBilingual(scene, &parent, position, Style(parent, id, size, color, fontSize, wrap), plain);
 }
 
 void Label(Scene& scene, Transform& parent, const char* textId, glm::vec3 position, float points)

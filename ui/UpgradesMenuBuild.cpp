@@ -9,7 +9,6 @@
 #include "foundation/AudioController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/GamepadController.h"
-#include "foundation/MultilanguageField.h"
 #include "foundation/ScreenController.h"
 #include "foundation/TextSubstitution.h"
 #include "foundation/TextTable.h"
@@ -84,20 +83,13 @@ ButtonHandler& ShopButton(Scene& scene, Transform& parent, const std::string& id
 {
     ButtonStyle style;
     style.id = id;
-    style.caption = caption.spanish().size() > caption.english().size() ? caption.spanish() : caption.english();
     style.size = size;
     style.color = color;
     style.fontSize = fontSize;
     style.sortingLayer = SORTING;
     style.sortingOrder = 10;
     style.layer = parent.gameObject().layer();
-    ButtonHandler& button = ButtonBuilder::Build(scene, &parent, position, style);
-    if (TextRenderer* text = button.textMesh.get()) {
-        text->SetText(caption.english());
-        text->gameObject().AddComponent<MultilanguageField>().spanish.text = caption.spanish();
-        button.Reset();
-    }
-    return button;
+    return ButtonBuilder::BuildBilingual(scene, &parent, position, style, caption);
 }
 
 const MultilanguageString& Text(const char* id) { return TextTable::Text(std::string("UpgradesMenu.") + id); }
