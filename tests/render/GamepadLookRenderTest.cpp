@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenShots.h"
 #include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -49,13 +50,8 @@ TEST_P(GamepadShots, TheHighlightAndTheGlyphsShowOnTheSettings)
     const PadCase c = GetParam();
     TempFolder data;
     data.WriteFile("script.txt", std::string("0.1 pad-connect \"") + c.pad + "\"\n6.0 pad a\n8.0 pad down\n");
-    CommandLine options;
-    options.headless = true;
-    options.screenshot = "unused.png"; // the offscreen window and renderer
-    options.width = c.width;
-    options.height = c.height;
+    CommandLine options = OffscreenRun(data, c.width, c.height);
     options.language = c.language;
-    options.dataDir = data.path();
     options.inputScript = data / "script.txt";
     {
         Game game(options, [](const std::string&) {});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenShots.h"
 #include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -28,57 +29,20 @@
 namespace kelvane::test {
 namespace {
 
-struct HudCase {
-    int width;
-    int height;
-    const char* language;
-};
+std::string Name(const ::testing::TestParamInfo<ShotCase>& info) { return ShotName(info.param); }
 
-std::string Name(const ::testing::TestParamInfo<HudCase>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + info.param.language;
-}
-
-// A rectangle of the frame, pixels from the top-left corner.
-struct Box {
-    std::string what;
-    glm::vec2 min{0.0f};
-    glm::vec2 max{0.0f};
-    bool Overlaps(const Box& other) const
-    {
-        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
-    }
-};
-
-Box OnScreen(const std::string& what, const Renderer& renderer, const Camera& camera, int height)
-{
-    const Bounds bounds = renderer.bounds();
-    const glm::vec3 a = camera.WorldToScreenPoint(bounds.min());
-    const glm::vec3 b = camera.WorldToScreenPoint(bounds.max());
-    Box box{what, glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b))};
-    // Screen points count up from the bottom.
-    box.min.y = static_cast<float>(height) - std::max(a.y, b.y);
-    box.max.y = static_cast<float>(height) - std::min(a.y, b.y);
-    return box;
-}
-
-class HudShots : public ::testing::TestWithParam<HudCase> {};
+class HudShots : public ::testing::TestWithParam<ShotCase> {};
 
 // The level's indicators during play on each supported screen shape, in each language: every one inside
 // the frame, none over another. The frames are kept in build/hud_shots/ to look at.
 TEST_P(HudShots, TheIndicatorsStayInsideTheFrameAndApart)
 {
-    const HudCase c = GetParam();
+    const ShotCase c = GetParam();
     TempFolder data;
-    CommandLine options;
-    options.headless = true;
-    options.screenshot = "unused.png"; // the offscreen window and renderer
-    options.width = c.width;
-    options.height = c.height;
+    CommandLine options = OffscreenRun(data, c.width, c.height);
     options.level = std::make_pair(1, 3);
     options.bot = "follow";
     options.language = c.language;
-    options.dataDir = data.path();
     {
         Game game(options, [](const std::string&) {});
         Graphics& graphics = Graphics::Of(game.runtime());
@@ -95,7 +59,7 @@ TEST_P(HudShots, TheIndicatorsStayInsideTheFrameAndApart)
         ASSERT_TRUE(graphics.ReadFrame(frame));
         const std::filesystem::path folder = std::filesystem::path(KELVANE_BIN_DIR) / ".." / "hud_shots";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(frame.WritePng((folder / (Name({c, 0}) + ".png")).string()));
+        EXPECT_TRUE(frame.WritePng((folder / (ShotName(c) + ".png")).string()));
 
         UIController* ui = UIController::instance();
         Camera* camera = Camera::main();
@@ -153,9 +117,9 @@ TEST_P(HudShots, TheIndicatorsStayInsideTheFrameAndApart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudShots,
-                         ::testing::Values(HudCase{1080, 1920, "en"}, HudCase{1080, 1920, "es"},
-                                           HudCase{1080, 2340, "en"}, HudCase{1080, 2340, "es"},
-                                           HudCase{1536, 2048, "en"}, HudCase{1536, 2048, "es"}),
+                         ::testing::Values(ShotCase{1080, 1920, "en"}, ShotCase{1080, 1920, "es"},
+                                           ShotCase{1080, 2340, "en"}, ShotCase{1080, 2340, "es"},
+                                           ShotCase{1536, 2048, "en"}, ShotCase{1536, 2048, "es"}),
                          Name);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenShots.h"
 #include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -32,38 +33,7 @@
 namespace kelvane::test {
 namespace {
 
-struct ShotCase {
-    int width;
-    int height;
-    const char* language;
-};
-
-std::string Name(const ::testing::TestParamInfo<ShotCase>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + info.param.language;
-}
-
-// A rectangle of the frame, pixels from the top-left corner.
-struct Box {
-    std::string what;
-    glm::vec2 min{0.0f};
-    glm::vec2 max{0.0f};
-    bool Overlaps(const Box& other) const
-    {
-        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
-    }
-};
-
-Box OnScreen(const std::string& what, const Renderer& renderer, const Camera& camera, int height)
-{
-    const Bounds bounds = renderer.bounds();
-    const glm::vec3 a = camera.WorldToScreenPoint(bounds.min());
-    const glm::vec3 b = camera.WorldToScreenPoint(bounds.max());
-    Box box{what, glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b))};
-    box.min.y = static_cast<float>(height) - std::max(a.y, b.y);
-    box.max.y = static_cast<float>(height) - std::min(a.y, b.y);
-    return box;
-}
+std::string Name(const ::testing::TestParamInfo<ShotCase>& info) { return ShotName(info.param); }
 
 class MenuShots : public ::testing::TestWithParam<ShotCase> {
 protected:
@@ -73,7 +43,7 @@ protected:
         ASSERT_TRUE(graphics.ReadFrame(frame));
         const std::filesystem::path folder = std::filesystem::path(KELVANE_BIN_DIR) / ".." / "menu_shots";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(frame.WritePng((folder / (name + "_" + Name({GetParam(), 0}) + ".png")).string()));
+        EXPECT_TRUE(frame.WritePng((folder / (name + "_" + ShotName(GetParam()) + ".png")).string()));
     }
     void ExpectInside(const Box& box) const
     {
@@ -148,13 +118,8 @@ TEST_P(MenuShots, TheUpgradesAndPowerUpsMenusFitTheScreen)
     TempFolder data;
     data.WriteFile("script.txt",
                    "6 tap-button Upgrades\n8 tap-button Tab1\n9 tap-button Slot4\n12 tap-button Back\n14 tap-button PowerUps\n");
-    CommandLine options;
-    options.headless = true;
-    options.screenshot = "unused.png"; // the offscreen window and renderer
-    options.width = c.width;
-    options.height = c.height;
+    CommandLine options = OffscreenRun(data, c.width, c.height);
     options.language = c.language;
-    options.dataDir = data.path();
     options.inputScript = data / "script.txt";
     {
         Game game(options, [](const std::string&) {});
@@ -237,13 +202,8 @@ TEST_P(MenuShots, TheMainMenusSettingsSitUnderTheCoinCounter)
     const ShotCase c = GetParam();
     TempFolder data;
     data.WriteFile("script.txt", "6 tap-button Settings\n8.5 tap-button OneHandedMode\n");
-    CommandLine options;
-    options.headless = true;
-    options.screenshot = "unused.png";
-    options.width = c.width;
-    options.height = c.height;
+    CommandLine options = OffscreenRun(data, c.width, c.height);
     options.language = c.language;
-    options.dataDir = data.path();
     options.inputScript = data / "script.txt";
     {
         Game game(options, [](const std::string&) {});
@@ -293,15 +253,10 @@ TEST_P(MenuShots, ThePausesSettingsSitUnderTheLevelsStrip)
     const ShotCase c = GetParam();
     TempFolder data;
     data.WriteFile("script.txt", "2 key escape\n3 tap-button Settings\n");
-    CommandLine options;
-    options.headless = true;
-    options.screenshot = "unused.png";
-    options.width = c.width;
-    options.height = c.height;
+    CommandLine options = OffscreenRun(data, c.width, c.height);
     options.language = c.language;
     options.level = std::make_pair(1, 1);
     options.bot = "idle";
-    options.dataDir = data.path();
     options.inputScript = data / "script.txt";
     {
         Game game(options, [](const std::string&) {});
@@ -339,13 +294,8 @@ TEST_P(MenuShots, TheResumeQuestionFitsTheScreen)
 {
     const ShotCase c = GetParam();
     TempFolder data;
-    CommandLine options;
-    options.headless = true;
-    options.screenshot = "unused.png"; // the offscreen window and renderer
-    options.width = c.width;
-    options.height = c.height;
+    CommandLine options = OffscreenRun(data, c.width, c.height);
     options.language = c.language;
-    options.dataDir = data.path();
     {
         Game game(options, [](const std::string&) {});
         Graphics& graphics = Graphics::Of(game.runtime());

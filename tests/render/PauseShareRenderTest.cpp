@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "OffscreenShots.h"
 #include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -55,14 +56,9 @@ float MeanDifference(const Image& a, const Image& b)
 TEST(PauseShare, TheSharedPictureIsTheFieldNotItsDimming)
 {
     TempFolder data;
-    CommandLine options;
-    options.headless = true;
-    options.screenshot = "unused.png"; // the offscreen window and renderer
-    options.width = 270;
-    options.height = 480;
+    CommandLine options = OffscreenRun(data, 270, 480);
     options.level = std::make_pair(1, 1);
     options.bot = "idle";
-    options.dataDir = data.path();
     {
         Game game(options, [](const std::string&) {});
         Graphics& graphics = Graphics::Of(game.runtime());

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "OffscreenShots.h"
 #include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -70,13 +71,8 @@ TEST_P(WorldShots, TheLevelIsDrawnOverItsOwnWorldsSpace)
         floors.push_back(Chroma(MeanColour(texture, 0.0f, 1.0f)));
     }
     TempFolder data;
-    CommandLine options;
-    options.headless = true;
-    options.screenshot = "unused.png"; // the offscreen window and renderer
-    options.width = c.width;
-    options.height = c.height;
+    CommandLine options = OffscreenRun(data, c.width, c.height);
     options.level = std::make_pair(c.world, c.level);
-    options.dataDir = data.path();
     {
         Game game(options, [](const std::string&) {});
         Graphics& graphics = Graphics::Of(game.runtime());
