@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/objects/Ref.h"
 #include "platform/objects/SequenceScheduler.h"
@@ -58,6 +59,13 @@ public:
 
     // A copy of this component's configuration for a new object (template instantiation).
     virtual std::unique_ptr<Component> Clone() const = 0;
+
+    // The frame passes that call this component: a class whose FixedUpdate, Update or LateUpdate is
+    // Component's own (empty) one is left out of that pass. Cloneable answers for its class, counting a
+    // definition anywhere between it and Component (a menu's Update inherited from Menu is called); any
+    // other class is called by all three.
+    enum FramePass : unsigned { FIXED_UPDATE_PASS = 1u, UPDATE_PASS = 2u, LATE_UPDATE_PASS = 4u, ALL_PASSES = 7u };
+    virtual unsigned framePasses() const { return ALL_PASSES; }
     // After a tree is copied: point fields that referred into the original tree at the copy.
     virtual void RemapReferences(const CloneMap& /*map*/) {}
 
@@ -103,7 +111,24 @@ private:
     bool m_started = false;
     bool m_live = false;
     bool m_destroyed = false;
+    unsigned m_passes = 0; // framePasses() when its scene registered it
 };
+
+// Whether T's FixedUpdate, Update or LateUpdate, found by name, is Component's own: nothing between T
+// and Component defines it. One that cannot be named from here (not public, overloaded) counts as defined.
+template <class T>
+concept InheritsFixedUpdate = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+template <class T>
+concept InheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+concept InheritsLateUpdate = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+
+template <class T>
+constexpr unsigned FramePassesOf()
+{
+    return (InheritsFixedUpdate<T> ? 0u : Component::FIXED_UPDATE_PASS) | (InheritsUpdate<T> ? 0u : Component::UPDATE_PASS) |
+           (InheritsLateUpdate<T> ? 0u : Component::LATE_UPDATE_PASS);
+}
 
 // Gives Derived its Clone(): a copy of its configuration, or a fresh default component for classes that
 // cannot be copied (services that own their state, which a copy should not share).
@@ -118,6 +143,11 @@ public:
         } else {
             return std::make_unique<Derived>();
         }
+    }
+    unsigned framePasses() const override
+    {
+        // A class derived from Derived without a Cloneable of its own may define any of them.
+        return typeid(*this) == typeid(Derived) ? FramePassesOf<Derived>() : Component::ALL_PASSES;
     }
 
 protected:

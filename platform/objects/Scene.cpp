@@ -104,12 +104,12 @@ void Scene::RunStarts()
 }
 
 template <class F>
-void Scene::ForEachLive(F&& call)
+void Scene::ForEachLive(const std::vector<Component*>& list, F&& call)
 {
     // Components added during the pass wait for the next one.
-    const std::size_t count = m_components.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
+        Component* c = list[i];
         if (c && c->m_live && c->m_started) {
             call(*c);
         }
@@ -118,27 +118,62 @@ void Scene::ForEachLive(F&& call)
 
 void Scene::RunFixedUpdate()
 {
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive(m_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate()
 {
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(m_updaters, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate()
 {
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
 }
 
-void Scene::Register(Component& component) { m_components.push_back(&component); }
+void Scene::Register(Component& component)
+{
+    component.m_passes = component.framePasses();
+    m_components.push_back(&component);
+    if (component.m_passes & Component::FIXED_UPDATE_PASS) {
+        m_fixedUpdaters.push_back(&component);
+    }
+    if (component.m_passes & Component::UPDATE_PASS) {
+        m_updaters.push_back(&component);
+    }
+    if (component.m_passes & Component::LATE_UPDATE_PASS) {
+        m_lateUpdaters.push_back(&component);
+    }
+}
+
+namespace {
+
+// Clears `component` from `list` (left null until the end of the frame, so passes keep their places).
+bool ClearFrom(std::vector<Component*>& list, const Component& component)
+{
+    auto it = std::find(list.begin(), list.end(), &component);
+    if (it == list.end()) {
+        return false;
+    }
+    *it = nullptr;
+    return true;
+}
+
+} // namespace
 
 void Scene::Unregister(Component& component)
 {
-    auto it = std::find(m_components.begin(), m_components.end(), &component);
-    if (it != m_components.end()) {
-        *it = nullptr;
+    if (ClearFrom(m_components, component)) {
         m_needsCompact = true;
+        if (component.m_passes & Component::FIXED_UPDATE_PASS) {
+            ClearFrom(m_fixedUpdaters, component);
+        }
+        if (component.m_passes & Component::UPDATE_PASS) {
+            ClearFrom(m_updaters, component);
+        }
+        if (component.m_passes & Component::LATE_UPDATE_PASS) {
+            ClearFrom(m_lateUpdaters, component);
+        }
     }
     m_pendingStart.erase(std::remove(m_pendingStart.begin(), m_pendingStart.end(), &component), m_pendingStart.end());
 }
@@ -210,7 +245,9 @@ void Scene::FlushDestroyed()
         roots.clear();
     }
     if (m_needsCompact) {
-        m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
+        for (std::vector<Component*>* list : {&m_components, &m_fixedUpdaters, &m_updaters, &m_lateUpdaters}) {
+            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+        }
         m_needsCompact = false;
     }
 }
@@ -279,6 +316,9 @@ void Scene::DestroyAll()
     DestroyNow(roots);
     m_objects.clear();
     m_components.clear();
+    m_fixedUpdaters.clear();
+    m_updaters.clear();
+    m_lateUpdaters.clear();
     m_pendingStart.clear();
     m_needsCompact = false;
 }

@@ -96,8 +96,9 @@ private:
     void DestroyNow(const std::vector<GameObject*>& roots);
     void MarkPendingDestroy(GameObject& object);
     bool activationHeld() const { return m_activationHold > 0; }
+    // Calls each live, started component of `list` that was there when the pass began.
     template <class F>
-    void ForEachLive(F&& call);
+    void ForEachLive(const std::vector<Component*>& list, F&& call);
 
     Runtime& m_runtime;
     std::string m_name;
@@ -106,6 +107,10 @@ private:
     int m_activationHold = 0;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components; // in creation order; null where one was removed
+    // The components each frame pass calls (Component::framePasses), in the same order, nulls likewise.
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_startBatch; // the batch RunStarts is calling, swapped with m_pendingStart
     bool m_runningStarts = false;

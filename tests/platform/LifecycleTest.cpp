@@ -104,6 +104,66 @@ TEST_F(Lifecycle, InstantiateCopiesTheTreeAndPointsReferencesIntoTheCopy)
     EXPECT_EQ(copy.scene(), &scene());
 }
 
+// Classes that define their frame calls at different depths, as the menus do (a menu's Update comes
+// from its base class).
+class NotesFrames : public Cloneable<NotesFrames> {
+public:
+    Journal* journal = nullptr;
+    void Note(const std::string& call) { journal->push_back(gameObject().name() + "." + call); }
+};
+class UpdatesOnly : public Cloneable<UpdatesOnly, NotesFrames> {
+public:
+    void Update() override { Note("Update"); }
+};
+class InheritsItsUpdate : public Cloneable<InheritsItsUpdate, UpdatesOnly> {
+public:
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+class PrivateFixedUpdate : public Cloneable<PrivateFixedUpdate, NotesFrames> {
+private:
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
+// Made without a Cloneable of its own: its frame calls cannot be seen from its base's.
+class WithoutOwnCloneable : public UpdatesOnly {
+public:
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
+
+static_assert(FramePassesOf<NotesFrames>() == 0u);
+static_assert(FramePassesOf<UpdatesOnly>() == Component::UPDATE_PASS);
+static_assert(FramePassesOf<InheritsItsUpdate>() == (Component::UPDATE_PASS | Component::LATE_UPDATE_PASS));
+static_assert(FramePassesOf<PrivateFixedUpdate>() == Component::FIXED_UPDATE_PASS);
+static_assert(FramePassesOf<Recorder>() == Component::ALL_PASSES);
+
+TEST_F(Lifecycle, FramePassesCallEveryClassThatDefinesTheCallInCreationOrder)
+{
+    const auto add = [this](const char* name, auto made) -> decltype(made)& {
+        auto& component = Make(name).AddComponent<decltype(made)>();
+        component.journal = &journal;
+        return component;
+    };
+    add("Plain", NotesFrames{});
+    add("Updates", UpdatesOnly{});
+    add("Inherits", InheritsItsUpdate{});
+    add("Private", PrivateFixedUpdate{});
+    add("Derived", WithoutOwnCloneable{});
+    add("Later", UpdatesOnly{});
+    run->Frame(1.0 / 60.0);
+    EXPECT_EQ(journal, (Journal{"Private.FixedUpdate", "Derived.FixedUpdate", "Updates.Update", "Inherits.Update",
+                                "Derived.Update", "Later.Update", "Inherits.LateUpdate"}));
+
+    // Switched off and on, or destroyed: each keeps its place or leaves.
+    journal.clear();
+    scene().Find("Inherits")->SetActive(false);
+    Destroy(*scene().Find("Updates"));
+    run->Frame(1.0 / 60.0);
+    scene().Find("Inherits", true)->SetActive(true);
+    journal.clear();
+    run->Frame(1.0 / 60.0);
+    EXPECT_EQ(journal, (Journal{"Private.FixedUpdate", "Derived.FixedUpdate", "Inherits.Update", "Derived.Update",
+                                "Later.Update", "Inherits.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, LookupsByNameTagAndType)
 {
     GameObject& a = Make("Brick");
