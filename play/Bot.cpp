@@ -93,25 +93,7 @@ void Bot::GatherBricks()
             m_targetBox.push_back(m_boxes.size() - 1);
         }
     }
-    // By left edge, so that a path's checks look only at the boxes across its span (PathClearSorted).
-    m_order.resize(m_boxes.size());
-    for (std::size_t i = 0; i < m_order.size(); ++i) {
-        m_order[i] = i;
-    }
-    std::sort(m_order.begin(), m_order.end(), [this](std::size_t a, std::size_t b) {
-        return m_boxes[a].min.x != m_boxes[b].min.x ? m_boxes[a].min.x < m_boxes[b].min.x : a < b;
-    });
-    m_gathered.assign(m_boxes.begin(), m_boxes.end());
-    m_placeOf.resize(m_boxes.size());
-    m_widestBox = 0.0f;
-    for (std::size_t place = 0; place < m_order.size(); ++place) {
-        m_boxes[place] = m_gathered[m_order[place]];
-        m_placeOf[m_order[place]] = place;
-        m_widestBox = std::max(m_widestBox, m_boxes[place].max.x - m_boxes[place].min.x);
-    }
-    for (std::size_t& box : m_targetBox) {
-        box = m_placeOf[box];
-    }
+    m_grid.Build(m_boxes);
 }
 
 std::optional<glm::vec2> Bot::AimAt(glm::vec2 from, std::size_t target, float radius,
@@ -119,7 +101,7 @@ std::optional<glm::vec2> Bot::AimAt(glm::vec2 from, std::size_t target, float ra
 {
     const glm::vec2 to = m_targets[target];
     const std::size_t box = m_targetBox[target];
-    if (BotPilot::PathClearSorted(from, to, radius, m_boxes, m_widestBox, box)) {
+    if (m_grid.PathClear(from, to, radius, box)) {
         return to;
     }
     // A bank shot off a side wall or the top: aim at the target's mirror image beyond the line the
@@ -136,8 +118,7 @@ std::optional<glm::vec2> Bot::AimAt(glm::vec2 from, std::size_t target, float ra
             continue;
         }
         const glm::vec2 bounce = from + d * t;
-        if (BotPilot::PathClearSorted(from, bounce, radius, m_boxes, m_widestBox, m_boxes.size()) &&
-            BotPilot::PathClearSorted(bounce, to, radius, m_boxes, m_widestBox, box)) {
+        if (m_grid.PathClear(from, bounce, radius, m_boxes.size()) && m_grid.PathClear(bounce, to, radius, box)) {
             return image;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/objects/Component.h"
 #include "play/BallController.h"
 #include "play/BotInput.h"
+#include "play/BoxGrid.h"
 
 namespace kelvane {
 
@@ -38,11 +39,8 @@ private:
     std::vector<BotPilot::BallView> m_balls;
     std::vector<glm::vec2> m_targets;  // bricks still to break
     std::vector<std::size_t> m_targetBox; // each target's entry in m_boxes
-    std::vector<BotPilot::Box> m_boxes; // every brick standing, breakable or not, by their left edge
-    float m_widestBox = 0.0f;
-    std::vector<std::size_t> m_order;    // GatherBricks' scratch: the boxes as gathered, by left edge
-    std::vector<BotPilot::Box> m_gathered;
-    std::vector<std::size_t> m_placeOf;
+    std::vector<BotPilot::Box> m_boxes; // every brick standing, breakable or not
+    BoxGrid m_grid;                     // m_boxes by place, for the checks of ways
     int m_lastPaddleHits = 0;
 };
 

@@ -70,62 +70,49 @@ float BotPilot::NeededOffset(glm::vec2 contact, glm::vec2 target, const PaddleVi
                     (target.x - contact.x) / rise);
 }
 
+BotPilot::Way::Way(glm::vec2 start, glm::vec2 end, float ballRadius)
+    : from(start), delta(end - start), low(glm::min(start, end)), high(glm::max(start, end)), radius(ballRadius)
+{
+}
+
+bool BotPilot::Way::Meets(const Box& box) const
+{
+    // Slab test against the box grown by the ball's radius; first the cheap answer for the many boxes
+    // wholly to one side of the segment, which the slab test would refuse as well.
+    const glm::vec2 lo = box.min - glm::vec2(radius);
+    const glm::vec2 hi = box.max + glm::vec2(radius);
+    if (hi.x <= low.x || lo.x >= high.x || hi.y <= low.y || lo.y >= high.y) {
+        return false;
+    }
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    bool hit = true;
+    for (int axis = 0; axis < 2 && hit; ++axis) {
+        if (std::abs(delta[axis]) < 1e-9f) {
+            hit = from[axis] > lo[axis] && from[axis] < hi[axis];
+            continue;
+        }
+        float a = (lo[axis] - from[axis]) / delta[axis];
+        float b = (hi[axis] - from[axis]) / delta[axis];
+        if (a > b) {
+            std::swap(a, b);
+        }
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        hit = t0 < t1;
+    }
+    return hit;
+}
+
 bool BotPilot::PathClear(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, std::size_t except)
 {
-    const glm::vec2 d = to - from;
-    const glm::vec2 low = glm::min(from, to);
-    const glm::vec2 high = glm::max(from, to);
+    const Way way(from, to, radius);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (i == except) {
-            continue;
-        }
-        // Slab test against the box grown by the ball's radius; first the cheap answer for the many
-        // boxes wholly to one side of the segment, which the slab test would refuse as well.
-        const glm::vec2 lo = boxes[i].min - glm::vec2(radius);
-        const glm::vec2 hi = boxes[i].max + glm::vec2(radius);
-        if (hi.x <= low.x || lo.x >= high.x || hi.y <= low.y || lo.y >= high.y) {
-            continue;
-        }
-        float t0 = 0.0f;
-        float t1 = 1.0f;
-        bool hit = true;
-        for (int axis = 0; axis < 2 && hit; ++axis) {
-            if (std::abs(d[axis]) < 1e-9f) {
-                hit = from[axis] > lo[axis] && from[axis] < hi[axis];
-                continue;
-            }
-            float a = (lo[axis] - from[axis]) / d[axis];
-            float b = (hi[axis] - from[axis]) / d[axis];
-            if (a > b) {
-                std::swap(a, b);
-            }
-            t0 = std::max(t0, a);
-            t1 = std::min(t1, b);
-            hit = t0 < t1;
-        }
-        if (hit) {
+        if (i != except && way.Meets(boxes[i])) {
             return false;
         }
     }
     return true;
-}
-
-bool BotPilot::PathClearSorted(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, float widest,
-                               std::size_t except)
-{
-    const glm::vec2 low = glm::min(from, to);
-    const glm::vec2 high = glm::max(from, to);
-    // A box right of the segment's span, grown by the radius, misses it, and so do all after it; one whose
-    // left edge is more than the widest box's width (and the radius) left of the span ends before it.
-    // (A millimetre more, against rounding: a box taken in excess is tested as usual.)
-    const float firstLeft = low.x - radius - widest - 1e-3f;
-    const auto first = std::lower_bound(boxes.begin(), boxes.end(), firstLeft,
-                                        [](const Box& box, float x) { return box.min.x < x; });
-    const auto last = std::partition_point(first, boxes.end(), [&](const Box& box) { return box.min.x - radius < high.x; });
-    const auto begin = static_cast<std::size_t>(first - boxes.begin());
-    const auto end = static_cast<std::size_t>(last - boxes.begin());
-    const std::size_t shiftedExcept = except >= begin && except < end ? except - begin : end - begin;
-    return PathClear(from, to, radius, boxes.subspan(begin, end - begin), shiftedExcept);
 }
 
 BotPilot::Meeting BotPilot::NextMeeting(std::span<const BallView> balls, const PaddleView& paddle, const Field& field)

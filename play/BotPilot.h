@@ -59,13 +59,22 @@ public:
     struct Box {
         glm::vec2 min{0.0f};
         glm::vec2 max{0.0f};
+        bool operator==(const Box&) const = default;
+    };
+    // A ball of `radius` going straight from `from` to `to`, to be tested against boxes one at a time.
+    struct Way {
+        Way(glm::vec2 start, glm::vec2 end, float ballRadius);
+        // Whether the ball's way meets the box grown by its radius.
+        bool Meets(const Box& box) const;
+
+        glm::vec2 from{0.0f};
+        glm::vec2 delta{0.0f};
+        glm::vec2 low{0.0f}; // the segment's own box
+        glm::vec2 high{0.0f};
+        float radius = 0.0f;
     };
     // Whether a ball of `radius` going straight from `from` to `to` meets none of `boxes` but `except`.
     static bool PathClear(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, std::size_t except);
-    // The same answer for `boxes` sorted by their left edge, none wider than `widest`: only the boxes whose
-    // span across x can reach the segment's are looked at.
-    static bool PathClearSorted(glm::vec2 from, glm::vec2 to, float radius, std::span<const Box> boxes, float widest,
-                                std::size_t except);
 
 private:
     // The ball that meets the paddle first (or, with none coming down, nothing) and where.

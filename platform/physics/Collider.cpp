@@ -37,19 +37,32 @@ void Collider::OnDisable()
 Bounds Collider::bounds() const
 {
     const Transform& t = transform();
-    const glm::vec3 origin = t.TransformPoint(center);
-    const float angle = PlanarPose::AngleOf(t.rotation());
-    const glm::vec3 scale = glm::abs(t.lossyScale());
+    PlacementCache& cache = m_placement;
+    if (!cache.known || cache.version != t.poseVersion() || cache.center != center) {
+        cache.origin = t.TransformPoint(center);
+        cache.angle = PlanarPose::AngleOf(t.rotation());
+        cache.scale = glm::abs(t.lossyScale());
+        cache.cos = std::cos(cache.angle);
+        cache.sin = std::sin(cache.angle);
+        cache.version = t.poseVersion();
+        cache.center = center;
+        cache.known = true;
+    }
+    const glm::vec3 origin = cache.origin;
+    const glm::vec3 scale = cache.scale;
     Shapes shapes;
     GetShapes({scale.x, scale.y}, shapes);
 
-    const float c = std::abs(std::cos(angle));
-    const float s = std::abs(std::sin(angle));
+    const float c = std::abs(cache.cos);
+    const float s = std::abs(cache.sin);
     glm::vec2 low(0.0f);
     glm::vec2 high(0.0f);
     bool any = false;
     for (const Shape& shape : shapes) {
-        const glm::vec2 at = glm::vec2(origin) + PlanarPose::Rotate(shape.center, angle);
+        // The shape's centre turned by the angle (PlanarPose::Rotate with the kept cosine and sine).
+        const glm::vec2 turned{cache.cos * shape.center.x - cache.sin * shape.center.y,
+                               cache.sin * shape.center.x + cache.cos * shape.center.y};
+        const glm::vec2 at = glm::vec2(origin) + turned;
         const glm::vec2 half = shape.kind == Shape::Kind::Circle
                                    ? glm::vec2(shape.radius)
                                    : glm::vec2(c * shape.halfExtents.x + s * shape.halfExtents.y,

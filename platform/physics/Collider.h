@@ -116,6 +116,18 @@ private:
         glm::vec2 scale{1.0f};
     };
 
+    // What bounds() last read from the Transform, kept while its pose version and the centre stay.
+    struct PlacementCache {
+        bool known = false;
+        std::uint64_t version = 0;
+        glm::vec3 center{0.0f};
+        glm::vec3 origin{0.0f}; // the centre in the world
+        float angle = 0.0f;     // radians about z
+        float cos = 1.0f;       // of the angle
+        float sin = 0.0f;
+        glm::vec3 scale{1.0f}; // absolute world scale
+    };
+
     PhysicsWorld* m_world = nullptr;
     std::uint64_t m_serial = 0;
     std::size_t m_worldIndex = 0;
@@ -125,6 +137,7 @@ private:
     std::vector<b2Fixture*> m_fixtures;
     Built m_built;
     PoseCache m_pose;
+    mutable PlacementCache m_placement;
 };
 
 } // namespace kelvane

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "play/BallRules.h"
 #include "play/BotPilot.h"
+#include "play/BoxGrid.h"
 
 namespace kelvane {
 namespace {
@@ -65,8 +67,9 @@ TEST(BotPilot, FollowsTheBallThatArrivesFirst)
 namespace kelvane {
 namespace {
 
-// The sorted form answers as the plain one for every path through a field of bricks, hidden or not.
-TEST(BotPilot, PathsThroughBoxesSortedByTheirLeftEdgeGetThePlainAnswers)
+// The grid answers as the plain check against every box, for ways through a field of bricks of mixed
+// sizes from below, inside and beyond it, in every direction, for balls of several sizes.
+TEST(BotPilot, TheGridOfBoxesGivesThePlainAnswersForEveryWay)
 {
     std::vector<BotPilot::Box> boxes;
     for (int row = 0; row < 6; ++row) {
@@ -76,35 +79,43 @@ TEST(BotPilot, PathsThroughBoxesSortedByTheirLeftEdgeGetThePlainAnswers)
             boxes.push_back({{x, y}, {x + 0.9f - 0.2f * (column % 3), y + 0.4f}});
         }
     }
-    std::vector<BotPilot::Box> sorted = boxes;
-    std::vector<std::size_t> placeOf(boxes.size());
-    std::vector<std::size_t> order(boxes.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].min.x < boxes[b].min.x; });
-    float widest = 0.0f;
-    for (std::size_t place = 0; place < order.size(); ++place) {
-        sorted[place] = boxes[order[place]];
-        placeOf[order[place]] = place;
-        widest = std::max(widest, sorted[place].max.x - sorted[place].min.x);
-    }
-    int clear = 0;
-    for (float fromX = -4.0f; fromX <= 4.0f; fromX += 0.5f) {
-        for (std::size_t target = 0; target <= boxes.size(); ++target) { // the last: no box is the target
-            const glm::vec2 from{fromX, -5.7f};
-            const glm::vec2 to = target < boxes.size() ? (boxes[target].min + boxes[target].max) * 0.5f
-                                                       : glm::vec2(-fromX, 6.0f);
-            const std::size_t except = target < boxes.size() ? target : boxes.size();
-            const bool plain = BotPilot::PathClear(from, to, 0.16f, boxes, except);
-            const std::size_t sortedExcept = target < boxes.size() ? placeOf[target] : sorted.size();
-            EXPECT_EQ(BotPilot::PathClearSorted(from, to, 0.16f, sorted, widest, sortedExcept), plain)
-                << "from x " << fromX << " to box " << target;
-            clear += plain ? 1 : 0;
+    boxes.push_back({{-4.5f, 4.8f}, {4.5f, 5.0f}}); // a long bar across the top
+    boxes.push_back({{1.0f, 1.0f}, {1.0f, 1.0f}});  // a box of no size
+    BoxGrid grid;
+    grid.Build(boxes);
+    std::vector<glm::vec2> ends;
+    for (float x = -6.0f; x <= 6.0f; x += 0.75f) {
+        for (float y = -6.0f; y <= 7.0f; y += 0.65f) {
+            ends.push_back({x, y});
         }
     }
-    EXPECT_GT(clear, 20); // both answers come up
-    EXPECT_LT(clear, 17 * 49 - 20);
+    ends.push_back({0.35f, 2.2f}); // straight up or across from others
+    ends.push_back({0.35f, -5.7f});
+    int clear = 0;
+    int checked = 0;
+    for (const float radius : {0.0f, 0.16f, 0.6f}) {
+        for (std::size_t a = 0; a < ends.size(); a += 3) {
+            for (std::size_t b = 0; b < ends.size(); b += 2) {
+                const std::size_t except = (a + b) % (boxes.size() + 1); // the last: no box is the target
+                const bool plain = BotPilot::PathClear(ends[a], ends[b], radius, boxes, except);
+                EXPECT_EQ(grid.PathClear(ends[a], ends[b], radius, except), plain)
+                    << "radius " << radius << " from " << ends[a].x << "," << ends[a].y << " to " << ends[b].x
+                    << "," << ends[b].y << " but box " << except;
+                clear += plain ? 1 : 0;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(clear, checked / 10); // both answers come up often
+    EXPECT_LT(clear, checked - checked / 10);
+
+    // Boxes that cannot be filed, and no boxes at all: the grid checks every box.
+    const BotPilot::Box odd[] = {{{0.0f, 1.0f}, {1.0f, 2.0f}}, {{2.0f, 1.0f}, {std::nanf(""), 2.0f}}};
+    grid.Build(odd);
+    EXPECT_EQ(grid.PathClear({0.5f, -5.0f}, {0.5f, 5.0f}, 0.1f, 2), false);
+    EXPECT_EQ(grid.PathClear({-0.5f, -5.0f}, {-0.5f, 5.0f}, 0.1f, 2), BotPilot::PathClear({-0.5f, -5.0f}, {-0.5f, 5.0f}, 0.1f, odd, 2));
+    grid.Build({});
+    EXPECT_TRUE(grid.PathClear({0.5f, -5.0f}, {0.5f, 5.0f}, 0.1f, 0));
 }
 
 TEST(BotPilot, AimsPastBricksThatAreHiddenBehindOthers)
