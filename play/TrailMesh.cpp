@@ -47,22 +47,24 @@ void TrailMesh::LateUpdate()
         p.z = m_defaultZ;
     }
     const glm::vec3 up = alwaysUp ? glm::vec3(0.0f, 1.0f, 0.0f) : transform().up();
-    // One inverse for the whole ribbon: the object's world-to-local matrix, kept by its Transform.
-    const glm::mat4& toLocal = transform().worldToLocalMatrix();
-    m_ribbon.Update(p, up, time().deltaTime(),
-                    [&toLocal](glm::vec3 world) { return glm::vec3(toLocal * glm::vec4(world, 1.0f)); });
+    // One inverse for the whole ribbon, and only when there is one to build: the object's world-to-local
+    // matrix, kept by its Transform.
+    const Transform& t = transform();
+    const auto toLocal = [&t](glm::vec3 world) { return glm::vec3(t.worldToLocalMatrix() * glm::vec4(world, 1.0f)); };
+    Mesh* mesh = m_renderer && m_renderer->mesh ? m_renderer->mesh.get() : nullptr;
+    if (mesh) {
+        // Straight into the mesh: the same arrays as the ribbon's own, without copying them over.
+        m_ribbon.Update(p, up, time().deltaTime(), toLocal, mesh->vertices, mesh->colors, mesh->uv);
+    } else {
+        m_ribbon.Update(p, up, time().deltaTime(), toLocal);
+    }
     if (m_renderer) {
         const bool visible = m_ribbon.meshVisible();
         if (m_renderer->enabled() != visible) {
             m_renderer->SetEnabled(visible);
         }
-        if (visible) {
-            // Same sizes every frame: the copies reuse the mesh's storage.
-            Mesh& mesh = *m_renderer->mesh;
-            mesh.vertices = m_ribbon.vertices();
-            mesh.colors = m_ribbon.colors();
-            mesh.uv = m_ribbon.uvs();
-            mesh.MarkChanged();
+        if (visible && mesh) {
+            mesh->MarkChanged();
         }
     }
     if (m_ribbon.TakeFullWarning()) {

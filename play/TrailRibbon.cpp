@@ -29,10 +29,14 @@ bool TrailRibbon::TakeFullWarning() { return std::exchange(m_fullWarningDue, fal
 
 void TrailRibbon::Advance(glm::vec3 position, glm::vec3 up, float frameSeconds)
 {
-    // Age the sections and find the live range.
+    // Age the sections and find the live range. Free sections (from activeCount on, at -1) stay free and
+    // at -1 unless a frame of a second or more ages one into its lifetime: the walk stops at the free ones
+    // but for such a frame.
+    const bool freeStayFree = -1.0f + frameSeconds < 0.0f;
+    const int aged = freeStayFree ? m_activeCount : m_settings.maxPoints;
     int lowest = -1;
     int highest = -1;
-    for (int i = 0; i < m_settings.maxPoints; ++i) {
+    for (int i = 0; i < aged; ++i) {
         TrailSection& s = m_sections[static_cast<std::size_t>(i)];
         s.timeActive += frameSeconds;
         if (s.timeActive >= 0.0f && s.timeActive < m_settings.lifetime) {
@@ -58,7 +62,7 @@ void TrailRibbon::Advance(glm::vec3 position, glm::vec3 up, float frameSeconds)
         m_activeCount = highest - lowest + 1;
         std::copy(m_sections.begin() + lowest, m_sections.begin() + highest + 1, m_sections.begin());
     }
-    for (int i = m_activeCount; i < m_settings.maxPoints; ++i) {
+    for (int i = m_activeCount; i < aged; ++i) {
         m_sections[static_cast<std::size_t>(i)].timeActive = -1.0f;
     }
 

@@ -42,12 +42,31 @@ public:
     // First placement: the object's position becomes the current and last position.
     void Begin(glm::vec3 position);
     // One frame after all movement. `position` is the object's world position, `up` its up axis (unit),
-    // `toLocal` turns a world point into the object's local space for the vertices.
+    // `toLocal` turns a world point into the object's local space for the vertices (called only when
+    // there is a mesh to build).
     template <class ToLocal>
     void Update(glm::vec3 position, glm::vec3 up, float frameSeconds, ToLocal&& toLocal)
     {
+        Update(position, up, frameSeconds, toLocal, m_vertices, m_colors, m_uvs);
+    }
+    // The same, building the arrays into the caller's (a mesh's own, sized as vertices() is): each build
+    // writes every entry. The ribbon's own arrays are then left as they were.
+    template <class ToLocal>
+    void Update(glm::vec3 position, glm::vec3 up, float frameSeconds, ToLocal&& toLocal,
+                std::vector<glm::vec3>& vertices, std::vector<glm::vec4>& colors, std::vector<glm::vec2>& uvs)
+    {
         Advance(position, up, frameSeconds);
-        BuildMesh(toLocal);
+        if (m_activeCount < 2) {
+            m_meshActive = false;
+            return;
+        }
+        m_meshActive = true;
+        if (vertices.size() != m_vertices.size() || colors.size() != m_colors.size() || uvs.size() != m_uvs.size()) {
+            vertices.resize(m_vertices.size());
+            colors.resize(m_colors.size());
+            uvs.resize(m_uvs.size());
+        }
+        BuildMesh(toLocal, vertices, colors, uvs);
     }
 
     // Stopped, the ribbon adds no sections and shrinks away as they age.
@@ -70,7 +89,8 @@ private:
     void Advance(glm::vec3 position, glm::vec3 up, float frameSeconds);
     bool MayAddSection(float movedX);
     template <class ToLocal>
-    void BuildMesh(ToLocal& toLocal);
+    void BuildMesh(const ToLocal& toLocal, std::vector<glm::vec3>& vertices, std::vector<glm::vec4>& colors,
+                   std::vector<glm::vec2>& uvs) const;
 
     Settings m_settings;
     std::vector<TrailSection> m_sections; // oldest first
@@ -90,33 +110,29 @@ private:
 };
 
 template <class ToLocal>
-void TrailRibbon::BuildMesh(ToLocal& toLocal)
+void TrailRibbon::BuildMesh(const ToLocal& toLocal, std::vector<glm::vec3>& vertices, std::vector<glm::vec4>& colors,
+                            std::vector<glm::vec2>& uvs) const
 {
-    if (m_activeCount < 2) {
-        m_meshActive = false;
-        return;
-    }
-    m_meshActive = true;
     const float last = static_cast<float>(m_activeCount - 1);
     for (int j = 0; j < m_activeCount; ++j) {
         const TrailSection& s = m_sections[static_cast<std::size_t>(j)];
         const float u = static_cast<float>(j) / last;
         const glm::vec4 color = m_settings.endColor + (m_settings.startColor - m_settings.endColor) * u;
         const std::size_t v = 2 * static_cast<std::size_t>(j);
-        m_vertices[v] = toLocal(s.position - s.upDir);
-        m_vertices[v + 1] = toLocal(s.position + s.upDir);
-        m_uvs[v] = {u, 0.0f};
-        m_uvs[v + 1] = {u, 1.0f};
-        m_colors[v] = color;
-        m_colors[v + 1] = color;
+        vertices[v] = toLocal(s.position - s.upDir);
+        vertices[v + 1] = toLocal(s.position + s.upDir);
+        uvs[v] = {u, 0.0f};
+        uvs[v + 1] = {u, 1.0f};
+        colors[v] = color;
+        colors[v + 1] = color;
     }
     // Free sections collapse onto the newest one, invisible.
     const std::size_t newest = 2 * static_cast<std::size_t>(m_activeCount - 1);
-    for (std::size_t v = 2 * static_cast<std::size_t>(m_activeCount); v < m_vertices.size(); v += 2) {
-        m_vertices[v] = m_vertices[newest];
-        m_vertices[v + 1] = m_vertices[newest + 1];
-        m_uvs[v] = m_uvs[v + 1] = {0.0f, 0.0f};
-        m_colors[v] = m_colors[v + 1] = glm::vec4(0.0f);
+    for (std::size_t v = 2 * static_cast<std::size_t>(m_activeCount); v < vertices.size(); v += 2) {
+        vertices[v] = vertices[newest];
+        vertices[v + 1] = vertices[newest + 1];
+        uvs[v] = uvs[v + 1] = {0.0f, 0.0f};
+        colors[v] = colors[v + 1] = glm::vec4(0.0f);
     }
 }
 
