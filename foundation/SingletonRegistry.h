@@ -1,9 +1,9 @@
 #pragma once
-#include <typeindex>
 #include <unordered_map>
 
 #include "platform/objects/Component.h"
 #include "platform/objects/Ref.h"
+#include "platform/objects/TypeKey.h"
 
 namespace kelvane {
 
@@ -15,14 +15,14 @@ struct SingletonRegistry {
         bool isApplicationQuitting = false; // run-wide only: the registered instance was destroyed
         bool createdOnRuntime = false;      // run-wide only: the accessor had to create it
     };
-    std::unordered_map<std::type_index, Entry> entries;
+    std::unordered_map<const void*, Entry> entries; // by TypeKey
 
     static SingletonRegistry& Current();
 
     template <class T>
     Entry& For()
     {
-        return entries[std::type_index(typeid(T))];
+        return entries[TypeKey<T>()];
     }
 };
 

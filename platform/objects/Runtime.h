@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/objects/TemplateLibrary.h"
 #include "platform/objects/Time.h"
+#include "platform/objects/TypeKey.h"
 
 namespace kelvane {
 
@@ -85,14 +85,14 @@ public:
     S& AddSystem(std::unique_ptr<S> system)
     {
         S& ref = *system;
-        m_systemsByType[std::type_index(typeid(S))] = system.get();
+        m_systemsByType[TypeKey<S>()] = system.get();
         m_systems.push_back(std::move(system));
         return ref;
     }
     template <class S>
     S* GetSystem() const
     {
-        auto it = m_systemsByType.find(std::type_index(typeid(S)));
+        auto it = m_systemsByType.find(TypeKey<S>());
         return it == m_systemsByType.end() ? nullptr : static_cast<S*>(it->second);
     }
 
@@ -101,7 +101,7 @@ public:
     template <class T>
     T& Extension()
     {
-        auto& slot = m_extensions[std::type_index(typeid(T))];
+        auto& slot = m_extensions[TypeKey<T>()];
         if (!slot) {
             slot = std::make_shared<T>();
         }
@@ -124,11 +124,11 @@ private:
     Random m_effectsRandom;
     TagsAndLayers m_tagsAndLayers;
     SequenceScheduler m_sequences;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_extensions;
+    std::unordered_map<const void*, std::shared_ptr<void>> m_extensions; // by TypeKey
     TemplateLibrary m_templates;
     SceneManager m_scenes;
     std::vector<std::unique_ptr<System>> m_systems;
-    std::unordered_map<std::type_index, System*> m_systemsByType;
+    std::unordered_map<const void*, System*> m_systemsByType; // by TypeKey
     bool m_quitRequested = false;
 };
 
