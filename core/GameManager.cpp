@@ -5,6 +5,7 @@
 #include "core/Brick.h"
 #include "core/BrickMovementsController.h"
 #include "core/GameManagerBrickWorld.h"
+#include "foundation/AudioController.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -20,6 +21,16 @@ namespace kelvane {
 namespace {
 
 using Links = GameManagerLinks;
+
+// The run's audio controller; none (nothing plays) until the intro has made it.
+AudioController* Audio() { return AudioController::IsInstanced() ? AudioController::instance() : nullptr; }
+
+void PlayBallLost()
+{
+    if (AudioController* audio = Audio()) {
+        audio->Play(GameSound::OnBallLost);
+    }
+}
 
 } // namespace
 
@@ -181,9 +192,8 @@ void GameManager::OnBallLost(Ball* ball)
     if (IsLevelCleared()) {
         return;
     }
-    Links::Audio& audio = Link<Links::Audio>();
     if (balls.HasActiveBalls() || Link<Links::Paddle>().HasAttachedBall()) {
-        audio.PlayBallLost();
+        PlayBallLost();
         return;
     }
     m_lostLives = true;
@@ -198,7 +208,7 @@ void GameManager::OnBallLost(Ball* ball)
         SetGameOver(GameOver::LevelFailed);
         return;
     }
-    audio.PlayBallLost();
+    PlayBallLost();
     PlayLevelStartMusic();
     SetLives(m_lives - 1);
     SpawnBall();
@@ -264,7 +274,9 @@ void GameManager::SetGameOver(GameOver state)
         return;
     }
     m_resume.End();
-    Link<Links::Audio>().StopMusic();
+    if (AudioController* audio = Audio()) {
+        audio->Play(GameMusic::None, true); // the music fades out to none
+    }
     Link<Links::PowerUps>().FreezeTimers();
     Link<Links::Paddle>().OnGameOver();
 
@@ -287,7 +299,7 @@ void GameManager::SetGameOver(GameOver state)
         return;
     }
     if (ui.CanContinue()) {
-        Link<Links::Audio>().PlayBallLost();
+        PlayBallLost();
         ui.ShowContinueMenu();
     } else {
         ui.ShowLevelFailedMenu();
@@ -310,7 +322,12 @@ void GameManager::ResurrectGame()
 
 // ---- navigation ----
 
-void GameManager::PlayLevelStartMusic() { Link<Links::Audio>().PlayLevelStartMusic(); }
+void GameManager::PlayLevelStartMusic()
+{
+    if (AudioController* audio = Audio()) {
+        audio->Play(GameMusic::LevelStart, false);
+    }
+}
 
 void GameManager::QuitLevel()
 {

@@ -133,21 +133,6 @@ struct GameManagerLinks {
         virtual void SpawnChance(const glm::vec3& /*position*/, const glm::vec3& /*contactPoint*/) {}
     };
 
-    class Audio {
-    public:
-        virtual ~Audio() = default;
-        virtual void PlayBallLost() {}
-        virtual void PlayLevelStartMusic() {}
-        // Music fades out to none.
-        virtual void StopMusic() {}
-        virtual void OnGamePause() {}
-        virtual void OnGameResume() {}
-        // Every switch of one definition blew up together.
-        virtual void PlayDetonateSwitch() {}
-        // An explosion took at least one explosive brick.
-        virtual void PlayBrickExplode() {}
-    };
-
     // Scene flow: the main menu and the reload of the play scene.
     class SceneFlow {
     public:

@@ -6,34 +6,21 @@
 #include "GameManagerFixture.h"
 #include "platform/services/recording/RecordingGameServices.h"
 #include "progress/GameIds.h"
-#include "support/TempFolder.h"
 
 namespace kelvane {
 namespace {
 
 using namespace game_manager_test;
 
-// The save folder, made before the run that uses it.
-struct SaveFolder {
-    test::TempFolder folder;
-};
-
 // The game manager with the game's own identifiers and the recording game service, signed in: what the
 // game manager unlocks and reports reaches the service through the scene's game-services manager.
-class GameManagerServicesTest : protected SaveFolder, public GameManagerTest {
+class GameManagerServicesTest : public GameManagerTest {
 protected:
-    GameManagerServicesTest() : GameManagerTest(Options(folder))
+    GameManagerServicesTest()
     {
+        data.LinkGameData({"gameids.json"});
         services = &run->services().Install(std::make_unique<RecordingGameServices>(run->services().results()));
         services->signedIn = true;
-    }
-
-    static Runtime::Options Options(const test::TempFolder& save)
-    {
-        Runtime::Options options;
-        options.resourceDir = KELVANE_DATA_DIR;
-        options.persistentDataDir = save.path();
-        return options;
     }
 
     // How often the level's maximum combo was posted: once per cleared level's report.
@@ -74,7 +61,7 @@ TEST_F(GameManagerTest, OneSpareLifeGivesTwoBallsPerLevel)
     EXPECT_EQ(manager.lives(), 0);
     EXPECT_EQ(balls->served, 2);
     EXPECT_FALSE(manager.IsGameOver());
-    EXPECT_EQ(audio->calls, (std::vector<std::string>{"ball lost", "start music"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"effect OnBallLost", "music LevelStart"}));
 
     manager.OnBallLost(nullptr);
     Frames(2);
@@ -91,7 +78,7 @@ TEST_F(GameManagerTest, LosingOneOfSeveralBallsOnlyPlaysASound)
     manager.OnBallLost(nullptr);
     EXPECT_EQ(manager.comboCount(), 5);
     EXPECT_EQ(manager.lives(), 1);
-    EXPECT_EQ(audio->calls, std::vector<std::string>{"ball lost"});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"effect OnBallLost"});
     EXPECT_TRUE(ui->calls.empty());
 
     manager.OnBallLost(nullptr); // the last ball: the combo ends, a life is used
