@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/DataManagerLink.h"
 #include "progress/UpgradeAchievementsLink.h"
 #include "foundation/ServiceSlot.h"
 
@@ -10,7 +9,6 @@ namespace kelvane {
 
 void GameLinks::Install()
 {
-    ServiceSlot<GameManagerLinks::Progress>::Set(std::make_shared<DataManagerLink>());
     ServiceSlot<Upgrades::Achievements>::Set(std::make_shared<UpgradeAchievementsLink>());
 }
 

@@ -14,6 +14,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/Sequence.h"
 #include "platform/objects/Time.h"
+#include "progress/DataManager.h"
 #include "progress/GPGManager.h"
 #include "progress/GameIds.h"
 
@@ -56,7 +57,9 @@ void GameManager::Awake()
     clock.SetTargetFrameRate(TARGET_FRAME_RATE);
     clock.SetSleepTimeout(-1);
     if (brickPresets.empty() && brickColorConfiguration.empty()) {
-        BrickTables::Definitions definitions = Link<Links::Progress>().BrickDefinitions();
+        // Read once per run by the data manager; a manager made while the run ends reads its own.
+        DataManager* data = DataManager::instance();
+        BrickTables::Definitions definitions = data ? data->brickDefinitions() : BrickTables::LoadDefinitions();
         brickPresets = std::move(definitions.presets);
         brickColorConfiguration = std::move(definitions.colors);
         baseMaterials = std::move(definitions.materials);
@@ -130,7 +133,8 @@ int GameManager::GetCurrentLevelIndex() const { return PlaySession::Current().Le
 
 LevelData::Level* GameManager::GetCurrentLevelData() const
 {
-    return Link<Links::Progress>().levelData().GetLevel(CurrentWorldId(), CurrentLevelId());
+    DataManager* data = DataManager::instance();
+    return data ? data->levelData().GetLevel(CurrentWorldId(), CurrentLevelId()) : nullptr;
 }
 
 // ---- bricks and points ----
@@ -345,7 +349,8 @@ void GameManager::RestartLevel()
 
 void GameManager::LoadNextLevel()
 {
-    const auto next = Link<Links::Progress>().levelData().GetNextLevelID(CurrentWorldId(), CurrentLevelId());
+    DataManager* data = DataManager::instance();
+    const auto next = data ? data->levelData().GetNextLevelID(CurrentWorldId(), CurrentLevelId()) : std::nullopt;
     if (!next) {
         QuitLevel();
         return;
@@ -356,7 +361,9 @@ void GameManager::LoadNextLevel()
 
 void GameManager::LoadPreviousLevel()
 {
-    const auto previous = Link<Links::Progress>().levelData().GetPreviousLevelID(CurrentWorldId(), CurrentLevelId());
+    DataManager* data = DataManager::instance();
+    const auto previous =
+        data ? data->levelData().GetPreviousLevelID(CurrentWorldId(), CurrentLevelId()) : std::nullopt;
     if (!previous) {
         QuitLevel();
         return;

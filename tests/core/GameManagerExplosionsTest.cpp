@@ -103,10 +103,10 @@ TEST_F(GameManagerTest, AClearByAnExplosionRecordsEveryPointShown)
     ASSERT_TRUE(Gone(last));
     ASSERT_TRUE(manager.IsLevelCleared());
     Frames(2);
-    ASSERT_EQ(progress->calls.size(), 1u);
+    ASSERT_EQ(Clears(), 1);
     // The explosive brick is scored after the brick its blast took; its points are in the record too.
-    EXPECT_NE(progress->calls[0].find(" score " + std::to_string(manager.score()) + " "), std::string::npos)
-        << progress->calls[0] << " against " << manager.score();
+    EXPECT_NE(Recorded(1, 1).find(" score " + std::to_string(manager.score()) + " "), std::string::npos)
+        << Recorded(1, 1) << " against " << manager.score();
     EXPECT_GT(manager.score(), 0);
 }
 
