@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "core/AudioControllerLink.h"
-#include "core/DataManagerLink.h"
 #include "progress/UpgradeAchievementsLink.h"
 #include "foundation/ServiceSlot.h"
 
@@ -11,8 +9,6 @@ namespace kelvane {
 
 void GameLinks::Install()
 {
-    ServiceSlot<GameManagerLinks::Progress>::Set(std::make_shared<DataManagerLink>());
-    ServiceSlot<GameManagerLinks::Audio>::Set(std::make_shared<AudioControllerLink>());
     ServiceSlot<Upgrades::Achievements>::Set(std::make_shared<UpgradeAchievementsLink>());
 }
 

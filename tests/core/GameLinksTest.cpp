@@ -124,11 +124,11 @@ protected:
 
 TEST_F(GameLinksTest, TheGameStartsWithTheShippedCatalogueAndSaysNothing)
 {
-    const LevelData& catalogue = DataManager::instance()->levelData();
+    LevelData& catalogue = DataManager::instance()->levelData();
     EXPECT_GE(catalogue.GetTotalLevels(), 20);
     EXPECT_EQ(&ProgressLinks::Catalogue(), &catalogue); // the record asks the same catalogue
-    EXPECT_EQ(&ServiceSlot<GameManagerLinks::Progress>::Get().levelData(), &catalogue);
     EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(StartLevel(1, 1).GetCurrentLevelData(), catalogue.GetLevel(1, 1)); // the game manager's too
 }
 
 TEST_F(GameLinksTest, AClearedLevelIsSavedInTheDifficultysSlotAndOpensTheNextInTheNextRun)
