@@ -277,7 +277,11 @@ void GameManager::SetGameOver(GameOver state)
     if (state == GameOver::None) {
         return;
     }
-    m_resume.End();
+    // A cleared level stays kept until its clear is recorded (after the coins land), so a kill in
+    // between still offers the level again rather than losing both.
+    if (state != GameOver::LevelCleared) {
+        m_resume.End();
+    }
     if (AudioController* audio = Audio()) {
         audio->Play(GameMusic::None, true); // the music fades out to none
     }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "GameManagerFixture.h"
 #include "platform/services/recording/RecordingGameServices.h"
 #include "progress/GameIds.h"
+#include "progress/LevelResume.h"
 
 namespace kelvane {
 namespace {
@@ -156,12 +158,23 @@ TEST_F(GameManagerServicesTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     PoolManager::instance();
     ASSERT_NE(Coin::SpawnBurst(glm::vec3(0.0f), Coin::CoinBurst::Ball), nullptr);
     manager.SetCoins(7);
+    // The level was kept for a resume; it stays kept until the clear is recorded, so a kill during the
+    // wait loses neither.
+    const std::filesystem::path kept = std::filesystem::path(data.save()) / LevelResume::FILE_NAME;
+    manager.SetGameStarted();
+    manager.OnApplicationPause(true);
+    LevelResume::Current().Flush();
+    ASSERT_TRUE(std::filesystem::exists(kept));
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
     EXPECT_TRUE(manager.LevelClearedWaiting());
     Frames(290);
     EXPECT_TRUE(ui->calls.empty());
     EXPECT_EQ(Clears(), 0);
+    LevelResume::Current().Flush();
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "kept while the coins fall";
     Frames(20);
+    LevelResume::Current().Flush();
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "gone once the clear is recorded";
     EXPECT_FALSE(manager.LevelClearedWaiting());
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[OnLevelCleared] Coin wait timed out!"});
     EXPECT_EQ(Clears(), 1);
