@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/BenchClock.h"
+#include "bench/support/OffscreenWindow.h"
 
 namespace {
 
@@ -113,18 +114,8 @@ double CpuMsPerFrame(SDL_Window* window, const std::vector<Layer>& layers)
 
 int main()
 {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "kelvane_bench_fill: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // as the game's window
-    SDL_Window* window = SDL_CreateWindow("fill", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
-    if (!window || !SDL_GL_CreateContext(window)) {
-        std::fprintf(stderr, "kelvane_bench_fill: no GL ES 3.0 context: %s\n", SDL_GetError());
+    SDL_Window* window = kelvane::bench::OpenOffscreenWindow("kelvane_bench_fill", WIDTH, HEIGHT);
+    if (!window) {
         return 1;
     }
     GLuint vao = 0;
