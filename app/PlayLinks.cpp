@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "core/LevelCameras.h"
 #include "foundation/LocalizationManager.h"
@@ -39,9 +38,7 @@ void PlayLinks::SceneFlow::GetSceneServicesReady()
 
 void PlayLinks::Plug()
 {
-    // Lower folders' links answered in their own folder or the one above: the game manager's (core),
-    // then the balls' and paddle's (play).
-    GameLinks::Install();
+    // Lower folders' links answered in the folder above: the balls' and paddle's (play).
     BallLinks::Plug();
     PowerUpLinks::Plug();
     ServiceSlot<GameManagerLinks::UI>::Set(std::make_shared<UIControllerLink>());

@@ -5,9 +5,9 @@
 #include "core/Brick.h"
 #include "core/BrickRegistry.h"
 #include "core/GameManager.h"
+#include "foundation/AudioController.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ScreenController.h"
-#include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -15,7 +15,13 @@
 namespace kelvane {
 namespace {
 
-using Links = GameManagerLinks;
+// Nothing plays until the intro has made the run's audio controller.
+void Play(GameSound sound)
+{
+    if (AudioController::IsInstanced()) {
+        AudioController::instance()->Play(sound);
+    }
+}
 
 void EnterPoolsHighSpeedMode()
 {
@@ -77,7 +83,7 @@ void BrickExplosions::Explode(GameManager& owner, const glm::vec3& center, float
         brick->OnHitByExplosion(center, explosionHit);
     }
     if (explosiveHit) {
-        Link<Links::Audio>().PlayBrickExplode();
+        Play(GameSound::OnBrickExplode);
     }
 }
 
@@ -105,9 +111,8 @@ bool BrickExplosions::DetonateSwitch(const BrickRegistry& bricks, const BrickCon
             brick->OnHitByExplosion(brick->transform().position(), ExplosionHit::ActivatedAllBrickSwitches);
         }
     }
-    Links::Audio& audio = Link<Links::Audio>();
-    audio.PlayDetonateSwitch();
-    audio.PlayBrickExplode();
+    Play(GameSound::OnDetonateSwitch);
+    Play(GameSound::OnBrickExplode);
     if (ScreenController::IsInstanced()) {
         ScreenController::instance()->ShakeCamera();
     }

@@ -5,6 +5,7 @@
 #include "core/Brick.h"
 #include "core/BrickMovementsController.h"
 #include "core/GameManagerBrickWorld.h"
+#include "foundation/AudioController.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
@@ -13,6 +14,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/Sequence.h"
 #include "platform/objects/Time.h"
+#include "progress/DataManager.h"
 #include "progress/GPGManager.h"
 #include "progress/GameIds.h"
 
@@ -20,6 +22,16 @@ namespace kelvane {
 namespace {
 
 using Links = GameManagerLinks;
+
+// The run's audio controller; none (nothing plays) until the intro has made it.
+AudioController* Audio() { return AudioController::IsInstanced() ? AudioController::instance() : nullptr; }
+
+void PlayBallLost()
+{
+    if (AudioController* audio = Audio()) {
+        audio->Play(GameSound::OnBallLost);
+    }
+}
 
 } // namespace
 
@@ -45,7 +57,9 @@ void GameManager::Awake()
     clock.SetTargetFrameRate(TARGET_FRAME_RATE);
     clock.SetSleepTimeout(-1);
     if (brickPresets.empty() && brickColorConfiguration.empty()) {
-        BrickTables::Definitions definitions = Link<Links::Progress>().BrickDefinitions();
+        // Read once per run by the data manager; a manager made while the run ends reads its own.
+        DataManager* data = DataManager::instance();
+        BrickTables::Definitions definitions = data ? data->brickDefinitions() : BrickTables::LoadDefinitions();
         brickPresets = std::move(definitions.presets);
         brickColorConfiguration = std::move(definitions.colors);
         baseMaterials = std::move(definitions.materials);
@@ -119,7 +133,8 @@ int GameManager::GetCurrentLevelIndex() const { return PlaySession::Current().Le
 
 LevelData::Level* GameManager::GetCurrentLevelData() const
 {
-    return Link<Links::Progress>().levelData().GetLevel(CurrentWorldId(), CurrentLevelId());
+    DataManager* data = DataManager::instance();
+    return data ? data->levelData().GetLevel(CurrentWorldId(), CurrentLevelId()) : nullptr;
 }
 
 // ---- bricks and points ----
@@ -181,9 +196,8 @@ void GameManager::OnBallLost(Ball* ball)
     if (IsLevelCleared()) {
         return;
     }
-    Links::Audio& audio = Link<Links::Audio>();
     if (balls.HasActiveBalls() || Link<Links::Paddle>().HasAttachedBall()) {
-        audio.PlayBallLost();
+        PlayBallLost();
         return;
     }
     m_lostLives = true;
@@ -198,7 +212,7 @@ void GameManager::OnBallLost(Ball* ball)
         SetGameOver(GameOver::LevelFailed);
         return;
     }
-    audio.PlayBallLost();
+    PlayBallLost();
     PlayLevelStartMusic();
     SetLives(m_lives - 1);
     SpawnBall();
@@ -263,8 +277,14 @@ void GameManager::SetGameOver(GameOver state)
     if (state == GameOver::None) {
         return;
     }
-    m_resume.End();
-    Link<Links::Audio>().StopMusic();
+    // A cleared level stays kept until its clear is recorded (after the coins land), so a kill in
+    // between still offers the level again rather than losing both.
+    if (state != GameOver::LevelCleared) {
+        m_resume.End();
+    }
+    if (AudioController* audio = Audio()) {
+        audio->Play(GameMusic::None, true); // the music fades out to none
+    }
     Link<Links::PowerUps>().FreezeTimers();
     Link<Links::Paddle>().OnGameOver();
 
@@ -287,7 +307,7 @@ void GameManager::SetGameOver(GameOver state)
         return;
     }
     if (ui.CanContinue()) {
-        Link<Links::Audio>().PlayBallLost();
+        PlayBallLost();
         ui.ShowContinueMenu();
     } else {
         ui.ShowLevelFailedMenu();
@@ -310,7 +330,12 @@ void GameManager::ResurrectGame()
 
 // ---- navigation ----
 
-void GameManager::PlayLevelStartMusic() { Link<Links::Audio>().PlayLevelStartMusic(); }
+void GameManager::PlayLevelStartMusic()
+{
+    if (AudioController* audio = Audio()) {
+        audio->Play(GameMusic::LevelStart, false);
+    }
+}
 
 void GameManager::QuitLevel()
 {
@@ -328,7 +353,8 @@ void GameManager::RestartLevel()
 
 void GameManager::LoadNextLevel()
 {
-    const auto next = Link<Links::Progress>().levelData().GetNextLevelID(CurrentWorldId(), CurrentLevelId());
+    DataManager* data = DataManager::instance();
+    const auto next = data ? data->levelData().GetNextLevelID(CurrentWorldId(), CurrentLevelId()) : std::nullopt;
     if (!next) {
         QuitLevel();
         return;
@@ -339,7 +365,9 @@ void GameManager::LoadNextLevel()
 
 void GameManager::LoadPreviousLevel()
 {
-    const auto previous = Link<Links::Progress>().levelData().GetPreviousLevelID(CurrentWorldId(), CurrentLevelId());
+    DataManager* data = DataManager::instance();
+    const auto previous =
+        data ? data->levelData().GetPreviousLevelID(CurrentWorldId(), CurrentLevelId()) : std::nullopt;
     if (!previous) {
         QuitLevel();
         return;

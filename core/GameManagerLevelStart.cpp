@@ -11,6 +11,7 @@
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
+#include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
@@ -34,7 +35,8 @@ bool GameManager::CheckedBricksIntegrity() { return CatalogueCheck().checkedBric
 
 void GameManager::Start()
 {
-    if (Link<Links::Progress>().IsExtraLifePurchased()) {
+    DataManager* data = DataManager::instance();
+    if (data && data->saveData().IsUpgradePurchased(UpgradeTypes::ExtraLife)) {
         m_lives += 1;
     }
     // A level the player chose to resume comes back with its counters now, its bricks before the fly-in.
@@ -73,8 +75,11 @@ void GameManager::Start()
     Link<Links::PowerUps>().CreatePools();
 
     if (!CatalogueCheck().checkedBricksIntegrity) {
-        Link<Links::Progress>().levelData().CheckIntegrity_OnGameStarted(
-            [layout](int columns, const LevelData::Level& l) { return layout ? layout->GetMaxBrickRows(columns, l) : INT_MAX; });
+        if (data) {
+            data->levelData().CheckIntegrity_OnGameStarted([layout](int columns, const LevelData::Level& l) {
+                return layout ? layout->GetMaxBrickRows(columns, l) : INT_MAX;
+            });
+        }
         CatalogueCheck().checkedBricksIntegrity = true;
     }
 

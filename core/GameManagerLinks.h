@@ -8,11 +8,6 @@
 #include "foundation/MultilanguageString.h"
 #include "platform/text/TextGradient.h"
 
-#include "progress/BrickTables.h"
-#include "progress/LevelData.h"
-#include "progress/ClearedLevelReport.h"
-#include "progress/LevelClear.h"
-
 namespace kelvane {
 
 class Ball;
@@ -25,29 +20,6 @@ class GameObject;
 // ServiceSlot<GameManagerLinks::X>::Set; tests plug in recording doubles the same way.
 struct GameManagerLinks {
     GameManagerLinks() = delete;
-
-    // The data manager: the level catalogue and the saved record (with its upgrades).
-    class Progress {
-    public:
-        virtual ~Progress() = default;
-        // The catalogue; the base holds an empty one.
-        virtual LevelData& levelData() { return m_empty; }
-        // Level start: the brick presets, colours and base materials; the base reads data/bricks.json.
-        virtual BrickTables::Definitions BrickDefinitions() { return BrickTables::LoadDefinitions(); }
-        // Level start: the extra-life upgrade is bought.
-        virtual bool IsExtraLifePurchased() const { return false; }
-        // One cleared level, as the level-cleared sequence reports it, and what recording it answers.
-        using LevelClear = kelvane::LevelClear;
-        using ClearResult = LevelClearResult;
-        // Level cleared: the level's coins (source LevelCleared), bricks and best combo, then the clear in
-        // the slot of the current difficulty, then the save file written.
-        virtual ClearResult RecordLevelCleared(const LevelClear& /*clear*/) { return {}; }
-        // The identity of the catalogue's text, which a kept level in the middle of play carries.
-        virtual std::uint64_t CatalogueId() const { return 0; }
-
-    private:
-        LevelData m_empty;
-    };
 
     // The in-level UI controller, its combo display and its menus.
     class UI {
@@ -131,21 +103,6 @@ struct GameManagerLinks {
         // A destroyed brick's fixed power-up (PowerUp::Type as an integer), or the chance of a random one.
         virtual void Spawn(int /*type*/, const glm::vec3& /*position*/) {}
         virtual void SpawnChance(const glm::vec3& /*position*/, const glm::vec3& /*contactPoint*/) {}
-    };
-
-    class Audio {
-    public:
-        virtual ~Audio() = default;
-        virtual void PlayBallLost() {}
-        virtual void PlayLevelStartMusic() {}
-        // Music fades out to none.
-        virtual void StopMusic() {}
-        virtual void OnGamePause() {}
-        virtual void OnGameResume() {}
-        // Every switch of one definition blew up together.
-        virtual void PlayDetonateSwitch() {}
-        // An explosion took at least one explosive brick.
-        virtual void PlayBrickExplode() {}
     };
 
     // Scene flow: the main menu and the reload of the play scene.

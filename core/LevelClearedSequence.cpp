@@ -6,6 +6,7 @@
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Time.h"
+#include "progress/DataManager.h"
 #include "progress/GPGManager.h"
 #include "progress/SettingsManager.h"
 
@@ -68,13 +69,17 @@ Sequence LevelClearedSequence::Save(Ref<GameManager> owner)
     const int worldId = GameManager::CurrentWorldId();
     const int levelId = GameManager::CurrentLevelId();
     const int difficulty = static_cast<int>(SettingsManager::instance()->difficulty());
-    Links::Progress& progress = Link<Links::Progress>();
     Links::UI& ui = Link<Links::UI>();
     const int stars = manager->EarnedStars();
     const bool perfect = manager->IsPerfectGame();
-    const Links::Progress::ClearResult result =
-        progress.RecordLevelCleared({worldId, levelId, stars, manager->score(), manager->MaxCombo(), perfect,
-                                     manager->coins(), manager->BricksDestroyed()});
+    // The level's coins, bricks and best combo, then the clear in the slot of the current difficulty, then
+    // the save file written.
+    DataManager* data = DataManager::instance();
+    const LevelClearResult result =
+        data ? data->RecordLevelCleared({worldId, levelId, stars, manager->score(), manager->MaxCombo(), perfect,
+                                         manager->coins(), manager->BricksDestroyed()})
+             : LevelClearResult{};
+    manager->m_resume.End();
     LevelAnalytics().LevelComplete(manager->GetCurrentLevelIndex(), worldId, levelId, difficulty, stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
     GPGManager::instance()->ReportAllProgress({manager->MaxCombo(), manager->BricksDestroyedByLaser(),

@@ -114,7 +114,6 @@ private:
     int FreeCamera() const;
     void FinishSpawnAnimation();
 
-    LevelCameras::ScreenMeasures m_screen;
     float m_bricksMinY = 0.0f;
     bool m_bricksMinYSet = false;
     bool m_animationCamerasActive = false;

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/TemplateMeasures.h"
 #include "progress/LevelData.h"
 
 namespace kelvane {
@@ -23,15 +24,10 @@ struct LevelLayoutLinks {
     class PlayTemplates {
     public:
         virtual ~PlayTemplates() = default;
-        // The templates' own measures (world units), also what the layout assumes while no play part is
-        // plugged in; the play templates are built with them.
-        static constexpr float PADDLE_HEIGHT = 0.3f;
-        static constexpr float BALL_RADIUS = 0.16f;
-
         // Height of the paddle template (world units).
-        virtual float PaddleTemplateHeight() const { return PADDLE_HEIGHT; }
+        virtual float PaddleTemplateHeight() const { return TemplateMeasures::PADDLE_HEIGHT; }
         // Radius of the ball template (world units).
-        virtual float BallTemplateRadius() const { return BALL_RADIUS; }
+        virtual float BallTemplateRadius() const { return TemplateMeasures::BALL_RADIUS; }
         // Where the paddle template, standing at `paddlePosition`, holds a ball of that radius.
         virtual glm::vec3 BallSpawnPosition(const glm::vec3& paddlePosition, float radius) const
         {

@@ -7,16 +7,14 @@
 #include "core/BrickMovement.h"
 #include "core/BrickMovementsController.h"
 #include "core/GameManager.h"
-#include "foundation/ServiceSlot.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Transform.h"
+#include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
 
 namespace kelvane {
 namespace {
-
-using Links = GameManagerLinks;
 
 const LevelResumeState::Brick* FindBrick(const LevelResumeState& state, const Brick& brick)
 {
@@ -53,7 +51,8 @@ void LevelResumeKeeper::Begin(GameManager& game)
         file.Remove();
     }
     m_resumed = std::move(pending);
-    m_state.catalogue = Link<Links::Progress>().CatalogueId();
+    const DataManager* data = DataManager::instance();
+    m_state.catalogue = data ? data->catalogueId() : 0; // the identity of the catalogue's text
     m_state.worldId = GameManager::CurrentWorldId();
     m_state.levelId = GameManager::CurrentLevelId();
     m_state.difficulty = CurrentDifficulty();

@@ -1,6 +1,7 @@
 #include "core/PauseClock.h"
 
 #include "core/GameManager.h"
+#include "foundation/AudioController.h"
 #include "foundation/ServiceSlot.h"
 #include "platform/objects/Time.h"
 
@@ -19,11 +20,16 @@ void PauseClock::Toggle(GameManager& owner)
     if (m_paused) {
         clock.SetSleepTimeout(GameManager::SLEEP_TIMEOUT_WHEN_PAUSED);
         clock.SetTimeScale(0.0f);
-        Link<Links::Audio>().OnGamePause();
+        if (AudioController::IsInstanced()) {
+            // An application sent to the background pauses its sounds two frames later.
+            AudioController::instance()->OnPauseGame(owner.IsApplicationPauseExecution);
+        }
         return;
     }
     clock.SetSleepTimeout(-1);
-    Link<Links::Audio>().OnGameResume();
+    if (AudioController::IsInstanced()) {
+        AudioController::instance()->OnResumeGame();
+    }
     const bool restore = Link<Links::Balls>().HasActiveBalls() &&
                          m_timesPaused < GameManager::TIMES_PAUSED_UNTIL_RESTORE_TIMESCALE_DISABLED;
     m_timesPaused += 1;

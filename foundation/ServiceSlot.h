@@ -30,7 +30,7 @@ private:
     std::shared_ptr<Interface> m_service;
 };
 
-// The service in the slot of `Interface`: Link<GameManagerLinks::Audio>().PlayBallLost().
+// The service in the slot of `Interface`: Link<GameManagerLinks::UI>().UpdateScore().
 template <class Interface>
 Interface& Link()
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/LevelLayoutLinks.h"
+#include "core/TemplateMeasures.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kelvane {
@@ -10,7 +10,7 @@ class GameObject;
 // balls: a circle with continuous collision, no gravity, no damping and no turning, perfectly elastic
 // and frictionless.
 struct BallBodyDef {
-    float radius = LevelLayoutLinks::PlayTemplates::BALL_RADIUS; // world units
+    float radius = TemplateMeasures::BALL_RADIUS; // world units
     // The game's balls wait kinematic on the paddle and fly kinematic at their own speed; tests and
     // benchmarks that let the physics bounce them use Simulated.
     Rigidbody::BodyType bodyType = Rigidbody::BodyType::Kinematic;

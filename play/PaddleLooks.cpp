@@ -288,14 +288,14 @@ float Paddle::EvaluateShaderAnimation(const ShaderAnimation& animation, float se
 void Paddle::UpdateShaderAnimations()
 {
     const float t = time().time() - m_levelStartTime;
-    const CenterAnimationParameters& center = centerAnimationParameters;
-    if (SpriteRenderer* renderer = RendererOf(center.target)) {
-        glm::vec4 direction = center.direction;
-        direction.x = m_smoothedRotationY * center.rotationRatio;
-        direction.y = center.amplitude * std::tan(t * center.speed);
+    const CenterAnimationParameters& centerAnimation = centerAnimationParameters;
+    if (SpriteRenderer* renderer = RendererOf(centerAnimation.target)) {
+        glm::vec4 direction = centerAnimation.direction;
+        direction.x = m_smoothedRotationY * centerAnimation.rotationRatio;
+        direction.y = centerAnimation.amplitude * std::tan(t * centerAnimation.speed);
         // tan runs off near its poles: only finite values reach the material.
         if (std::isfinite(direction.x) && std::isfinite(direction.y)) {
-            renderer->ownMaterial.SetColor(center.attributeName, direction);
+            renderer->ownMaterial.SetColor(centerAnimation.attributeName, direction);
         }
     }
     for (const ShaderAnimation& animation : shaderAnimations) {

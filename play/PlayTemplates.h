@@ -1,5 +1,5 @@
 #pragma once
-#include "core/LevelLayoutLinks.h"
+#include "core/TemplateMeasures.h"
 
 namespace kelvane {
 
@@ -22,9 +22,9 @@ public:
     static constexpr const char* BALL_HIGH_SPEED_HIT_PADDLE_PARTICLES = "BallHighSpeedHitPaddleParticles";
     static constexpr const char* LASER_BEAM = "LaserBeam";
     // Collider sizes of the prototypes.
-    static constexpr float BALL_RADIUS = LevelLayoutLinks::PlayTemplates::BALL_RADIUS;
+    static constexpr float BALL_RADIUS = TemplateMeasures::BALL_RADIUS;
     static constexpr float PADDLE_WIDTH = 1.8f;
-    static constexpr float PADDLE_HEIGHT = LevelLayoutLinks::PlayTemplates::PADDLE_HEIGHT;
+    static constexpr float PADDLE_HEIGHT = TemplateMeasures::PADDLE_HEIGHT;
 
     PlayTemplates() = delete;
 

@@ -6,11 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/ServiceSlot.h"
 #include "platform/storage/JsonDocument.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
 #include "progress/DataManager.h"
+#include "progress/GPGManager.h"
+#include "progress/GameIds.h"
 #include "progress/SaveData.h"
 
 namespace kelvane {
@@ -318,10 +319,11 @@ Upgrades::PurchaseResult Upgrades::Purchase(UpgradeTypes type, SaveData& record,
     if (save) {
         save();
     }
-    Achievements& achievements = ServiceSlot<Achievements>::Get();
-    achievements.UnlockFirstUpgrade();
+    // The scene's game-services manager unlocks them (the services ignore repeats).
+    const GameIds::Achievements& achievements = GameIds::Current().achievements;
+    GPGManager::instance()->UnlockAchievement(achievements.FirstUpgrade);
     if (configuration->IsUpgradeable() && entry->level >= configuration->GetMaximumUpgradeLevel()) {
-        achievements.UnlockMaximumUpgrade();
+        GPGManager::instance()->UnlockAchievement(achievements.MaximumUpgrade);
     }
     return PurchaseResult::Purchased;
 }

@@ -23,17 +23,6 @@ class Upgrades {
 public:
     static constexpr const char* RESOURCE = "upgrades.json";
 
-    // Achievements a purchase unlocks, reported through ServiceSlot<Upgrades::Achievements>; the game
-    // services plug in here, and until then nothing is reported.
-    class Achievements {
-    public:
-        virtual ~Achievements() = default;
-        // After every purchase (the services ignore repeats).
-        virtual void UnlockFirstUpgrade() {}
-        // After the purchase that takes an upgradeable kind to its maximum.
-        virtual void UnlockMaximumUpgrade() {}
-    };
-
     enum class PurchaseResult : int {
         Purchased = 0,
         NotConfigured = 1,
@@ -88,7 +77,9 @@ public:
     // Buys the next level of a kind in the live record and saves it through the data manager.
     PurchaseResult Purchase(UpgradeTypes type) const;
     // The same on a given record, with its save: coins spent, level raised (the entry made at 0 first),
-    // `save` called once, then the achievements. Refused purchases change and save nothing.
+    // `save` called once, then the achievements unlocked through the scene's game-services manager (the
+    // first upgrade always, the maximum one when the kind reaches its top). Refused purchases change and
+    // save nothing.
     PurchaseResult Purchase(UpgradeTypes type, SaveData& record, const std::function<void()>& save) const;
 
 private:

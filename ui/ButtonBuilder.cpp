@@ -11,6 +11,7 @@
 #include "platform/text/TextRenderer.h"
 #include "ui/AnimationTools.h"
 #include "ui/ButtonHandler.h"
+#include "ui/CaptionFit.h"
 
 namespace kelvane {
 namespace {
@@ -111,19 +112,17 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
     caption.outlineColor = glm::vec4(glm::vec3(outline), 1.0f);
     caption.SetSortingLayerName(style.sortingLayer);
     caption.sortingOrder = style.sortingOrder + CAPTION_ORDER;
-    // A caption longer than the body (some Spanish ones) is made smaller to fit, never larger; a wrapped one
-    // only when a word is wider than the body or its lines are taller.
-    caption.ForceMeshUpdate();
+    // A caption longer than the body (some Spanish ones) is made smaller to fit, never larger. One that
+    // follows the language is fitted again for each language it shows.
     const glm::vec2 room = caption.rectSize - glm::vec2(0.0f, corner * 0.16f);
-    const glm::vec2 block = caption.textSize();
-    float fit = 1.0f;
-    if (room.x > 0.0f && block.x > room.x) {
-        fit = room.x / block.x;
+    CaptionFit::Fit(caption, style.fontSize, room);
+    if (!style.spanishCaption.empty()) {
+        // The field shows the language before the fit measures it.
+        label.AddComponent<MultilanguageField>().spanish.text = style.spanishCaption;
+        CaptionFit& fit = label.AddComponent<CaptionFit>();
+        fit.fontSize = style.fontSize;
+        fit.room = room;
     }
-    if (style.wrapCaption && room.y > 0.0f && block.y > room.y) {
-        fit = std::min(fit, room.y / block.y);
-    }
-    caption.fontSize *= fit;
 
     object.AddComponent<BoxCollider2D>().size = size;
 
@@ -145,14 +144,9 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
 ButtonHandler& ButtonBuilder::BuildBilingual(Scene& scene, Transform* parent, const glm::vec3& position, ButtonStyle style,
                                             const MultilanguageString& caption)
 {
-    style.caption = caption.spanish().size() > caption.english().size() ? caption.spanish() : caption.english();
-    ButtonHandler& button = Build(scene, parent, position, style);
-    if (TextRenderer* text = button.textMesh.get()) {
-        text->SetText(caption.english()); // the field's English is what the text shows when it is prepared
-        text->gameObject().AddComponent<MultilanguageField>().spanish.text = caption.spanish();
-        button.Reset();
-    }
-    return button;
+    style.caption = caption.english(); // what the field takes as its English when it is prepared
+    style.spanishCaption = caption.spanish();
+    return Build(scene, parent, position, style);
 }
 
 } // namespace kelvane

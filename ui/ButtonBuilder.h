@@ -17,7 +17,8 @@ class Scene;
 // text with a white-to-tint gradient and a dark outline. Pressed, it darkens, shrinks a little and sinks.
 struct ButtonStyle {
     std::string id;           // the button's stable name ("Play", "Retry")
-    std::string caption;      // the text shown, in the current language
+    std::string caption;      // the text shown (with a Spanish caption: the English one)
+    std::string spanishCaption; // when set, the caption follows the language (a MultilanguageField)
     glm::vec2 size{3.6f, 1.1f}; // world units
     glm::vec4 color{0.16f, 0.55f, 0.95f, 1.0f};
     glm::vec4 captionTint{0.80f, 0.92f, 1.0f, 1.0f}; // the caption's lower colour (its top is white)
@@ -50,9 +51,8 @@ public:
 
     // A button object named after the id at `position` (local to `parent`, or world without one).
     static ButtonHandler& Build(Scene& scene, Transform* parent, const glm::vec3& position, const ButtonStyle& style);
-    // The same with a caption that follows the language: built with the longer of the two captions (the
-    // style's own is replaced), so the size fitted to the body holds for both, then showing the English
-    // one and re-texted on a language change.
+    // The same with a caption that follows the language (the style's captions are replaced): re-texted on
+    // a language change, each language's caption fitted to the body on its own (CaptionFit).
     static ButtonHandler& BuildBilingual(Scene& scene, Transform* parent, const glm::vec3& position, ButtonStyle style,
                                          const MultilanguageString& caption);
 };

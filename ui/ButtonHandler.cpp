@@ -17,6 +17,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/text/TextRenderer.h"
+#include "ui/CaptionFit.h"
 
 namespace kelvane {
 namespace {
@@ -85,6 +86,18 @@ void ButtonHandler::RemapReferences(const CloneMap& map)
 SpriteRenderer* ButtonHandler::OwnSprite() const { return gameObject().GetComponent<SpriteRenderer>(); }
 SpriteRenderer* ButtonHandler::Icon() const { return m_hasIcon ? icon.get() : nullptr; }
 TextRenderer* ButtonHandler::Caption() const { return textMesh.get(); }
+
+void ButtonHandler::SetCaption(const std::string& text)
+{
+    TextRenderer* caption = Caption();
+    if (!caption) {
+        return;
+    }
+    caption->SetText(text);
+    if (CaptionFit* fit = caption->gameObject().GetComponent<CaptionFit>()) {
+        fit->Fit();
+    }
+}
 
 void ButtonHandler::Awake()
 {

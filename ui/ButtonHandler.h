@@ -65,6 +65,8 @@ public:
     bool isPointerDown() const { return m_isPointerDown; }
     // Re-reads the normal look from the sprite, colours and caption as they are now.
     void Reset();
+    // Shows `text` on the caption, fitted to the button when the caption keeps itself fitted (CaptionFit).
+    void SetCaption(const std::string& text);
     // Shows the pressed or normal look again (after something else changed the sprite or caption).
     void Refresh();
     void SetEnableVibration(bool enable) { m_enableVibration = enable; }

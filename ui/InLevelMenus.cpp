@@ -387,7 +387,7 @@ void InLevelMenus::BuildLevelClearedMenu(Scene& scene, UIController& ui, int men
     menu.captureScreenshotButton = small("Capture", "LevelClearedMenu.captureButton", 0.0f, BLUE);
     menu.retryButton = small("Retry", "LevelFailedMenu.retryButton", 2.35f, BLUE);
     menu.rateAppButton = small("Rate", "LevelClearedMenu.rateButton", 0.0f, GOLD);
-    menu.rateAppButton->transform().SetLocalPosition({0.0f, -5.2f, 0.0f});
+    menu.rateAppButton->transform().SetLocalPosition({0.0f, -6.0f, 0.0f}); // below the panel, clear of its rim
     // On a tray below the panel, while a picture is held (the rate button then stands aside): the captured
     // picture and the share button beside it.
     GameObject& share = Part(scene, s, "ShareScreenshot", {0.0f, -6.3f, 0.0f}, menuLayer);

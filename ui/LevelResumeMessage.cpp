@@ -13,6 +13,7 @@
 #include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
 #include "ui/ButtonHandler.h"
+#include "ui/CaptionFit.h"
 #include "ui/SystemMessageController.h"
 
 namespace kelvane {
@@ -47,7 +48,7 @@ LevelResumeMessage& LevelResumeMessage::Create(Scene& scene, LevelResumeState st
     }
     for (const Ref<ButtonHandler>& button : {message.resumeButton, message.discardButton}) {
         if (TextRenderer* caption = button ? button->textMesh.get() : nullptr) {
-            caption->fontSize *= 0.85f;
+            CaptionFit::Scale(*caption, 0.85f);
         }
     }
     message.m_state = std::move(state);

@@ -24,6 +24,7 @@
 #include "ui/BusySpinnerView.h"
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
+#include "ui/CaptionFit.h"
 #include "ui/ButtonInvisible.h"
 #include "ui/HUD.h"
 #include "ui/LevelSelectionMenu.h"
@@ -442,13 +443,8 @@ void MainMenuInterface::Build(Scene& scene)
         main.settingsIconRotableTransform =
             BuildGear(scene, settings->transform(), {left, 0.0f, -0.01f}, 0.5f, SOFT_WHITE, 16, "UI").ref();
         if (TextRenderer* caption = settings->textMesh.get()) {
-            const float room = caption->rectSize.x - 0.7f;
             caption->transform().SetLocalPosition(caption->transform().localPosition() + glm::vec3(0.3f, 0.0f, 0.0f));
-            caption->rectSize.x = room;
-            caption->ForceMeshUpdate();
-            if (caption->textSize().x > room) {
-                caption->fontSize *= room / caption->textSize().x;
-            }
+            CaptionFit::Narrow(*caption, caption->rectSize.x - 0.7f);
         }
     }
     GameObject& upgrades = MS::Child(scene, row1.transform(), "Upgrades", {0.0f, 0.0f, 0.0f});

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/EventHandler.h"
-#include "foundation/MultilanguageField.h"
 #include "foundation/ScreenController.h"
 #include "foundation/TextTable.h"
 #include "platform/objects/GameObject.h"
@@ -86,19 +85,13 @@ PowerUpsMenu& PowerUpsMenu::Build(Scene& scene)
     const MultilanguageString& back = TextTable::Text("PowerUpsMenu.backButton");
     ButtonStyle style;
     style.id = "Back";
-    style.caption = back.spanish().size() > back.english().size() ? back.spanish() : back.english();
     style.size = {2.8f, 0.95f};
     style.color = SLATE;
     style.fontSize = 0.4f;
     style.sortingLayer = SORTING;
     style.sortingOrder = 10;
     style.layer = layer;
-    ButtonHandler& button = ButtonBuilder::Build(scene, &bottom.transform(), glm::vec3(0.0f), style);
-    if (TextRenderer* caption = button.textMesh.get()) {
-        caption->SetText(back.english());
-        caption->gameObject().AddComponent<MultilanguageField>().spanish.text = back.spanish();
-        button.Reset();
-    }
+    ButtonHandler& button = ButtonBuilder::BuildBilingual(scene, &bottom.transform(), glm::vec3(0.0f), style, back);
     menu.backButton = button.refAs<ButtonHandler>();
 
     GameObject& items = MS::Child(scene, root.transform(), "Items", {0.0f, 0.0f, 0.0f});

@@ -7,6 +7,7 @@
 #include "platform/text/TextRenderer.h"
 #include "progress/DataManager.h"
 #include "ui/ButtonHandler.h"
+#include "ui/CaptionFit.h"
 #include "ui/SystemMessageController.h"
 
 namespace kelvane {
@@ -55,7 +56,7 @@ RateUsMessage& RateUsMessage::Create(Scene& scene)
     }
     for (const Ref<ButtonHandler>& button : {prompt.rateNowButton, prompt.remindLaterButton}) {
         if (TextRenderer* caption = button ? button->textMesh.get() : nullptr) {
-            caption->fontSize *= 0.85f;
+            CaptionFit::Scale(*caption, 0.85f);
         }
     }
     if (DataManager* data = DataManager::instance()) {

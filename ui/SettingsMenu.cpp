@@ -19,7 +19,6 @@
 #include "platform/objects/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/text/TextRenderer.h"
 #include "progress/CloudQuery.h"
 #include "progress/GPGManager.h"
 #include "progress/SettingsManager.h"
@@ -272,9 +271,7 @@ void SettingsMenu::UpdateButton(Toggle toggle)
     }
     const bool on = IsOn(toggle);
     const MultilanguageString& text = TextTable::Text(on ? "UISharedConfiguration.ButtonOnText" : "UISharedConfiguration.ButtonOffText");
-    if (TextRenderer* caption = button->textMesh.get()) {
-        caption->SetText(text.GetString());
-    }
+    button->SetCaption(text.GetString());
     button->SetRendererColor(on ? ON_COLOR : OFF_COLOR);
     button->Reset();
 }
@@ -368,13 +365,12 @@ void SettingsMenu::OnLocalizationChange()
 void SettingsMenu::OnAuthenticationChange()
 {
     ButtonHandler* button = googlePlaySignInOutButton.get();
-    TextRenderer* caption = button ? button->textMesh.get() : nullptr;
-    if (!caption) {
+    if (!button) {
         return;
     }
     const GPGManager* gpg = GPGManager::instance();
     const bool signedIn = gpg && gpg->Authenticated();
-    caption->SetText(PlainText(
+    button->SetCaption(PlainText(
         TextTable::Text(signedIn ? "SettingsMenu.GooglePlaySignOutText" : "SettingsMenu.GooglePlaySignInText").GetString()));
     button->Reset();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/OffscreenWindow.h"
 
 namespace {
 
@@ -81,18 +82,9 @@ void Draw() { glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr); }
 
 int main()
 {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "kelvane_bench_glcalls: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     Context c;
-    c.window = SDL_CreateWindow("glcalls", 0, 0, 1080, 1920, SDL_WINDOW_OPENGL);
-    if (!c.window || !SDL_GL_CreateContext(c.window)) {
-        std::fprintf(stderr, "kelvane_bench_glcalls: no GL ES 3.0 context: %s\n", SDL_GetError());
+    c.window = kelvane::bench::OpenOffscreenWindow("kelvane_bench_glcalls", 1080, 1920);
+    if (!c.window) {
         return 1;
     }
     c.programs[0] = Link();

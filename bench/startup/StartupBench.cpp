@@ -24,6 +24,7 @@
 #include "app/Game.h"
 #include "app/PlayScene.h"
 #include "bench/support/BenchClock.h"
+#include "bench/support/OffscreenWindow.h"
 #include "platform/render/Graphics.h"
 #include "platform/objects/Runtime.h"
 #include "platform/objects/Scene.h"
@@ -40,17 +41,8 @@ constexpr int HEIGHT = 1920;
 // Child: an empty window's first frame.
 int EmptyWindow()
 {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("empty", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
+    SDL_Window* window = bench::OpenOffscreenWindow("kelvane_bench_startup", WIDTH, HEIGHT);
+    if (!window) {
         return 1;
     }
     glViewport(0, 0, WIDTH, HEIGHT);
@@ -60,7 +52,7 @@ int EmptyWindow()
     SDL_GL_SwapWindow(window);
     std::printf("first_frame %.6f %.6f\n", bench::MonotonicNow(), bench::ProcessCpuSeconds());
     std::fflush(stdout);
-    SDL_GL_DeleteContext(context);
+    SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -6,6 +6,7 @@
 
 #include "progress/BrickTables.h"
 #include "progress/LevelData.h"
+#include "support/GameDataFolder.h"
 
 namespace kelvane::test {
 
@@ -43,25 +44,19 @@ inline LevelData ParseCatalogue(const std::string& json)
     return data ? std::move(*data) : LevelData{};
 }
 
-// One world holding one level with the given members (JSON text of the level object without braces).
-inline LevelData OneLevel(const std::string& levelMembers)
+// The catalogue text of one world holding one level with the given members (JSON text of the level
+// object without braces).
+inline std::string OneLevelText(const std::string& levelMembers)
 {
-    return ParseCatalogue(R"({"worlds":[{"id":1,"levels":[{"id":1,)" + levelMembers + "}]}]}");
+    return R"({"worlds":[{"id":1,"levels":[{"id":1,)" + levelMembers + "}]}]}";
 }
+
+inline LevelData OneLevel(const std::string& levelMembers) { return ParseCatalogue(OneLevelText(levelMembers)); }
 
 // Worlds of plain one-brick levels: `levelsPerWorld[i]` levels in world i + 1.
 inline LevelData PlainWorlds(const std::vector<int>& levelsPerWorld)
 {
-    std::string json = R"({"worlds":[)";
-    for (std::size_t w = 0; w < levelsPerWorld.size(); ++w) {
-        json += (w ? "," : "") + std::string(R"({"id":)") + std::to_string(w + 1) + R"(,"levels":[)";
-        for (int l = 0; l < levelsPerWorld[w]; ++l) {
-            json += (l ? "," : "") + std::string(R"({"id":)") + std::to_string(l + 1) +
-                    R"(,"bricks":[{"color":"Red"}],"layout":[[1,1]]})";
-        }
-        json += "]}";
-    }
-    return ParseCatalogue(json + "]}");
+    return ParseCatalogue(PlainCatalogueText(levelsPerWorld));
 }
 
 } // namespace kelvane::test

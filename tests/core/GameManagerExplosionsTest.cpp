@@ -40,7 +40,7 @@ TEST_F(GameManagerTest, PressingTheLastSwitchOfADefinitionBlowsUpAllOfItOnly)
     EXPECT_FALSE(other->IsSwitchActivated());
     EXPECT_FALSE(Gone(wall));
     EXPECT_TRUE(manager.IsSwitchDetonationExecuted());
-    EXPECT_EQ(audio->calls, (std::vector<std::string>{"detonate", "explode"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"effect OnDetonateSwitch", "effect OnBrickExplode"}));
     EXPECT_TRUE(screen.isShaking());
     EXPECT_EQ(manager.comboCount(), 6); // three presses, three switches blown up
     EXPECT_FALSE(manager.IsGameOver()); // the switch of the other definition is left
@@ -69,7 +69,8 @@ TEST_F(GameManagerTest, ExplosiveBricksGoOffOneRingEveryExplosionDelay)
     EXPECT_TRUE(Gone(row[0]) && Gone(row[1]));
     EXPECT_FALSE(Gone(row[2]));
     EXPECT_EQ(manager.PendingBrickExplosions(), 1);
-    EXPECT_EQ(audio->calls, (std::vector<std::string>{"explode"}));
+    // The explosive brick's own hit sound and one for the explosion.
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"effect OnBrickExplode", "effect OnBrickExplode"}));
 
     Frames(10); // 0.167 s
     EXPECT_FALSE(Gone(row[2]));
@@ -86,7 +87,8 @@ TEST_F(GameManagerTest, ExplosiveBricksGoOffOneRingEveryExplosionDelay)
     EXPECT_TRUE(Gone(button));
     EXPECT_FALSE(Gone(far));
     EXPECT_EQ(manager.PendingBrickExplosions(), 0);
-    EXPECT_EQ(audio->calls, (std::vector<std::string>{"explode", "explode", "explode"}));
+    // The hit's own sound and one explosion sound per explosion, three.
+    EXPECT_EQ(Sounds(), std::vector<std::string>(1 + 3, "effect OnBrickExplode"));
     EXPECT_FALSE(manager.IsSwitchDetonationExecuted());
 }
 
@@ -101,10 +103,10 @@ TEST_F(GameManagerTest, AClearByAnExplosionRecordsEveryPointShown)
     ASSERT_TRUE(Gone(last));
     ASSERT_TRUE(manager.IsLevelCleared());
     Frames(2);
-    ASSERT_EQ(progress->calls.size(), 1u);
+    ASSERT_EQ(Clears(), 1);
     // The explosive brick is scored after the brick its blast took; its points are in the record too.
-    EXPECT_NE(progress->calls[0].find(" score " + std::to_string(manager.score()) + " "), std::string::npos)
-        << progress->calls[0] << " against " << manager.score();
+    EXPECT_NE(Recorded(1, 1).find(" score " + std::to_string(manager.score()) + " "), std::string::npos)
+        << Recorded(1, 1) << " against " << manager.score();
     EXPECT_GT(manager.score(), 0);
 }
 
@@ -137,7 +139,8 @@ TEST_F(GameManagerTest, AFireballBlastOfPlainBricksIsSilentAndDoesNotSpread)
     Frames(20);
     EXPECT_TRUE(Gone(row[0]) && Gone(row[1]));
     EXPECT_FALSE(Gone(row[2]));
-    EXPECT_TRUE(audio->calls.empty());
+    // Only the fireball's own hit sound: the blast adds none.
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"effect OnBrickExplode"});
 }
 
 TEST_F(GameManagerTest, BricksAFireballDestroysBurstIntoTheFireballParticles)

@@ -1,7 +1,12 @@
 #pragma once
-// The game manager's test fixture: recording doubles of the parts it calls through its links, a level
-// started with the small brick tables, and bricks spawned or placed as the layout would.
+// The game manager's test fixture: recording doubles of the parts it calls through its links; the run's
+// real data manager over a data folder of the test's own (a catalogue of two worlds, a save written by
+// the test) and the real audio controller with the game's sounds on the device-free back-end (what it
+// played read from its playback log); a level started with the small brick tables, and bricks spawned or
+// placed as the layout would.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "BrickFixtures.h"
 #include "core/Brick.h"
@@ -10,16 +15,22 @@
 #include "core/Coin.h"
 #include "core/GameManager.h"
 #include "core/InvisibleBricksPulse.h"
+#include "foundation/AudioControllerBuilder.h"
+#include "foundation/AudioPlaybackLog.h"
 #include "foundation/ParticleSystemPool.h"
 #include "foundation/PoolManager.h"
 #include "foundation/ScreenController.h"
 #include "foundation/PlaySession.h"
 #include "foundation/ServiceSlot.h"
+#include "platform/audio/headless/HeadlessAudioSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Time.h"
+#include "progress/DataManager.h"
+#include "progress/SaveData.h"
 #include "progress/SettingsManager.h"
+#include "support/GameDataFolder.h"
 #include "support/RunFixture.h"
 
 namespace kelvane::game_manager_test {
@@ -27,24 +38,6 @@ namespace kelvane::game_manager_test {
 using Links = GameManagerLinks;
 
 // ---- recording doubles of the parts the game manager calls ----
-
-struct FakeProgress : Links::Progress {
-    LevelData& levelData() override { return catalogue; }
-    bool IsExtraLifePurchased() const override { return extraLife; }
-    ClearResult RecordLevelCleared(const LevelClear& c) override
-    {
-        calls.push_back("cleared d" + std::to_string(static_cast<int>(SettingsManager::instance()->difficulty())) +
-                        " " + std::to_string(c.worldId) + "-" + std::to_string(c.levelId) + " stars " +
-                        std::to_string(c.stars) + " score " + std::to_string(c.score) + " combo " +
-                        std::to_string(c.maxCombo) + (c.isPerfect ? " perfect" : " imperfect") + " coins " +
-                        std::to_string(c.coins) + " bricks " + std::to_string(c.bricksDestroyed));
-        return {true, 120};
-    }
-
-    LevelData catalogue;
-    bool extraLife = false;
-    std::vector<std::string> calls;
-};
 
 struct FakeUI : Links::UI {
     void StopActiveCombo() override { calls.push_back("stop combo"); }
@@ -85,15 +78,6 @@ struct FakeBalls : Links::Balls {
     std::vector<float> offsets;
 };
 
-struct FakeAudio : Links::Audio {
-    void PlayBallLost() override { calls.push_back("ball lost"); }
-    void PlayLevelStartMusic() override { calls.push_back("start music"); }
-    void StopMusic() override { calls.push_back("stop music"); }
-    void PlayDetonateSwitch() override { calls.push_back("detonate"); }
-    void PlayBrickExplode() override { calls.push_back("explode"); }
-    std::vector<std::string> calls;
-};
-
 struct FakeSceneFlow : Links::SceneFlow {
     void LoadDefaultScene() override { calls.push_back("menu"); }
     void ReloadCurrentScene() override { calls.push_back("reload"); }
@@ -111,21 +95,82 @@ public:
     bool IsExplosive() const override { return true; }
 };
 
-class GameManagerTest : public test::RunFixture {
-protected:
-    GameManagerTest() { Plug(); }
-    // A run with its own folders (the game's data, a save folder).
-    explicit GameManagerTest(Runtime::Options options) : RunFixture(std::move(options)) { Plug(); }
+// The run's folders, made before the run.
+struct GameData {
+    test::GameDataFolder data;
+};
 
-    void Plug()
+class GameManagerTest : protected GameData, public test::RunFixture {
+protected:
+    GameManagerTest() : RunFixture(data.Options())
     {
-        progress = PlugAs<Links::Progress, FakeProgress>();
         ui = PlugAs<Links::UI, FakeUI>();
         balls = PlugAs<Links::Balls, FakeBalls>();
-        audio = PlugAs<Links::Audio, FakeAudio>();
         flow = PlugAs<Links::SceneFlow, FakeSceneFlow>();
-        progress->catalogue = test::PlainWorlds({10, 2});
         GameManager::SetCurrentLevel(1, 1);
+        data.WriteCatalogue(test::PlainCatalogueText({10, 2})); // unless a test writes its own first
+        // The game's sounds as a headless game plays them; the playback log tells what played.
+        data.LinkGameData({"audio.json", "audio"});
+        run->AddSystem<AudioSystem>(std::make_unique<HeadlessAudioSystem>(run->time(), run->resources().folder(), false));
+        AudioPlaybackLog::Current().SetWriter([this](const std::string& line) { played.push_back(line); });
+        BuildAudioController(scene());
+        log.Clear();
+    }
+
+    // The catalogue the data manager reads as it is made (by the first level's start), in place of the two
+    // plain worlds.
+    void UseCatalogue(const std::string& json)
+    {
+        ASSERT_FALSE(DataManager::IsInstanced()) << "the data manager has read its catalogue already";
+        data.WriteCatalogue(json);
+    }
+
+    // The save file the data manager reads as it is made: a fresh record changed by `change`.
+    void UseSave(const std::function<void(SaveData&)>& change)
+    {
+        ASSERT_FALSE(DataManager::IsInstanced()) << "the data manager has read its save file already";
+        SaveData record;
+        change(record);
+        data.WriteSave(record.ToJson());
+    }
+
+    SaveData& Record() { return DataManager::instance()->saveData(); }
+    // How many clears the record has counted.
+    int Clears() { return Record().totalLevelsCleared; }
+    // What the record holds of a cleared level in the slot of the current difficulty, with the record's
+    // coins and bricks destroyed: "d0 1-1 stars 3 score 400 combo 6 imperfect coins 0 bricks 0"; "none"
+    // when that slot does not have it.
+    std::string Recorded(int worldId, int levelId)
+    {
+        const int difficulty = static_cast<int>(SettingsManager::instance()->difficulty());
+        const DataSlot::Level* level = Record().GetDataSlot().GetWorldLevel(worldId, levelId);
+        if (!level) {
+            return "none";
+        }
+        return "d" + std::to_string(difficulty) + " " + std::to_string(worldId) + "-" + std::to_string(levelId) +
+               " stars " + std::to_string(level->stars) + " score " + std::to_string(level->highscore) + " combo " +
+               std::to_string(level->maxCombo) + (level->isPerfect ? " perfect" : " imperfect") + " coins " +
+               std::to_string(Record().GetCoins()) + " bricks " + std::to_string(Record().totalBricksDestroyed);
+    }
+
+    // What the audio controller played of the game manager's own sounds, in order, without the time
+    // stamps: "effect OnBallLost", "effect OnDetonateSwitch", "effect OnBrickExplode", "music LevelStart"
+    // and "music fade-out" (the music going to none).
+    std::vector<std::string> Sounds() const
+    {
+        static const char* const OWN[] = {"effect OnBallLost", "effect OnDetonateSwitch", "effect OnBrickExplode",
+                                          "music LevelStart", "music fade-out"};
+        std::vector<std::string> sounds;
+        for (const std::string& line : played) {
+            const std::string what = line.substr(line.find(' ') + 1);
+            for (const char* own : OWN) {
+                const std::string name(own);
+                if (what.compare(0, name.size(), name) == 0 && (what.size() == name.size() || what[name.size()] == ' ')) {
+                    sounds.push_back(name);
+                }
+            }
+        }
+        return sounds;
     }
 
     template <class I, class T>
@@ -191,10 +236,9 @@ protected:
         return -1;
     }
 
-    std::shared_ptr<FakeProgress> progress;
     std::shared_ptr<FakeUI> ui;
     std::shared_ptr<FakeBalls> balls;
-    std::shared_ptr<FakeAudio> audio;
+    std::vector<std::string> played; // the audio controller's playback log
     std::shared_ptr<FakeSceneFlow> flow;
 };
 

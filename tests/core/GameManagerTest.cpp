@@ -2,38 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "GameManagerFixture.h"
 #include "platform/services/recording/RecordingGameServices.h"
 #include "progress/GameIds.h"
-#include "support/TempFolder.h"
+#include "progress/LevelResume.h"
 
 namespace kelvane {
 namespace {
 
 using namespace game_manager_test;
 
-// The save folder, made before the run that uses it.
-struct SaveFolder {
-    test::TempFolder folder;
-};
-
-// The game manager with the game's own identifiers and the recording game service, signed in: what the
-// game manager unlocks and reports reaches the service through the scene's game-services manager.
-class GameManagerServicesTest : protected SaveFolder, public GameManagerTest {
+// The game manager with the game's own identifiers and upgrades and the recording game service, signed
+// in: what the game manager unlocks and reports reaches the service through the scene's game-services
+// manager.
+class GameManagerServicesTest : public GameManagerTest {
 protected:
-    GameManagerServicesTest() : GameManagerTest(Options(folder))
+    GameManagerServicesTest()
     {
+        data.LinkGameData({"gameids.json", "upgrades.json"});
         services = &run->services().Install(std::make_unique<RecordingGameServices>(run->services().results()));
         services->signedIn = true;
-    }
-
-    static Runtime::Options Options(const test::TempFolder& save)
-    {
-        Runtime::Options options;
-        options.resourceDir = KELVANE_DATA_DIR;
-        options.persistentDataDir = save.path();
-        return options;
     }
 
     // How often the level's maximum combo was posted: once per cleared level's report.
@@ -59,7 +49,7 @@ TEST_F(GameManagerTest, ServesTheFirstBallWhenTheLevelIsLaidOut)
 
 TEST_F(GameManagerTest, AnExtraLifeUpgradeAndTheLevelIndexAcrossWorlds)
 {
-    progress->extraLife = true;
+    UseSave([](SaveData& record) { record.GetPurchasedUpgrade(UpgradeTypes::ExtraLife, true)->level = 1; });
     GameManager::SetCurrentLevel(2, 1);
     GameManager& manager = StartLevel();
     EXPECT_EQ(manager.lives(), 2);
@@ -74,7 +64,7 @@ TEST_F(GameManagerTest, OneSpareLifeGivesTwoBallsPerLevel)
     EXPECT_EQ(manager.lives(), 0);
     EXPECT_EQ(balls->served, 2);
     EXPECT_FALSE(manager.IsGameOver());
-    EXPECT_EQ(audio->calls, (std::vector<std::string>{"ball lost", "start music"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"effect OnBallLost", "music LevelStart"}));
 
     manager.OnBallLost(nullptr);
     Frames(2);
@@ -91,7 +81,7 @@ TEST_F(GameManagerTest, LosingOneOfSeveralBallsOnlyPlaysASound)
     manager.OnBallLost(nullptr);
     EXPECT_EQ(manager.comboCount(), 5);
     EXPECT_EQ(manager.lives(), 1);
-    EXPECT_EQ(audio->calls, std::vector<std::string>{"ball lost"});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"effect OnBallLost"});
     EXPECT_TRUE(ui->calls.empty());
 
     manager.OnBallLost(nullptr); // the last ball: the combo ends, a life is used
@@ -154,6 +144,12 @@ TEST_F(GameManagerTest, ResumingWithNoBallInPlayRestoresTimeAtOnce)
 
 TEST_F(GameManagerServicesTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
 {
+    // Cleared before with 100 points and one star.
+    UseSave([](SaveData& record) {
+        bool isHighscore = false;
+        int previous = 0;
+        record.GetDataSlot(SettingsManager::Difficulty::Easy).SetLevelCleared(1, 1, 1, 100, 0, false, isHighscore, previous);
+    });
     GameManager& manager = StartLevel();
     SpawnBrick(manager, "Standard", 1); // ten base points: 108 earn the three stars
     manager.SetScore(108);
@@ -162,17 +158,28 @@ TEST_F(GameManagerServicesTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     PoolManager::instance();
     ASSERT_NE(Coin::SpawnBurst(glm::vec3(0.0f), Coin::CoinBurst::Ball), nullptr);
     manager.SetCoins(7);
+    // The level was kept for a resume; it stays kept until the clear is recorded, so a kill during the
+    // wait loses neither.
+    const std::filesystem::path kept = std::filesystem::path(data.save()) / LevelResume::FILE_NAME;
+    manager.SetGameStarted();
+    manager.OnApplicationPause(true);
+    LevelResume::Current().Flush();
+    ASSERT_TRUE(std::filesystem::exists(kept));
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
     EXPECT_TRUE(manager.LevelClearedWaiting());
     Frames(290);
     EXPECT_TRUE(ui->calls.empty());
-    EXPECT_TRUE(progress->calls.empty());
+    EXPECT_EQ(Clears(), 0);
+    LevelResume::Current().Flush();
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "kept while the coins fall";
     Frames(20);
+    LevelResume::Current().Flush();
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "gone once the clear is recorded";
     EXPECT_FALSE(manager.LevelClearedWaiting());
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[OnLevelCleared] Coin wait timed out!"});
-    EXPECT_EQ(progress->calls,
-              std::vector<std::string>{"cleared d0 1-1 stars 3 score 108 combo 0 perfect coins 7 bricks 0"});
-    EXPECT_EQ(ui->calls, std::vector<std::string>{"cleared menu high 120"});
+    EXPECT_EQ(Clears(), 1);
+    EXPECT_EQ(Recorded(1, 1), "d0 1-1 stars 3 score 108 combo 0 perfect coins 7 bricks 0");
+    EXPECT_EQ(ui->calls, std::vector<std::string>{"cleared menu high 100"});
     EXPECT_EQ(Reports(), 1);
 }
 
@@ -198,12 +205,12 @@ TEST_F(GameManagerTest, ClearingWaitsForTheComboMessagesButNeverForever)
     GameManager& manager = StartLevel();
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
     Frames(60);
-    EXPECT_TRUE(progress->calls.empty());
+    EXPECT_EQ(Clears(), 0);
     manager.OnComboMessageDisappears();
     Frames(1);
-    EXPECT_EQ(progress->calls.size(), 1u);
+    EXPECT_EQ(Clears(), 1);
     Frames(200); // the watchdog has nothing left to do
-    EXPECT_EQ(progress->calls.size(), 1u);
+    EXPECT_EQ(Clears(), 1);
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
 }
 
@@ -213,15 +220,15 @@ TEST_F(GameManagerTest, ClearingGoesOnWhenTheComboMessagesNeverReportBack)
     GameManager& manager = StartLevel();
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
     Frames(170);
-    EXPECT_TRUE(progress->calls.empty());
+    EXPECT_EQ(Clears(), 0);
     Frames(20);
-    EXPECT_EQ(progress->calls.size(), 1u);
+    EXPECT_EQ(Clears(), 1);
     EXPECT_EQ(log.Texts(LogLevel::Warning),
               std::vector<std::string>{
                   "[OnLevelCleared] Combo messages still shown 3 s after the clear; saving the result anyway"});
     manager.OnComboMessageDisappears(); // late: nothing more happens
     Frames(2);
-    EXPECT_EQ(progress->calls.size(), 1u);
+    EXPECT_EQ(Clears(), 1);
 }
 
 TEST_F(GameManagerTest, AContinuedLevelKeepsItsRecordsAndIsNeverPerfect)
@@ -244,7 +251,8 @@ TEST_F(GameManagerTest, AContinuedLevelKeepsItsRecordsAndIsNeverPerfect)
     EXPECT_FALSE(manager.IsPerfectGame());
     manager.SetGameOver(GameManager::GameOver::LevelCleared);
     Frames(1);
-    EXPECT_EQ(progress->calls.at(0), "cleared d0 1-1 stars 3 score 400 combo 6 imperfect coins 0 bricks 0");
+    EXPECT_EQ(Clears(), 1);
+    EXPECT_EQ(Recorded(1, 1), "d0 1-1 stars 3 score 400 combo 6 imperfect coins 0 bricks 0");
 
     manager.ResurrectGame(); // a cleared level stays cleared
     EXPECT_TRUE(manager.IsLevelCleared());
@@ -352,8 +360,8 @@ TEST_F(GameManagerServicesTest, ClearingWithMoreThanTwoBallsAndAFireballUnlocksP
 
 TEST_F(GameManagerTest, CountsExplosiveCellsAndSaysWhenThereIsNoExplosivePreset)
 {
-    progress->catalogue = test::OneLevel(R"("layoutVersion":2,"bricks":[{"type":"Explosive","color":"Red"}],
-        "layout":[[1,0,-1,0],[0,0,0,0]])");
+    UseCatalogue(test::OneLevelText(R"("layoutVersion":2,"bricks":[{"type":"Explosive","color":"Red"}],
+        "layout":[[1,0,-1,0],[0,0,0,0]])"));
     GameManager& manager = StartLevel();
     EXPECT_EQ(manager.GetExplosiveBricksAmountInThisLevel(), 2);
 

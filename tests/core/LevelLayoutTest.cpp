@@ -21,35 +21,33 @@
 #include "platform/objects/TagsAndLayers.h"
 #include "platform/objects/TemplateLibrary.h"
 #include "platform/objects/Transform.h"
+#include "progress/DataManager.h"
 #include "progress/SettingsManager.h"
+#include "support/GameDataFolder.h"
 #include "support/PhysicsFixture.h"
 #include "support/RunFixture.h"
 
 namespace kelvane {
 namespace {
 
-using Links = GameManagerLinks;
-
-struct CatalogueProgress : Links::Progress {
-    LevelData& levelData() override { return catalogue; }
-    LevelData catalogue;
-};
-
 struct PlaySpy : LevelLayoutLinks::Play {
     void SetSpeedAccelerationMultiplier(float m) override { multiplier = m; }
     float multiplier = 0.0f;
 };
 
-class LevelLayoutTest : public test::RunFixture {
+// The run's folders, made before the run: the level each test starts is the data manager's catalogue.
+struct LevelFolder {
+    test::GameDataFolder data;
+};
+
+class LevelLayoutTest : protected LevelFolder, public test::RunFixture {
 protected:
-    LevelLayoutTest()
+    LevelLayoutTest() : RunFixture(data.Options())
     {
         run->tagsAndLayers().SetLayerName(8, "Bricks");
         for (int i = 1; i <= 4; ++i) {
             run->tagsAndLayers().SetLayerName(19 + i, "BrickAnimation" + std::to_string(i));
         }
-        progress = std::make_shared<CatalogueProgress>();
-        ServiceSlot<Links::Progress>::Set(progress);
         play = std::make_shared<PlaySpy>();
         ServiceSlot<LevelLayoutLinks::Play>::Set(play);
         BrickTemplates::Register(run->templates());
@@ -83,11 +81,17 @@ protected:
     }
 
     // The play scene: a layout with `presets` (the default ones when null), then the game manager with
-    // the shipped brick tables, through its first frame.
+    // the small brick tables, through its first frame. The level is the catalogue's only one, which the
+    // data manager reads once per run, as it is made.
     GameManager& StartLevel(const std::string& levelMembers,
                             const std::vector<BrickSpawnAnimationParameters>* presets = nullptr)
     {
-        progress->catalogue = test::OneLevel(levelMembers);
+        const std::string catalogue = test::OneLevelText(levelMembers);
+        if (DataManager::IsInstanced()) {
+            EXPECT_EQ(DataManager::instance()->levelDataText(), catalogue) << "one catalogue per run";
+        } else {
+            data.WriteCatalogue(catalogue);
+        }
         LevelLayout& layout = *LevelLayout::instance();
         if (presets) {
             layout.brickSpawnAnimationPresets = *presets;
@@ -112,7 +116,6 @@ protected:
         return row + "]";
     }
 
-    std::shared_ptr<CatalogueProgress> progress;
     std::shared_ptr<PlaySpy> play;
     std::array<Ref<GameObject>, 2> screenObjects;
 };

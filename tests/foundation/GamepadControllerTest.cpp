@@ -18,7 +18,7 @@ namespace {
 
 // A grid that records what the navigation asked of it.
 struct RecordingGrid final : NavigationGrid {
-    explicit RecordingGrid(Runtime& run) : run(run) {}
+    explicit RecordingGrid(Runtime& owner) : run(owner) {}
     bool ChangeSelection(NavigationDir dir) override
     {
         moves.push_back(run.time().realtimeSinceStartup());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "RecordFixture.h"
+#include "GameDataFolder.h"
 #include "RecordingGameServiceMessages.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/TextTable.h"
@@ -32,45 +33,23 @@ void WriteAll(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A run with its own save folder and resource folder under a fresh temporary folder, the game's
-// scramble key and a catalogue of two worlds of ten levels.
-class DataManagerTest : public RecordFixture {
+// The run's folders, made before the run: the game's scramble key and a catalogue of two worlds of ten
+// levels in its own resource folder, and an empty save folder.
+struct DataFolder {
+    DataFolder() { folders.WriteCatalogue(PlainCatalogueText({10, 10})); }
+    GameDataFolder folders;
+};
+
+class DataManagerTest : protected DataFolder, public RecordFixture {
 protected:
-    DataManagerTest() : RecordFixture(MakeFolders())
-    {
-        m_options = run->options();
-        key = *Scramble::KeyFromResourceText(ReadAll(fs::path(KELVANE_SOURCE_DIR) / "data" / Scramble::KEY_RESOURCE));
-        WriteAll(Resource(Scramble::KEY_RESOURCE), key);
-        WriteAll(Resource(DataManager::LevelFileName), Scramble::Encrypt(TestCatalogue::Text({10, 10}), key));
-    }
+    DataManagerTest() : RecordFixture(folders.Options()), key(folders.key()) {}
 
-    void TearDown() override
-    {
-        RecordFixture::TearDown();
-        std::error_code error;
-        fs::remove_all(fs::path(m_options.persistentDataDir).parent_path(), error);
-    }
-
-    static Runtime::Options MakeFolders()
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const fs::path root = fs::temp_directory_path() /
-                              ("kelvane-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "save");
-        fs::create_directories(root / "resources");
-        Runtime::Options options;
-        options.persistentDataDir = (root / "save").string();
-        options.resourceDir = (root / "resources").string();
-        return options;
-    }
-
-    fs::path Resource(const std::string& name) const { return fs::path(m_options.resourceDir) / name; }
-    fs::path SaveFile() const { return fs::path(m_options.persistentDataDir) / DataManager::SaveFileName; }
+    fs::path Resource(const std::string& name) const { return folders.Resource(name); }
+    fs::path SaveFile() const { return folders.SaveFile(); }
     std::vector<fs::path> SaveFolderFiles() const
     {
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(m_options.persistentDataDir)) {
+        for (const auto& entry : fs::directory_iterator(SaveFolder())) {
             files.push_back(entry.path().filename());
         }
         std::sort(files.begin(), files.end());
@@ -83,17 +62,14 @@ protected:
     {
         run.reset();
         EventHandler::ClearAll();
-        run = std::make_unique<Runtime>(m_options);
+        run = std::make_unique<Runtime>(folders.Options());
         InstallLinks();
         log.Clear();
         return Start();
     }
 
     std::string key;
-    std::string SaveFolder() const { return m_options.persistentDataDir; }
-
-private:
-    Runtime::Options m_options;
+    std::string SaveFolder() const { return folders.save(); }
 };
 
 TEST_F(DataManagerTest, FirstRunStartsFreshQuietlyAndTheFirstSaveMakesTheFile)

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TestCatalogue.h"
+#include "GameDataFolder.h"
 #include "platform/objects/Log.h"
 #include "platform/objects/Runtime.h"
 #include "progress/DataManager.h"
@@ -78,18 +78,11 @@ int ClearedOnDisk(const fs::path& file, const std::string& key)
 // a leftover temporary file is never what the next start reads.
 TEST(SaveDurability, KilledAtRandomAroundItsSavesTheGameNeverLosesOrBreaksTheSave)
 {
-    const fs::path root = fs::temp_directory_path() / ("kelvane-durability-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "save");
-    fs::create_directories(root / "resources");
-    const std::string key =
-        *Scramble::KeyFromResourceText(ReadAll(fs::path(KELVANE_SOURCE_DIR) / "data" / Scramble::KEY_RESOURCE));
-    WriteAll(root / "resources" / Scramble::KEY_RESOURCE, key);
-    WriteAll(root / "resources" / DataManager::LevelFileName, Scramble::Encrypt(TestCatalogue::Text({10, 10}), key));
-    Runtime::Options options;
-    options.persistentDataDir = (root / "save").string();
-    options.resourceDir = (root / "resources").string();
-    const fs::path saveFile = root / "save" / DataManager::SaveFileName;
+    GameDataFolder folders;
+    folders.WriteCatalogue(PlainCatalogueText({10, 10}));
+    const std::string& key = folders.key();
+    const Runtime::Options options = folders.Options();
+    const fs::path saveFile = folders.SaveFile();
     const fs::path temporary = saveFile.string() + FileStorage::TEMPORARY_SUFFIX;
     // What a crash in an older version might have left: a whole record with far more clears than the
     // save. If a start ever read the temporary file, the clears would jump to it.
@@ -180,7 +173,6 @@ TEST(SaveDurability, KilledAtRandomAroundItsSavesTheGameNeverLosesOrBreaksTheSav
     }
     EXPECT_GE(trialsWithSaves, trialsMeantToSave);
     EXPECT_GE(onDisk, trialsMeantToSave);
-    fs::remove_all(root);
 }
 
 } // namespace

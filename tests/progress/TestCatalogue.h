@@ -3,30 +3,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "progress/ProgressCatalogue.h"
 
 namespace kelvane::test {
 
-// A catalogue of worlds 1..n with the given number of levels each.
+// A catalogue of worlds 1..n with the given number of levels each (as text: PlainCatalogueText).
 class TestCatalogue final : public ProgressCatalogue {
 public:
     explicit TestCatalogue(std::vector<int> levelsPerWorld) : m_levels(std::move(levelsPerWorld)) {}
-
-    // The same worlds as catalogue text the game reads: each level one row of two plain bricks.
-    static std::string Text(const std::vector<int>& levelsPerWorld)
-    {
-        nlohmann::json worlds = nlohmann::json::array();
-        for (std::size_t world = 0; world < levelsPerWorld.size(); ++world) {
-            nlohmann::json levels = nlohmann::json::array();
-            for (int level = 1; level <= levelsPerWorld[world]; ++level) {
-                levels.push_back({{"id", level}, {"bricks", {{{"color", "Red"}}}}, {"layout", {{1, 1}}}});
-            }
-            worlds.push_back({{"id", static_cast<int>(world) + 1}, {"levels", std::move(levels)}});
-        }
-        return nlohmann::json{{"worlds", std::move(worlds)}}.dump();
-    }
 
     std::vector<LevelID> GetAllLevels() const override
     {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "foundation/ServiceSlot.h"
+#include "platform/services/recording/RecordingGameServices.h"
+#include "progress/GPGManager.h"
+#include "progress/GameIds.h"
 #include "progress/SaveData.h"
 #include "progress/Upgrades.h"
 
@@ -31,22 +33,16 @@ constexpr const char* CONFIGURATIONS = R"({
   ]
 })";
 
-class RecordingAchievements : public Upgrades::Achievements {
-public:
-    void UnlockFirstUpgrade() override { unlocked.push_back("FirstUpgrade"); }
-    void UnlockMaximumUpgrade() override { unlocked.push_back("MaximumUpgrade"); }
-    std::vector<std::string> unlocked;
-};
-
 class UpgradesTest : public RunFixture {
 protected:
     UpgradesTest() : RunFixture(ShippedData())
     {
         EXPECT_TRUE(upgrades.Load(CONFIGURATIONS, "test"));
-        ServiceSlot<Upgrades::Achievements>::Set(achievements);
+        services = &run->services().Install(std::make_unique<RecordingGameServices>(run->services().results()));
+        services->signedIn = true;
     }
 
-    // The game's texts (unit captions); nothing else is read from the folder.
+    // The game's texts (unit captions) and game-services identifiers; nothing else is read from the folder.
     static Runtime::Options ShippedData()
     {
         Runtime::Options options;
@@ -62,7 +58,7 @@ protected:
     Upgrades upgrades;
     SaveData record;
     int saves = 0;
-    std::shared_ptr<RecordingAchievements> achievements = std::make_shared<RecordingAchievements>();
+    RecordingGameServices* services = nullptr; // signed in: what the purchases unlock reaches it
 };
 
 TEST_F(UpgradesTest, PricesStartAtTheFirstPriceThenFollowTheStep)
@@ -179,13 +175,19 @@ TEST_F(UpgradesTest, APurchaseSpendsRaisesSavesOnceAndReportsTheAchievements)
             SetLevel(c.type, c.levelBefore);
         }
         saves = 0;
-        achievements->unlocked.clear();
+        services->unlocked.clear();
+        GPGManager::Run().unlockedAchievements.clear(); // each case as in a run of its own
         log.Clear();
         EXPECT_EQ(Buy(c.type), c.result) << c.what;
         EXPECT_EQ(record.coins, c.coinsAfter) << c.what;
         EXPECT_EQ(record.GetPurchasedUpgradeLevel(c.type), c.levelAfter) << c.what;
         EXPECT_EQ(saves, c.saves) << c.what;
-        EXPECT_EQ(achievements->unlocked, c.achievements) << c.what;
+        std::vector<std::string> expected;
+        for (const std::string& name : c.achievements) {
+            const GameIds::Achievements& ids = GameIds::Current().achievements;
+            expected.push_back(name == "FirstUpgrade" ? ids.FirstUpgrade : ids.MaximumUpgrade);
+        }
+        EXPECT_EQ(services->unlocked, expected) << c.what;
         EXPECT_EQ(log.Texts(), c.log) << c.what;
     }
     // Refused purchases leave no entry behind.

@@ -19,7 +19,6 @@
 #include "core/InvisibleBricksPulse.h"
 #include "core/LevelCameras.h"
 #include "core/LevelLayout.h"
-#include "foundation/ServiceSlot.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
@@ -36,11 +35,6 @@ namespace kelvane::test {
 namespace {
 
 std::string ReadText(const std::string& path) { return FileStorage::ReadPath(path).value_or(""); }
-
-struct ShippedProgress : GameManagerLinks::Progress {
-    LevelData& levelData() override { return catalogue; }
-    LevelData catalogue;
-};
 
 // Where the renders go: build/brick_shots/.
 std::filesystem::path ShotsFolder()
@@ -59,7 +53,7 @@ protected:
     static Runtime::Options Options()
     {
         Runtime::Options options;
-        options.resourceDir = KELVANE_SOURCE_DIR "/data";
+        options.resourceDir = KELVANE_DATA_DIR; // the installed data: the shipped catalogue, the brick tables
         return options;
     }
 
@@ -75,14 +69,6 @@ protected:
     // frozen at once, so the shots see every brick in its cell.
     GameManager& StartLevel(int world, int level, float seconds = 12.0f)
     {
-        auto progress = std::make_shared<ShippedProgress>();
-        std::string error;
-        auto parsed = LevelData::Parse(ReadText(KELVANE_SOURCE_DIR "/data/levels.json"), &error);
-        EXPECT_TRUE(parsed) << error;
-        if (parsed) {
-            progress->catalogue = std::move(*parsed);
-        }
-        ServiceSlot<GameManagerLinks::Progress>::Set(progress);
         LevelLayout::instance();
         BrickTemplates::Register(run->templates());
         GameManager::SetCurrentLevel(world, level);

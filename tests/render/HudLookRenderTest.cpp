@@ -24,6 +24,7 @@
 #include "core/ThreeStarRule.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "ui/ButtonHandler.h"
+#include "ui/CaptionFit.h"
 #include "ui/UIController.h"
 
 namespace kelvane::test {
@@ -97,10 +98,13 @@ TEST_P(HudShots, TheIndicatorsStayInsideTheFrameAndApart)
             if (!caption || !body || caption->GetText().empty()) {
                 continue;
             }
-            // A menu not opened yet has not shown its language: show it as it will.
+            // A menu not opened yet has not shown its language: show it as it will, fitted as it opens.
             if (auto* field = caption->gameObject().GetComponent<MultilanguageField>()) {
                 field->Prepare();
                 field->SetLanguage(std::string(c.language) == "es" ? Languages::Spanish : Languages::English);
+            }
+            if (auto* fit = caption->gameObject().GetComponent<CaptionFit>()) {
+                fit->Fit();
             }
             caption->ForceMeshUpdate();
             const float captionWidth = caption->textSize().x * caption->transform().lossyScale().x;

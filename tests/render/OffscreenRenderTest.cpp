@@ -445,7 +445,7 @@ TEST(SparseCells, MarkWhatFilteringReachesAcrossTheSeam)
         }
     }
     EXPECT_TRUE(cells.At(1, 1));
-    for (const auto [column, row] : {std::pair{7, 0}, std::pair{0, 0}, std::pair{7, 7}, std::pair{0, 7}}) {
+    for (const auto& [column, row] : {std::pair{7, 0}, std::pair{0, 0}, std::pair{7, 7}, std::pair{0, 7}}) {
         EXPECT_TRUE(cells.At(column, row)) << column << "," << row;
     }
     EXPECT_EQ(shown, 5);

@@ -6,7 +6,6 @@
 
 #include "core/Brick.h"
 #include "progress/BrickConfiguration.h"
-#include "core/GameLinks.h"
 #include "core/GameManager.h"
 #include "core/LevelAnalytics.h"
 #include "foundation/AudioController.h"
@@ -51,11 +50,11 @@ struct SaveFolder {
     test::TempFolder m_save;
 };
 
-// Runs of the whole game's data on one save folder, with the game's own links, the generated sounds on
+// Runs of the whole game's data on one save folder, with the game's own parts, the generated sounds on
 // the recording audio back-end and the analytics recorded. The UI is the do-nothing one.
-class GameLinksTest : protected SaveFolder, public test::RunFixture {
+class ShippedDataRun : protected SaveFolder, public test::RunFixture {
 protected:
-    GameLinksTest() : RunFixture(GameFolders(m_save)) { StartRun(); }
+    ShippedDataRun() : RunFixture(GameFolders(m_save)) { StartRun(); }
 
     // A new run on the same folders, as after quitting and starting the game again.
     void Restart()
@@ -71,7 +70,6 @@ protected:
         audio = &static_cast<HeadlessAudioSystem&>(run->AddSystem<AudioSystem>(
             std::make_unique<HeadlessAudioSystem>(run->time(), run->resources().folder())));
         analytics = &run->services().Install(std::make_unique<RecordingAnalytics>(run->services().results()));
-        GameLinks::Install();
         ui = std::make_shared<GameManagerLinks::UI>();
         ServiceSlot<GameManagerLinks::UI>::Set(ui);
         BuildAudioController(scene());
@@ -122,16 +120,16 @@ protected:
     std::shared_ptr<GameManagerLinks::UI> ui;
 };
 
-TEST_F(GameLinksTest, TheGameStartsWithTheShippedCatalogueAndSaysNothing)
+TEST_F(ShippedDataRun, TheGameStartsWithTheShippedCatalogueAndSaysNothing)
 {
-    const LevelData& catalogue = DataManager::instance()->levelData();
+    LevelData& catalogue = DataManager::instance()->levelData();
     EXPECT_GE(catalogue.GetTotalLevels(), 20);
     EXPECT_EQ(&ProgressLinks::Catalogue(), &catalogue); // the record asks the same catalogue
-    EXPECT_EQ(&ServiceSlot<GameManagerLinks::Progress>::Get().levelData(), &catalogue);
     EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(StartLevel(1, 1).GetCurrentLevelData(), catalogue.GetLevel(1, 1)); // the game manager's too
 }
 
-TEST_F(GameLinksTest, AClearedLevelIsSavedInTheDifficultysSlotAndOpensTheNextInTheNextRun)
+TEST_F(ShippedDataRun, AClearedLevelIsSavedInTheDifficultysSlotAndOpensTheNextInTheNextRun)
 {
     SettingsManager::instance()->SetDifficulty(Difficulty::Normal);
     GameManager& manager = StartLevel(1, 1);
@@ -162,7 +160,7 @@ TEST_F(GameLinksTest, AClearedLevelIsSavedInTheDifficultysSlotAndOpensTheNextInT
     EXPECT_TRUE(record.GetDataSlot(Difficulty::Easy).IsLevelLocked(1, 2));
 }
 
-TEST_F(GameLinksTest, AReplayReportsTheStoredHighScoreToTheMenu)
+TEST_F(ShippedDataRun, AReplayReportsTheStoredHighScoreToTheMenu)
 {
     struct MenuUI : GameManagerLinks::UI {
         void ShowLevelClearedMenu(bool isHighScore, int previous) override { shown.push_back({isHighScore, previous}); }
@@ -181,13 +179,13 @@ TEST_F(GameLinksTest, AReplayReportsTheStoredHighScoreToTheMenu)
     EXPECT_EQ(menu->shown, (std::vector<std::pair<bool, int>>{{false, 0}, {true, 500}}));
 }
 
-TEST_F(GameLinksTest, TheExtraLifeUpgradeFromTheRecordGivesASpareLife)
+TEST_F(ShippedDataRun, TheExtraLifeUpgradeFromTheRecordGivesASpareLife)
 {
     DataManager::instance()->saveData().GetPurchasedUpgrade(UpgradeTypes::ExtraLife, true)->level = 1;
     EXPECT_EQ(StartLevel(1, 1).lives(), GameManager::INITIAL_LIVES + 1);
 }
 
-TEST_F(GameLinksTest, TheLevelsMusicPlaysPausesAndFadesThroughTheAudioController)
+TEST_F(ShippedDataRun, TheLevelsMusicPlaysPausesAndFadesThroughTheAudioController)
 {
     GameManager& manager = StartLevel(2, 3);
     EXPECT_TRUE(PlaySession::Current().gameManagerExists);
@@ -220,7 +218,7 @@ TEST_F(GameLinksTest, TheLevelsMusicPlaysPausesAndFadesThroughTheAudioController
     EXPECT_FALSE(PlaySession::Current().gameManagerExists);
 }
 
-TEST_F(GameLinksTest, LevelEventsReachTheAnalyticsServiceWithTheirFields)
+TEST_F(ShippedDataRun, LevelEventsReachTheAnalyticsServiceWithTheirFields)
 {
     SettingsManager::instance()->SetDifficulty(Difficulty::Hard);
     GameManager& manager = StartLevel(2, 3);
@@ -249,7 +247,7 @@ TEST_F(GameLinksTest, LevelEventsReachTheAnalyticsServiceWithTheirFields)
     }
 }
 
-TEST_F(GameLinksTest, TheRatePromptsEventsReachTheAnalyticsService)
+TEST_F(ShippedDataRun, TheRatePromptsEventsReachTheAnalyticsService)
 {
     DataManager::instance()->saveData().rateData.SendAnalytics("RateUsMessageDisplay", false);
     ASSERT_EQ(analytics->events.size(), 1u);
@@ -260,7 +258,7 @@ TEST_F(GameLinksTest, TheRatePromptsEventsReachTheAnalyticsService)
     EXPECT_EQ(analytics->events[0].parameters[0].value, Analytics::Value{std::int64_t{1}});
 }
 
-TEST_F(GameLinksTest, TheSwitchesTheSettingsStoreAreTheOnesTheServicesRead)
+TEST_F(ShippedDataRun, TheSwitchesTheSettingsStoreAreTheOnesTheServicesRead)
 {
     SettingsManager& settings = *SettingsManager::instance();
     settings.SetEnableSoundFX(false);
