@@ -128,6 +128,15 @@ private:
         glm::vec3 scale{1.0f}; // absolute world scale
     };
 
+    // The body the world last found for the collider, kept while neither the collider's pose version
+    // (which a new parent anywhere above changes) nor the world's set of bodies has changed.
+    struct OwnerCache {
+        bool known = false;
+        std::uint64_t poseVersion = 0;
+        std::uint64_t bodiesVersion = 0;
+        Rigidbody* owner = nullptr;
+    };
+
     PhysicsWorld* m_world = nullptr;
     std::uint64_t m_serial = 0;
     std::size_t m_worldIndex = 0;
@@ -137,6 +146,7 @@ private:
     std::vector<b2Fixture*> m_fixtures;
     Built m_built;
     PoseCache m_pose;
+    OwnerCache m_owner;
     mutable PlacementCache m_placement;
 };
 

@@ -350,6 +350,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body)
     body.m_worldIndex = m_rigidbodies.size();
     m_rigidbodies.push_back(&body);
     m_bodyByObject.emplace(&body.gameObject(), &body);
+    ++m_bodiesVersion;
     body.ApplyMass();
     RefreshAttachments(body.gameObject());
 }
@@ -380,6 +381,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& body)
     body.m_world = nullptr;
     if (auto it = m_bodyByObject.find(&body.gameObject()); it != m_bodyByObject.end() && it->second == &body) {
         m_bodyByObject.erase(it);
+        ++m_bodiesVersion;
         // A second body on the same object takes over.
         for (Rigidbody* other : m_rigidbodies) {
             if (&other->gameObject() == &body.gameObject()) {
@@ -432,6 +434,22 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const
         }
     }
     return nullptr;
+}
+
+Rigidbody* PhysicsWorld::KnownOwner(Collider& collider) const
+{
+    // The owner depends on the bodies and on the parents above the collider; a new parent anywhere above
+    // moves the collider's pose version on (the sync reads the pose whenever that moves, which keeps the
+    // version current for the next change above).
+    Collider::OwnerCache& cache = collider.m_owner;
+    const std::uint64_t poseVersion = collider.transform().poseVersion();
+    if (!cache.known || cache.poseVersion != poseVersion || cache.bodiesVersion != m_bodiesVersion) {
+        cache.owner = FindOwner(collider);
+        cache.poseVersion = poseVersion;
+        cache.bodiesVersion = m_bodiesVersion;
+        cache.known = true;
+    }
+    return cache.owner;
 }
 
 void PhysicsWorld::RefreshAttachments(GameObject& root)
@@ -539,7 +557,7 @@ void PhysicsWorld::DestroyFixtures(Collider& collider)
 
 void PhysicsWorld::SyncCollider(Collider& collider)
 {
-    if (FindOwner(collider) != collider.m_attached) {
+    if (KnownOwner(collider) != collider.m_attached) {
         Detach(collider);
         Attach(collider);
         return;

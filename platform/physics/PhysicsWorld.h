@@ -113,6 +113,8 @@ private:
     void RefreshAttachments(GameObject& root);
     // The nearest enabled body at or above the collider's object.
     Rigidbody* FindOwner(const Collider& collider) const;
+    // The same, kept by the collider from one step to the next while it holds.
+    Rigidbody* KnownOwner(Collider& collider) const;
     void Attach(Collider& collider);
     void Detach(Collider& collider);
     void BuildFixtures(Collider& collider);
@@ -133,6 +135,7 @@ private:
     // from a pool of their own, so that allocates nothing once warm.
     std::pmr::unsynchronized_pool_resource m_bodyNodes;
     std::pmr::unordered_map<const GameObject*, Rigidbody*> m_bodyByObject{&m_bodyNodes};
+    std::uint64_t m_bodiesVersion = 0; // counts changes of m_bodyByObject
     std::vector<Collider*> m_detachScratch; // RemoveRigidbody's copy of the body's colliders
     std::array<std::uint32_t, 32> m_collisionMasks;
     float m_bounceThreshold = 0.05f;

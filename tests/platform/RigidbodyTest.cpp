@@ -183,5 +183,48 @@ TEST_F(RigidbodyTest, ColliderOnAChildMovesWithTheBodyAndBothObjectsHearContacts
     EXPECT_EQ(physics().OverlapSphere(child.transform().position(), 0.01f).size(), 1u);
 }
 
+// The body a collider belongs to follows every change above it: a new parent further up (also one made
+// while the objects between were already moved that step), a body taken away or added higher up.
+TEST_F(RigidbodyTest, AColliderBelongsToTheNearestBodyAboveItAfterEveryChangeAbove)
+{
+    const auto makeBody = [this](const char* name, float x) -> Rigidbody& {
+        GameObject& object = Make(name);
+        object.transform().SetPosition({x, 0, 0});
+        Rigidbody& body = object.AddComponent<Rigidbody>();
+        body.SetGravityScale(0.0f);
+        return body;
+    };
+    Rigidbody& first = makeBody("first", 0.0f);
+    Rigidbody& second = makeBody("second", 5.0f);
+    GameObject& plain = Make("plain");
+    GameObject& middle = Make("middle");
+    middle.transform().SetParent(&first.transform());
+    GameObject& holder = Make("holder");
+    holder.transform().SetParent(&middle.transform());
+    const Collider& collider = holder.AddComponent<SphereCollider>();
+    Steps(1);
+    ASSERT_EQ(collider.attachedRigidbody(), &first);
+
+    middle.transform().SetLocalPosition({0.5f, 0, 0}); // the objects below are moved already
+    middle.transform().SetParent(&second.transform(), false);
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), &second);
+
+    middle.transform().SetParent(&plain.transform());
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), nullptr);
+
+    Rigidbody& late = plain.AddComponent<Rigidbody>();
+    late.SetGravityScale(0.0f);
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), &late);
+    late.SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), nullptr);
+    middle.transform().SetParent(&first.transform());
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), &first);
+}
+
 } // namespace
 } // namespace kelvane::test
