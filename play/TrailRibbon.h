@@ -11,7 +11,7 @@ namespace kelvane {
 
 // A ribbon behind a moving object, built from the positions it passed in the last fraction of a second
 // and fading from a start to an end colour. Plain geometry (world units, seconds of frame time): the
-// TrailMesh component feeds it the object's pose each frame and hands the arrays to a dynamic mesh.
+// TrailMesh component feeds it the object's pose each frame and has the arrays built into a dynamic mesh.
 class TrailRibbon {
 public:
     enum class Direction : int { None = 0, Left = 1, Right = 2 };
