@@ -1,9 +1,11 @@
 #include "play/Bot.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "core/Brick.h"
 #include "core/GameManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/objects/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -71,6 +73,21 @@ void Bot::LateUpdate()
     });
 }
 
+namespace {
+
+// The brick's first collider (GetComponentInChildren<Collider> of an active object), found at once for
+// the bricks' own layout, a box collider first on the brick.
+const Collider* BrickCollider(const GameObject& brick)
+{
+    const auto& components = brick.components();
+    if (!components.empty() && typeid(*components.front()) == typeid(BoxCollider) && !components.front()->isDestroyed()) {
+        return static_cast<const BoxCollider*>(components.front().get());
+    }
+    return brick.GetComponentInChildren<Collider>();
+}
+
+} // namespace
+
 void Bot::GatherBricks()
 {
     m_targets.clear();
@@ -81,7 +98,7 @@ void Bot::GatherBricks()
         if (!brick || brick->IsBeingDestroyed() || !brick->gameObject().activeInHierarchy()) {
             continue;
         }
-        const Collider* collider = brick->gameObject().GetComponentInChildren<Collider>();
+        const Collider* collider = BrickCollider(brick->gameObject());
         if (!collider) {
             continue;
         }
