@@ -79,7 +79,10 @@ Sequence LevelClearedSequence::Save(Ref<GameManager> owner)
         data ? data->RecordLevelCleared({worldId, levelId, stars, manager->score(), manager->MaxCombo(), perfect,
                                          manager->coins(), manager->BricksDestroyed()})
              : LevelClearResult{};
-    manager->m_resume.End();
+    // A clear the save file could not take leaves the level kept, so a kill now still offers it again.
+    if (!data || result.saved) {
+        manager->m_resume.End();
+    }
     LevelAnalytics().LevelComplete(manager->GetCurrentLevelIndex(), worldId, levelId, difficulty, stars, perfect);
     ui.ShowLevelClearedMenu(result.isHighscore, result.previousHighscore);
     GPGManager::instance()->ReportAllProgress({manager->MaxCombo(), manager->BricksDestroyedByLaser(),

@@ -9,7 +9,8 @@ class GameManager;
 
 // The game manager's part in keeping a level alive across a kill of the app: every
 // WRITE_INTERVAL seconds of play, and whenever the app is paused or loses the focus, the level's state
-// goes to the run's LevelResume file; a level that ends (cleared, failed, restarted, left) removes it. At
+// goes to the run's LevelResume file; a level that ends (failed, restarted, left) removes it, a cleared one
+// once its clear is in the save file (after the coins land). At
 // a level start it takes the state the player chose to resume and puts the level back in it: the
 // counters at once, the bricks before their fly-in, the moving rows when the fly-in ends. A new level
 // removes the file as it starts; a resumed one leaves it until the level is under way and writes its
@@ -34,7 +35,7 @@ public:
     void Update(GameManager& game, float deltaTime);
     // The app is paused or loses the focus: the level is kept at once.
     void KeepNow(GameManager& game);
-    // The level has ended (cleared, failed, left): no file, and no more writes.
+    // The level has ended (failed, left, or its clear recorded): no file, and no more writes.
     void End();
     // A paid continue: the level goes on, and is kept again at once.
     void Reopen(GameManager& game);

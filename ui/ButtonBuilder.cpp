@@ -119,6 +119,8 @@ ButtonHandler& ButtonBuilder::Build(Scene& scene, Transform* parent, const glm::
     if (!style.spanishCaption.empty()) {
         // The field shows the language before the fit measures it.
         label.AddComponent<MultilanguageField>().spanish.text = style.spanishCaption;
+    }
+    if (!style.spanishCaption.empty() || style.keepFitted) {
         CaptionFit& fit = label.AddComponent<CaptionFit>();
         fit.fontSize = style.fontSize;
         fit.room = room;

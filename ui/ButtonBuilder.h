@@ -19,6 +19,7 @@ struct ButtonStyle {
     std::string id;           // the button's stable name ("Play", "Retry")
     std::string caption;      // the text shown (with a Spanish caption: the English one)
     std::string spanishCaption; // when set, the caption follows the language (a MultilanguageField)
+    bool keepFitted = false;  // a caption that code changes keeps itself fitted (CaptionFit; implied by the above)
     glm::vec2 size{3.6f, 1.1f}; // world units
     glm::vec4 color{0.16f, 0.55f, 0.95f, 1.0f};
     glm::vec4 captionTint{0.80f, 0.92f, 1.0f, 1.0f}; // the caption's lower colour (its top is white)

@@ -81,7 +81,7 @@ ButtonHandler& Button(Scene& scene, Transform& parent, glm::vec3 position, const
     style.sortingLayer = sortingLayer;
     style.sortingOrder = 10;
     style.layer = parent.gameObject().layer();
-    // Fitted to the longer of the two captions, so a language switch never overflows the body.
+    // Each language's caption is fitted to the body on its own (CaptionFit).
     return ButtonBuilder::BuildBilingual(scene, &parent, position, style, caption);
 }
 

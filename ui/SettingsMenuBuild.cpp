@@ -78,6 +78,7 @@ ButtonHandler& MakeButton(Scene& scene, Transform& parent, const std::string& id
 {
     ButtonStyle style = Style(parent, id, size, color, fontSize, wrap);
     style.caption = caption;
+    style.keepFitted = true; // the menu sets its caption as the state and the language change
     return ButtonBuilder::Build(scene, &parent, position, style);
 }
 
@@ -187,7 +188,7 @@ SettingsMenu& SettingsMenu::Build(Scene& scene, bool inGame)
     y -= row * 1.05f;
     GameObject& sign = Part(scene, m, "SignInRow", {0.0f, y - 0.1f, 0.0f});
     ButtonHandler& signIn = MakeButton(scene, sign.transform(), "SignInOut",
-                                       PlainText(TextTable::Text("SettingsMenu.GooglePlaySignInText").spanish()),
+                                       PlainText(TextTable::Text("SettingsMenu.GooglePlaySignInText").english()),
                                        {0.0f, 0.0f, 0.0f}, {7.6f, 0.85f}, VIOLET, 0.3f);
     menu.googlePlaySignInOutButton = signIn.refAs<ButtonHandler>();
     y -= row * 1.15f;

@@ -96,8 +96,10 @@ public:
 };
 
 // The run's folders, made before the run.
+// Made before the run and gone after it: the run's playback writer notes into `played` until the end.
 struct GameData {
     test::GameDataFolder data;
+    std::vector<std::string> played; // the audio controller's playback log
 };
 
 class GameManagerTest : protected GameData, public test::RunFixture {
@@ -238,7 +240,6 @@ protected:
 
     std::shared_ptr<FakeUI> ui;
     std::shared_ptr<FakeBalls> balls;
-    std::vector<std::string> played; // the audio controller's playback log
     std::shared_ptr<FakeSceneFlow> flow;
 };
 

@@ -6,6 +6,7 @@
 
 #include "GameManagerFixture.h"
 #include "platform/services/recording/RecordingGameServices.h"
+#include "platform/storage/FileStorage.h"
 #include "progress/GameIds.h"
 #include "progress/LevelResume.h"
 
@@ -181,6 +182,24 @@ TEST_F(GameManagerServicesTest, ClearingWaitsForFallingCoinsAtMostFiveSeconds)
     EXPECT_EQ(Recorded(1, 1), "d0 1-1 stars 3 score 108 combo 0 perfect coins 7 bricks 0");
     EXPECT_EQ(ui->calls, std::vector<std::string>{"cleared menu high 100"});
     EXPECT_EQ(Reports(), 1);
+}
+
+TEST_F(GameManagerServicesTest, AClearTheSaveFileCannotTakeLeavesTheLevelKept)
+{
+    GameManager& manager = StartLevel();
+    SpawnBrick(manager, "Standard", 1);
+    const std::filesystem::path kept = std::filesystem::path(data.save()) / LevelResume::FILE_NAME;
+    manager.SetGameStarted();
+    manager.OnApplicationPause(true);
+    LevelResume::Current().Flush();
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    run->storage().SetFailPointForTests(FileStorage::FailPoint::BeforeRename); // the save file's write fails
+    manager.SetGameOver(GameManager::GameOver::LevelCleared);
+    Frames(30);
+    ASSERT_FALSE(manager.LevelClearedWaiting());
+    EXPECT_EQ(Clears(), 1) << "the record in memory has the clear";
+    LevelResume::Current().Flush();
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "a kill now still offers the level again";
 }
 
 TEST_F(GameManagerTest, AClearTurnsTheBallsIntoCoinsAndStopsTheMovingBricksAFailureDoesNeither)
