@@ -15,12 +15,13 @@
 #include "progress/SaveData.h"
 #include "ui/ButtonHandler.h"
 #include "ui/InLevelInterface.h"
+#include "ui/MenuPalette.h"
 #include "ui/SystemMessageController.h"
 #include "ui/UISharedConfiguration.h"
 
 namespace kelvane {
 namespace {
-constexpr glm::vec4 LOAD_GREEN{0.20f, 0.78f, 0.42f, 1.0f};
+constexpr glm::vec4 LOAD_GREEN = menu_palette::GREEN;
 constexpr glm::vec2 WINDOW_SIZE{7.2f, 7.0f}; // taller than a note: three lines more
 constexpr float LEVEL_LINE_TOP = 0.3f;
 constexpr float LEVEL_LINE_STEP = 0.55f;

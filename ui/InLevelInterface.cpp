@@ -16,6 +16,7 @@
 #include "ui/HUD.h"
 #include "ui/InLevelMenus.h"
 #include "ui/LaunchHint.h"
+#include "ui/MenuPalette.h"
 #include "ui/UIController.h"
 #include "ui/StarsBar.h"
 #include "ui/UISharedConfiguration.h"
@@ -23,12 +24,12 @@
 namespace kelvane {
 namespace {
 constexpr float DEPTH = -1.0f; // world units in front of the play plane
-const glm::vec4 WHITE{1.0f};
+using menu_palette::WHITE;
 const glm::vec4 SOFT_WHITE{0.86f, 0.89f, 0.97f, 0.85f};
 const glm::vec4 PANEL{0.02f, 0.03f, 0.08f, 0.55f};
 const glm::vec4 TRACK{0.10f, 0.12f, 0.22f, 0.9f};
-const glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
-const glm::vec4 GOLD_RIM{1.0f, 0.93f, 0.6f, 1.0f};
+using menu_palette::GOLD;
+using menu_palette::GOLD_RIM;
 const glm::vec4 SPEED{0.35f, 0.95f, 1.0f, 1.0f};
 
 // The difficulty looks the menus share: easy in mint, normal in amber, hard in coral.

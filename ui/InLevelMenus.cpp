@@ -19,6 +19,7 @@
 #include "ui/InLevelInterface.h"
 #include "ui/LevelClearedMenu.h"
 #include "ui/LevelFailedMenu.h"
+#include "ui/MenuPalette.h"
 #include "ui/PauseMenu.h"
 #include "ui/PauseSettings.h"
 #include "ui/PerfectStarSheen.h"
@@ -28,12 +29,12 @@
 namespace kelvane {
 namespace {
 constexpr const char* LAYER_MENU = "UI - Menu";
-const glm::vec4 PANEL{0.06f, 0.07f, 0.16f, 0.96f};
-const glm::vec4 PANEL_RIM{0.55f, 0.65f, 1.0f, 0.55f};
-const glm::vec4 TITLE{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
-const glm::vec4 GREEN{0.20f, 0.78f, 0.42f, 1.0f};
-const glm::vec4 BLUE{0.16f, 0.55f, 0.95f, 1.0f};
+using menu_palette::PANEL;
+using menu_palette::PANEL_RIM;
+constexpr glm::vec4 TITLE = menu_palette::WHITE;
+using menu_palette::GOLD;
+using menu_palette::GREEN;
+using menu_palette::BLUE;
 const glm::vec4 GREY{0.36f, 0.40f, 0.52f, 1.0f};
 
 UIController* Controller()

@@ -14,12 +14,13 @@
 #include "progress/SettingsManager.h"
 #include "ui/ButtonHandler.h"
 #include "ui/CaptionFit.h"
+#include "ui/MenuPalette.h"
 #include "ui/SystemMessageController.h"
 
 namespace kelvane {
 namespace {
-constexpr glm::vec4 RESUME_GREEN{0.20f, 0.78f, 0.42f, 1.0f};
-constexpr glm::vec4 DISCARD_SLATE{0.30f, 0.36f, 0.55f, 1.0f};
+constexpr glm::vec4 RESUME_GREEN = menu_palette::GREEN;
+constexpr glm::vec4 DISCARD_SLATE = menu_palette::MUTED_SLATE;
 } // namespace
 
 LevelResumeMessage& LevelResumeMessage::Create(Scene& scene, LevelResumeState state)

@@ -28,6 +28,7 @@
 #include "ui/ButtonInvisible.h"
 #include "ui/HUD.h"
 #include "ui/LevelSelectionMenu.h"
+#include "ui/MenuPalette.h"
 #include "ui/SettingsMenu.h"
 #include "ui/LevelSlot.h"
 #include "ui/MainMenu.h"
@@ -45,15 +46,15 @@
 
 namespace kelvane {
 namespace {
-constexpr glm::vec4 WHITE{1.0f};
+using menu_palette::WHITE;
 constexpr glm::vec4 SOFT_WHITE{0.86f, 0.9f, 1.0f, 1.0f};
-constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
-constexpr glm::vec4 GOLD_RIM{1.0f, 0.93f, 0.6f, 1.0f};
-constexpr glm::vec4 BLUE{0.16f, 0.55f, 0.95f, 1.0f};
-constexpr glm::vec4 VIOLET{0.55f, 0.35f, 0.95f, 1.0f};
+using menu_palette::GOLD;
+using menu_palette::GOLD_RIM;
+using menu_palette::BLUE;
+using menu_palette::VIOLET;
 constexpr glm::vec4 TEAL{0.10f, 0.72f, 0.78f, 1.0f};
 constexpr glm::vec4 ORANGE{1.0f, 0.55f, 0.18f, 1.0f};
-constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
+using menu_palette::SLATE;
 constexpr glm::vec4 LOCKED_TILE{0.12f, 0.14f, 0.24f, 1.0f};
 // The saved coin counter: its centre below the screen's top edge and its plate's height, world units.
 constexpr float COINS_TOP = 0.8f;

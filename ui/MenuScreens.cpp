@@ -21,11 +21,12 @@
 #include "platform/render/SpriteRenderer.h"
 #include "ui/BusySpinnerView.h"
 #include "ui/LogoIntro.h"
+#include "ui/MenuPalette.h"
 
 namespace kelvane {
 namespace {
-constexpr glm::vec4 WHITE{1.0f};
-constexpr glm::vec4 TITLE_TOP{1.0f, 1.0f, 1.0f, 1.0f};
+using menu_palette::WHITE;
+constexpr glm::vec4 TITLE_TOP = menu_palette::WHITE;
 constexpr glm::vec4 TITLE_BOTTOM{0.45f, 0.78f, 1.0f, 1.0f};
 constexpr glm::vec4 GLOW_BLUE{0.25f, 0.55f, 1.0f, 0.55f};
 

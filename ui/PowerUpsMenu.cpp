@@ -16,14 +16,15 @@
 #include "play/PowerUpController.h"
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
+#include "ui/MenuPalette.h"
 #include "ui/MenuScreens.h"
 #include "ui/MultiFaderItems.h"
 
 namespace kelvane {
 namespace {
 constexpr const char* SORTING = "UI - Menu";
-constexpr glm::vec4 WHITE{1.0f};
-constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
+using menu_palette::WHITE;
+using menu_palette::SLATE;
 constexpr float TEXT_POINTS = 10.0f;
 constexpr float TEXT_MARGIN = 0.15f; // world units kept from the screen edge and the next column
 constexpr float DEFAULT_SCREEN_WIDTH = 9.0f; // world units of the 9:16 frame

@@ -8,13 +8,14 @@
 #include "progress/DataManager.h"
 #include "ui/ButtonHandler.h"
 #include "ui/CaptionFit.h"
+#include "ui/MenuPalette.h"
 #include "ui/SystemMessageController.h"
 
 namespace kelvane {
 namespace {
-constexpr glm::vec4 RATE_GREEN{0.20f, 0.78f, 0.42f, 1.0f};
-constexpr glm::vec4 LATER_SLATE{0.30f, 0.36f, 0.55f, 1.0f};
-constexpr glm::vec4 CLOSE_BLUE{0.16f, 0.55f, 0.95f, 1.0f};
+constexpr glm::vec4 RATE_GREEN = menu_palette::GREEN;
+constexpr glm::vec4 LATER_SLATE = menu_palette::MUTED_SLATE;
+constexpr glm::vec4 CLOSE_BLUE = menu_palette::BLUE;
 
 // Stores the player's answer and saves it.
 void Answer(RateData::RateStatus status)

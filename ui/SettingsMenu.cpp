@@ -24,11 +24,12 @@
 #include "progress/SettingsManager.h"
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
+#include "ui/MenuPalette.h"
 #include "ui/MenuScreens.h"
 
 namespace kelvane {
 namespace {
-constexpr glm::vec4 ON_COLOR{0.20f, 0.78f, 0.42f, 1.0f};
+constexpr glm::vec4 ON_COLOR = menu_palette::GREEN;
 constexpr glm::vec4 OFF_COLOR{0.45f, 0.47f, 0.56f, 1.0f};
 constexpr int MAX_LEVEL = SettingsManager::TouchSensitivityLevelMax;
 SettingsManager* Settings() { return SettingsManager::instance(); }

@@ -27,20 +27,21 @@
 #include "progress/SettingsManager.h"
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
+#include "ui/MenuPalette.h"
 #include "ui/MenuScreens.h"
 
 namespace kelvane {
 namespace {
 constexpr const char* SORTING = "UI - Menu";
-constexpr glm::vec4 PANEL{0.06f, 0.07f, 0.16f, 0.96f};
-constexpr glm::vec4 PANEL_RIM{0.55f, 0.65f, 1.0f, 0.55f};
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 LABEL{0.82f, 0.87f, 1.0f, 1.0f};
-constexpr glm::vec4 ON_COLOR{0.20f, 0.78f, 0.42f, 1.0f};
-constexpr glm::vec4 BLUE{0.16f, 0.55f, 0.95f, 1.0f};
-constexpr glm::vec4 VIOLET{0.55f, 0.35f, 0.95f, 1.0f};
-constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
-constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
+using menu_palette::PANEL;
+using menu_palette::PANEL_RIM;
+using menu_palette::WHITE;
+using menu_palette::LABEL;
+constexpr glm::vec4 ON_COLOR = menu_palette::GREEN;
+using menu_palette::BLUE;
+using menu_palette::VIOLET;
+using menu_palette::SLATE;
+using menu_palette::GOLD;
 constexpr glm::vec4 BAR_OFF{0.16f, 0.18f, 0.30f, 1.0f};
 constexpr int MAX_LEVEL = SettingsManager::TouchSensitivityLevelMax;
 constexpr float BOTTOM_ROW_POINTS = 0.28f; // the privacy buttons' caption; back's is a little larger

@@ -24,6 +24,7 @@
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
 #include "ui/HUD.h"
+#include "ui/MenuPalette.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuStarField.h"
 #include "ui/MultiFaderItems.h"
@@ -31,7 +32,7 @@
 
 namespace kelvane {
 namespace {
-constexpr glm::vec4 WHITE{1.0f};
+using menu_palette::WHITE;
 constexpr float PURCHASE_EFFECT_LIFETIME = 2.0f; // seconds of game time
 constexpr int PURCHASE_EFFECT_ORDER = 40; // over the slots
 

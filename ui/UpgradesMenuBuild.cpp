@@ -26,6 +26,7 @@
 #include "ui/ButtonBuilder.h"
 #include "ui/ButtonHandler.h"
 #include "ui/HUD.h"
+#include "ui/MenuPalette.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuStarField.h"
 #include "ui/MultiFaderItems.h"
@@ -34,15 +35,15 @@
 namespace kelvane {
 namespace {
 constexpr const char* SORTING = "UI - Menu";
-constexpr glm::vec4 WHITE{1.0f};
+using menu_palette::WHITE;
 constexpr glm::vec4 PANEL{0.05f, 0.06f, 0.15f, 0.94f};
-constexpr glm::vec4 PANEL_RIM{0.55f, 0.65f, 1.0f, 0.55f};
+using menu_palette::PANEL_RIM;
 constexpr glm::vec4 LIMIT{0.55f, 0.65f, 1.0f, 0.9f};
-constexpr glm::vec4 LABEL{0.82f, 0.87f, 1.0f, 1.0f};
-constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.25f, 1.0f};
-constexpr glm::vec4 GOLD_RIM{1.0f, 0.93f, 0.6f, 1.0f};
+using menu_palette::LABEL;
+using menu_palette::GOLD;
+using menu_palette::GOLD_RIM;
 constexpr glm::vec4 GREEN{0.20f, 0.72f, 0.40f, 1.0f};
-constexpr glm::vec4 SLATE{0.22f, 0.27f, 0.42f, 1.0f};
+using menu_palette::SLATE;
 constexpr float PANEL_SCALE = 0.76f;  // the shop's local units to world units
 constexpr float TEXT_OBJECT_SCALE = 0.1f; // the shop's texts: font sizes of a few units
 constexpr float SLOT_SIZE = 2.3f;
