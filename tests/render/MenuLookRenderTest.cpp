@@ -35,6 +35,21 @@ namespace {
 
 std::string Name(const ::testing::TestParamInfo<ShotCase>& info) { return ShotName(info.param); }
 
+// The run's fixed frames from `now` until `until` seconds of game time (60 a second); `now` moves on.
+void PlayUntil(Runtime& run, double until, double& now)
+{
+    for (; now < until; now += 1.0 / 60.0) {
+        run.Frame(run.time().fixedDeltaTime());
+    }
+}
+
+// The same for `seconds` from here.
+void PlayFor(Runtime& run, double seconds)
+{
+    double now = 0.0;
+    PlayUntil(run, seconds, now);
+}
+
 class MenuShots : public ::testing::TestWithParam<ShotCase> {
 protected:
     void Shoot(Graphics& graphics, const std::string& name)
@@ -129,13 +144,8 @@ TEST_P(MenuShots, TheUpgradesAndPowerUpsMenusFitTheScreen)
         }
         ASSERT_TRUE(game.Start());
         Runtime& run = game.runtime();
-        const auto frames = [&run](double until, double& now) {
-            for (; now < until; now += 1.0 / 60.0) {
-                run.Frame(run.time().fixedDeltaTime());
-            }
-        };
         double now = 0.0;
-        frames(11.0, now);
+        PlayUntil(run, 11.0, now);
         Shoot(graphics, "upgrades");
         Camera* camera = Camera::main();
         ASSERT_NE(camera, nullptr);
@@ -166,7 +176,7 @@ TEST_P(MenuShots, TheUpgradesAndPowerUpsMenusFitTheScreen)
         }
         ExpectCaptionsFit(shop.gameObject());
 
-        frames(17.0, now);
+        PlayUntil(run, 17.0, now);
         Shoot(graphics, "powerups");
         std::vector<PowerUpsMenu*> lists = run.activeScene().FindObjectsOfType<PowerUpsMenu>();
         ASSERT_EQ(lists.size(), 1u);
@@ -213,14 +223,9 @@ TEST_P(MenuShots, TheMainMenusSettingsSitUnderTheCoinCounter)
         }
         ASSERT_TRUE(game.Start());
         Runtime& run = game.runtime();
-        const auto frames = [&run](double until, double& now) {
-            for (; now < until; now += 1.0 / 60.0) {
-                run.Frame(run.time().fixedDeltaTime());
-            }
-        };
         double now = 0.0;
         for (const std::string shot : {"settings", "settings_one_handed"}) {
-            frames(shot == "settings" ? 8.0 : 10.0, now);
+            PlayUntil(run, shot == "settings" ? 8.0 : 10.0, now);
             Shoot(graphics, shot);
             std::vector<SettingsMenu*> menus = run.activeScene().FindObjectsOfType<SettingsMenu>();
             ASSERT_EQ(menus.size(), 1u) << shot;
@@ -304,12 +309,7 @@ TEST_P(MenuShots, TheResumeQuestionFitsTheScreen)
         }
         ASSERT_TRUE(game.Start());
         Runtime& run = game.runtime();
-        const auto frames = [&run](double seconds) {
-            for (double now = 0.0; now < seconds; now += 1.0 / 60.0) {
-                run.Frame(run.time().fixedDeltaTime());
-            }
-        };
-        frames(4.0);
+        PlayFor(run, 4.0);
         LevelResumeState state;
         state.worldId = 5;
         state.levelId = 10;
@@ -318,7 +318,7 @@ TEST_P(MenuShots, TheResumeQuestionFitsTheScreen)
         state.bricks.push_back({});
         LevelResumeMessage& message = LevelResumeMessage::Create(run.activeScene(), state);
         message.Open();
-        frames(2.0);
+        PlayFor(run, 2.0);
         Shoot(graphics, "resume");
         Camera* camera = Camera::main();
         ASSERT_NE(camera, nullptr);
